@@ -1,0 +1,41 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Component::Component(const Component& o) : Object(o), m_enabled(o.m_enabled) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return m_go->transform(); }
+
+void Component::setEnabled(bool e) {
+    if (m_enabled == e) return;
+    m_enabled = e;
+    if (!m_go || !Engine::exists()) return;
+    if (e) Engine::current().enableComponent(*this);
+    else Engine::current().disableComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return m_enabled && m_go && m_go->activeInHierarchy(); }
+
+RoutineHandle Component::startRoutine(Routine r) {
+    if (!m_go || !m_go->activeInHierarchy() || !m_go->scene() || !m_go->scene()->isLive()) {
+        log::warn("Coroutine couldn't be started because the game object '{}' is inactive!",
+                  m_go ? m_go->name() : std::string("<none>"));
+        return {};
+    }
+    return Scheduler::current().start(std::move(r), *this);
+}
+
+void Component::stopRoutine(RoutineHandle h) { Scheduler::current().stop(h); }
+
+void Component::stopAllRoutines() { Scheduler::current().stopAllOf(*this); }
+
+namespace detail {
+bool isBeingDestroyed(const Component* c) { return c->isBeingDestroyed(); }
+} // namespace detail
+
+} // namespace engine

@@ -1,0 +1,549 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+Engine* g_engine = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 64;
+
+// Points references inside a copied tree at the copies.
+class RemapFields final : public Fields {
+public:
+    explicit RemapFields(const std::unordered_map<uint64_t, Object*>& map) : m_map(map) {}
+    void field(std::string_view, void* value, const FieldType& type) override { visit(value, type); }
+
+private:
+    static uint64_t key(ObjectHandle h) { return (uint64_t(h.index) << 32) | h.generation; }
+    void visit(void* value, const FieldType& type) {
+        if (type.kind == FieldKind::Ref) {
+            auto it = m_map.find(key(type.getHandle(value)));
+            if (it != m_map.end()) type.setHandle(value, it->second->handle());
+        } else if (type.kind == FieldKind::Array && type.element &&
+                   (type.element->kind == FieldKind::Ref || type.element->kind == FieldKind::Array)) {
+            size_t n = type.arraySize(value);
+            for (size_t i = 0; i < n; ++i) visit(type.arrayAt(value, i), *type.element);
+        }
+    }
+    const std::unordered_map<uint64_t, Object*>& m_map;
+};
+
+uint64_t handleKey(ObjectHandle h) { return (uint64_t(h.index) << 32) | h.generation; }
+} // namespace
+
+Engine::Engine(std::unique_ptr<Clock> clock)
+    : m_clock(clock ? std::move(clock) : std::make_unique<VirtualClock>()), m_previous(g_engine) {
+    Time::reset();
+    g_engine = this;
+    m_scenes.m_engine = this;
+    m_active = std::make_unique<Scene>("Untitled", -1);
+    m_active->m_live = true;
+    m_persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    m_persistent->m_live = true;
+    m_lastReal = m_clock->now();
+}
+
+Engine::~Engine() {
+    for (Scene* s : {m_active.get(), m_persistent.get()})
+        for (GameObject* root : s->rootObjects()) destroyNow(*root, true);
+    m_active.reset();
+    m_persistent.reset();
+    g_engine = m_previous;
+}
+
+Engine& Engine::current() {
+    if (!g_engine) {
+        log::error("No engine is running");
+        std::abort();
+    }
+    return *g_engine;
+}
+
+bool Engine::exists() { return g_engine != nullptr; }
+
+void Engine::addSystem(EngineSystem* s) { m_systems.push_back(s); }
+void Engine::removeSystem(EngineSystem* s) { std::erase(m_systems, s); }
+
+// ---------------------------------------------------------------- frame
+
+void Engine::frame() {
+    m_clock->beginFrame();
+    const double now = m_clock->now();
+    const double realDt = std::max(0.0, now - m_lastReal);
+    m_lastReal = now;
+    Time::unscaledDeltaTime = static_cast<float>(realDt);
+    Time::realtimeSinceStartup = now;
+    Time::unscaledTime += realDt;
+    // The cap applies to real time; game time is the capped time scaled.
+    Time::deltaTime = std::min(static_cast<float>(realDt), Time::maximumDeltaTime) * Time::timeScale;
+    Time::time += Time::deltaTime;
+    ++Time::frameCount;
+
+    m_phase = FramePhase::Input;
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->pollInput();
+
+    m_phase = FramePhase::SceneChange;
+    if (m_scenes.m_pending) {
+        std::string name = *m_scenes.m_pending;
+        m_scenes.m_pending.reset();
+        switchScene(name);
+    }
+
+    m_phase = FramePhase::Start;
+    runPendingStarts();
+
+    m_phase = FramePhase::Fixed;
+    int steps = 0;
+    while (Time::fixedDeltaTime > 0.f && Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-7) {
+        if (++steps > kMaxFixedStepsPerFrame) {
+            Time::fixedTime = Time::time;
+            break;
+        }
+        const float fdt = Time::fixedDeltaTime;
+        Time::fixedTime += fdt;
+        const double frameTime = Time::time;
+        const float frameDelta = Time::deltaTime;
+        Time::time = Time::fixedTime;
+        Time::deltaTime = fdt;
+        Time::inFixedStep = true;
+        for (size_t i = 0; i < m_behaviours.size(); ++i) {
+            Component* c = m_behaviours[i];
+            if (c && c->m_started && c->m_enabled && c->m_go->m_activeInHierarchy) c->fixedUpdate();
+        }
+        for (Scene* s : {m_active.get(), m_persistent.get()})
+            for (size_t e = 0; e < s->m_extensions.size(); ++e) s->m_extensions[e].second->fixedStep(fdt);
+        Time::inFixedStep = false;
+        Time::time = frameTime;
+        Time::deltaTime = frameDelta;
+    }
+
+    m_phase = FramePhase::Update;
+    runPendingStarts();
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
+        Component* c = m_behaviours[i];
+        if (c && c->m_started && c->m_enabled && c->m_go->m_activeInHierarchy) c->update();
+    }
+
+    m_phase = FramePhase::Routines;
+    m_scheduler.resumeFramePhase();
+
+    m_phase = FramePhase::LateUpdate;
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
+        Component* c = m_behaviours[i];
+        if (c && c->m_started && c->m_enabled && c->m_go->m_activeInHierarchy) c->lateUpdate();
+    }
+
+    m_phase = FramePhase::Destroy;
+    processDestroys(false);
+    if (m_behavioursDirty) compactBehaviours();
+    for (Scene* s : {m_active.get(), m_persistent.get()})
+        for (size_t e = 0; e < s->m_extensions.size(); ++e) s->m_extensions[e].second->lateFrame();
+
+    m_phase = FramePhase::Render;
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->render();
+
+    m_phase = FramePhase::EndOfFrame;
+    m_scheduler.resumeEndOfFrame();
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->endFrame();
+    m_phase = FramePhase::Idle;
+}
+
+void Engine::stepFrames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+}
+
+void Engine::stepRealSeconds(double seconds) {
+    const double end = m_clock->now() + seconds - 1e-9;
+    do frame();
+    while (m_clock->now() < end);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::registerBehaviour(Component& c) {
+    if (!c.isBehaviour() || c.m_listIndex >= 0) return;
+    c.m_listIndex = static_cast<int32_t>(m_behaviours.size());
+    m_behaviours.push_back(&c);
+}
+
+void Engine::componentAttached(Component& c) {
+    Scene* s = c.m_go->scene();
+    if (!s || !s->isLive()) return;
+    registerBehaviour(c);
+    if (m_deferHooks > 0 || !c.m_go->activeInHierarchy()) return;
+    awakeComponent(c);
+    if (c.m_enabled && c.m_go->activeInHierarchy() && !c.m_enableCalled && !c.m_destroyRequested) {
+        c.m_enableCalled = true;
+        c.onEnable();
+    }
+    if (!c.m_started && !c.m_pendingStart) {
+        c.m_pendingStart = true;
+        m_pendingStarts.emplace_back(&c);
+    }
+}
+
+void Engine::awakeComponent(Component& c) {
+    if (c.m_awoken) return;
+    c.m_awoken = true;
+    c.awake();
+}
+
+void Engine::activateTree(GameObject& root) {
+    root.transform().visit([&](Transform& t) {
+        GameObject& go = t.gameObject();
+        if (!go.activeInHierarchy() || go.m_destroyRequested) return false;
+        for (size_t i = 0; i < go.m_components.size(); ++i) {
+            Component& c = *go.m_components[i];
+            if (!c.isBehaviour() || c.m_destroyRequested) continue;
+            registerBehaviour(c);
+            awakeComponent(c);
+            if (!go.activeInHierarchy()) return false; // awake deactivated it
+            if (c.m_enabled && !c.m_enableCalled) {
+                c.m_enableCalled = true;
+                c.onEnable();
+            }
+            if (!c.m_started && !c.m_pendingStart) {
+                c.m_pendingStart = true;
+                m_pendingStarts.emplace_back(&c);
+            }
+        }
+        return true;
+    });
+}
+
+void Engine::deactivateTree(GameObject& root) {
+    root.transform().visit([&](Transform& t) {
+        GameObject& go = t.gameObject();
+        if (&go != &root && !go.activeSelf()) return false; // was inactive already
+        for (size_t i = 0; i < go.m_components.size(); ++i) {
+            Component& c = *go.m_components[i];
+            if (c.m_enableCalled) {
+                c.m_enableCalled = false;
+                c.onDisable();
+            }
+        }
+        m_scheduler.stopAllOf(go);
+        return true;
+    });
+}
+
+void Engine::enableComponent(Component& c) {
+    if (!c.m_go->scene() || !c.m_go->scene()->isLive() || !c.m_go->activeInHierarchy() || !c.m_awoken) return;
+    if (!c.m_enableCalled) {
+        c.m_enableCalled = true;
+        c.onEnable();
+    }
+    if (!c.m_started && !c.m_pendingStart) {
+        c.m_pendingStart = true;
+        m_pendingStarts.emplace_back(&c);
+    }
+}
+
+void Engine::disableComponent(Component& c) {
+    if (c.m_enableCalled) {
+        c.m_enableCalled = false;
+        c.onDisable();
+    }
+}
+
+void Engine::runPendingStarts() {
+    for (int guard = 0; guard < 16 && !m_pendingStarts.empty(); ++guard) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(m_pendingStarts);
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c) continue;
+            c->m_pendingStart = false;
+            if (c->m_started || c->m_destroyRequested) continue;
+            if (!c->isActiveAndEnabled() || !c->m_awoken) continue; // re-queued when enabled/activated
+            c->m_started = true;
+            c->start();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- destroy
+
+void Engine::destroy(GameObject& go, float delay) {
+    m_destroys.push_back({go.handle(), Time::time + std::max(0.f, delay)});
+}
+
+void Engine::destroy(Component& c, float delay) {
+    if (!c.isBehaviour()) {
+        log::warn("Destroying the Transform of '{}' is not allowed; destroy the object instead", c.gameObject().name());
+        return;
+    }
+    m_destroys.push_back({c.handle(), Time::time + std::max(0.f, delay)});
+}
+
+void Engine::processDestroys(bool all) {
+    for (int guard = 0; guard < 32; ++guard) {
+        std::vector<PendingDestroy> due;
+        for (size_t i = 0; i < m_destroys.size();) {
+            if (all || m_destroys[i].due <= Time::time + 1e-7) {
+                due.push_back(m_destroys[i]);
+                m_destroys[i] = m_destroys.back();
+                m_destroys.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        if (due.empty()) return;
+        for (auto& d : due) {
+            Object* o = Object::resolve(d.target);
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) destroyNow(*go, true);
+            else if (auto* c = dynamic_cast<Component*>(o)) destroyComponentNow(*c);
+        }
+    }
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    if (c.m_destroyRequested) return;
+    c.m_destroyRequested = true;
+    GameObject& go = *c.m_go;
+    const bool live = go.scene() && go.scene()->isLive();
+    if (live && c.m_enableCalled) {
+        c.m_enableCalled = false;
+        c.onDisable();
+    }
+    if (live && c.m_awoken) c.onDestroy();
+    m_scheduler.stopAllOf(c);
+    if (c.m_listIndex >= 0) {
+        m_behaviours[static_cast<size_t>(c.m_listIndex)] = nullptr;
+        c.m_listIndex = -1;
+        m_behavioursDirty = true;
+    }
+    go.removeComponent(c);
+}
+
+void Engine::destroyNow(GameObject& go, bool hooks) {
+    if (go.m_destroyRequested) return;
+    std::vector<GameObject*> tree;
+    go.transform().visit([&](Transform& t) {
+        tree.push_back(&t.gameObject());
+        t.gameObject().m_destroyRequested = true;
+        return true;
+    });
+    const bool live = go.scene() && go.scene()->isLive();
+    if (hooks && live) {
+        for (GameObject* o : tree)
+            for (size_t i = 0; i < o->m_components.size(); ++i) {
+                Component& c = *o->m_components[i];
+                if (c.m_enableCalled) {
+                    c.m_enableCalled = false;
+                    c.onDisable();
+                }
+            }
+        for (GameObject* o : tree)
+            for (size_t i = 0; i < o->m_components.size(); ++i) {
+                Component& c = *o->m_components[i];
+                c.m_destroyRequested = true;
+                if (c.m_awoken) c.onDestroy();
+            }
+    }
+    for (GameObject* o : tree) {
+        m_scheduler.stopAllOf(*o);
+        for (auto& c : o->m_components) {
+            c->m_destroyRequested = true;
+            m_scheduler.stopAllOf(*c);
+            if (c->m_listIndex >= 0) {
+                m_behaviours[static_cast<size_t>(c->m_listIndex)] = nullptr;
+                c->m_listIndex = -1;
+                m_behavioursDirty = true;
+            }
+        }
+    }
+    if (Transform* p = go.transform().m_parent) {
+        auto& v = p->m_children;
+        v.erase(std::find(v.begin(), v.end(), &go.transform()));
+        go.transform().m_parent = nullptr;
+    }
+    Scene* scene = go.scene();
+    if (!scene) return;
+    // The scene owns every object of the tree; free them together (children are in `tree` too).
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    for (auto& o : scene->m_objects)
+        if (o && o->m_destroyRequested) doomed.push_back(std::move(o));
+    std::erase_if(scene->m_objects, [](auto& p) { return !p; });
+    doomed.clear();
+}
+
+void Engine::compactBehaviours() {
+    m_behavioursDirty = false;
+    size_t w = 0;
+    for (size_t r = 0; r < m_behaviours.size(); ++r) {
+        if (!m_behaviours[r]) continue;
+        m_behaviours[w] = m_behaviours[r];
+        m_behaviours[w]->m_listIndex = static_cast<int32_t>(w);
+        ++w;
+    }
+    m_behaviours.resize(w);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::makeLive(Scene& s) {
+    s.m_live = true;
+    // Everything registers first (in creation order), then every root tree wakes.
+    for (auto& o : s.m_objects)
+        for (auto& c : o->m_components) registerBehaviour(*c);
+    for (GameObject* root : s.rootObjects())
+        if (root->activeInHierarchy()) activateTree(*root);
+}
+
+void Engine::switchScene(const std::string& name) {
+    auto it = m_scenes.m_sources.find(name);
+    if (it == m_scenes.m_sources.end()) {
+        log::error("Scene '{}' is not known; staying in '{}'", name, m_active->name());
+        return;
+    }
+    auto next = std::make_unique<Scene>(name, m_scenes.buildIndexOf(name));
+    bool ok = false;
+    try {
+        ok = it->second(*next);
+    } catch (const std::exception& e) {
+        log::error("Scene '{}' failed to load: {}", name, e.what());
+    }
+    if (!ok) {
+        log::error("Scene '{}' could not be loaded; staying in '{}'", name, m_active->name());
+        return; // `next` is deleted without hooks: it never went live
+    }
+    // The old scene goes: every object's onDisable/onDestroy, then its services.
+    for (GameObject* root : m_active->rootObjects()) destroyNow(*root, true);
+    std::erase_if(m_destroys, [](const PendingDestroy& d) { return Object::resolve(d.target) == nullptr; });
+    m_active = std::move(next);
+    if (m_behavioursDirty) compactBehaviours();
+    makeLive(*m_active);
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    if (!m_scenes.hasScene(name)) {
+        log::error("Scene '{}' is not known", name);
+        return false;
+    }
+    const std::string before = m_active->name();
+    const Scene* old = m_active.get();
+    switchScene(name);
+    return m_active.get() != old;
+}
+
+void Engine::moveToScene(GameObject& go, Scene& target) {
+    std::vector<GameObject*> tree;
+    go.transform().visit([&](Transform& t) {
+        tree.push_back(&t.gameObject());
+        return true;
+    });
+    Scene* from = go.scene();
+    if (from == &target) return;
+    for (GameObject* o : tree) {
+        auto owned = from ? from->release(*o) : nullptr;
+        if (owned) target.adopt(std::move(owned));
+        o->m_scene = &target;
+    }
+    for (GameObject* o : tree)
+        for (size_t i = 0; i < o->m_components.size(); ++i) o->m_components[i]->onSceneChanged();
+}
+
+void Engine::dontDestroyOnLoad(GameObject& go) {
+    if (go.transform().parent()) {
+        log::warn("DontDestroyOnLoad only works for root objects ('{}' has a parent)", go.name());
+        return;
+    }
+    moveToScene(go, *m_persistent);
+}
+
+// ---------------------------------------------------------------- instantiate and find
+
+namespace {
+GameObject& copyTree(Scene& target, const GameObject& orig, Transform* parent,
+                     std::unordered_map<uint64_t, Object*>& map, std::vector<Component*>& made) {
+    GameObject& n = target.createObject(orig.name(), parent);
+    n.setTag(orig.tag());
+    n.setLayer(orig.layer());
+    n.setActive(orig.activeSelf());
+    Transform& t = n.transform();
+    const Transform& ot = orig.transform();
+    t.setLocalPosition(ot.localPosition());
+    t.setLocalRotation(ot.localRotation());
+    t.setLocalScale(ot.localScale());
+    map[handleKey(orig.handle())] = &n;
+    map[handleKey(ot.handle())] = &t;
+    for (auto& c : orig.components()) {
+        if (!c->isBehaviour() || c->isBeingDestroyed()) continue;
+        auto copy = c->clone();
+        map[handleKey(c->handle())] = copy.get();
+        made.push_back(copy.get());
+        n.addComponent(std::move(copy));
+    }
+    for (Transform* ch : ot.children()) copyTree(target, ch->gameObject(), &t, map, made);
+    return n;
+}
+} // namespace
+
+GameObject& Engine::instantiateInto(Scene& scene, const GameObject& original, Transform* parent) {
+    std::unordered_map<uint64_t, Object*> map;
+    std::vector<Component*> made;
+    ++m_deferHooks;
+    GameObject& copy = copyTree(scene, original, parent, map, made);
+    RemapFields remap(map);
+    for (Component* c : made) c->reflect(remap);
+    --m_deferHooks;
+    Transform* p = copy.transform().parent();
+    copy.refreshActiveInHierarchy(p ? p->gameObject().activeInHierarchy() : true);
+    if (scene.isLive() && copy.activeInHierarchy()) activateTree(copy);
+    return copy;
+}
+
+GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
+    Scene& target = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
+    return instantiateInto(target, original, parent);
+}
+
+GameObject& Engine::instantiate(const GameObject& original, Vec3 position, float rotation, Transform* parent) {
+    Scene& target = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
+    std::unordered_map<uint64_t, Object*> map;
+    std::vector<Component*> made;
+    ++m_deferHooks;
+    GameObject& copy = copyTree(target, original, parent, map, made);
+    copy.transform().setPosition(position);
+    copy.transform().setRotation(rotation);
+    RemapFields remap(map);
+    for (Component* c : made) c->reflect(remap);
+    --m_deferHooks;
+    Transform* p = copy.transform().parent();
+    copy.refreshActiveInHierarchy(p ? p->gameObject().activeInHierarchy() : true);
+    if (target.isLive() && copy.activeInHierarchy()) activateTree(copy);
+    return copy;
+}
+
+GameObject* Engine::findWithTag(const std::string& tag) const {
+    GameObject* found = nullptr;
+    forEachLiveObject([&](GameObject& go) {
+        if (!found && go.activeInHierarchy() && !go.isDestroyRequested() && go.tag() == tag) found = &go;
+    });
+    return found;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    forEachLiveObject([&](GameObject& go) {
+        if (go.activeInHierarchy() && !go.isDestroyRequested() && go.tag() == tag) out.push_back(&go);
+    });
+    return out;
+}
+
+GameObject* Engine::find(const std::string& name) const {
+    GameObject* found = nullptr;
+    forEachLiveObject([&](GameObject& go) {
+        if (!found && go.activeInHierarchy() && go.name() == name) found = &go;
+    });
+    return found;
+}
+
+} // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+GameObject::GameObject(std::string name, Scene* scene) : m_name(std::move(name)), m_scene(scene) {
+    auto t = std::make_unique<Transform>();
+    m_transform = t.get();
+    t->m_go = this;
+    m_components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go in reverse order of attachment; the Transform (first) last.
+    while (!m_components.empty()) m_components.pop_back();
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        log::warn("Layer {} for '{}' is outside 0..31; ignored", layer, m_name);
+        return;
+    }
+    if (m_layer == layer) return;
+    m_layer = layer;
+    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->onLayerChanged();
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->m_go = this;
+    Component& ref = *c;
+    m_components.push_back(std::move(c));
+    if (Engine::exists()) Engine::current().componentAttached(ref);
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    attach(std::move(c));
+    return ref;
+}
+
+void GameObject::removeComponent(Component& c) {
+    auto it = std::find_if(m_components.begin(), m_components.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != m_components.end()) m_components.erase(it);
+}
+
+void GameObject::refreshActiveInHierarchy(bool parentActive) {
+    m_activeInHierarchy = parentActive && m_activeSelf;
+    for (Transform* ch : m_transform->children()) ch->gameObject().refreshActiveInHierarchy(m_activeInHierarchy);
+}
+
+void GameObject::setActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    const bool was = m_activeInHierarchy;
+    Transform* p = m_transform->parent();
+    refreshActiveInHierarchy(p ? p->gameObject().activeInHierarchy() : true);
+    if (!m_scene || !m_scene->isLive() || !Engine::exists()) return;
+    if (was && !m_activeInHierarchy) Engine::current().deactivateTree(*this);
+    else if (!was && m_activeInHierarchy) Engine::current().activateTree(*this);
+}
+
+namespace detail {
+const Transform* parentOf(const Transform* t) { return t->parent(); }
+const std::vector<Transform*>& childrenOf(const Transform* t) { return t->children(); }
+GameObject& ownerOf(const Transform* t) { return t->gameObject(); }
+Object* findTransformOn(GameObject& go) { return &go.transform(); }
+Object* asGameObject(Object* o) { return dynamic_cast<GameObject*>(o); }
+Object* gameObjectAsObject(GameObject& go) { return &go; }
+} // namespace detail
+
+} // namespace engine

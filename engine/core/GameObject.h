@@ -1,0 +1,135 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a Transform and a list of components.
+// Objects belong to a Scene, which owns them; refer to them with Ref<GameObject>.
+#include "engine/core/Object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+
+namespace detail {
+bool isBeingDestroyed(const Component* c);
+}
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return m_name; }
+    void setName(std::string n) { m_name = std::move(n); }
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string t) { m_tag = std::move(t); }
+    bool compareTag(const std::string& t) const { return m_tag == t; }
+    /// Physics layer 0..31.
+    int layer() const { return m_layer; }
+    void setLayer(int layer);
+
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    /// Activating wakes and enables its components; deactivating disables them and stops routines.
+    void setActive(bool active);
+
+    Transform& transform() const { return *m_transform; }
+    Scene* scene() const { return m_scene; }
+    /// Marked for destruction (still alive until the end of the frame it falls due).
+    bool isDestroyRequested() const { return m_destroyRequested; }
+
+    template <class T, class... Args> T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    /// Attaches a component made elsewhere (a copy, or one created from content).
+    Component& addComponent(std::unique_ptr<Component> c);
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInParent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+
+private:
+    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    friend class Scene;
+    friend class Engine;
+    friend class Transform;
+    GameObject(std::string name, Scene* scene);
+    void attach(std::unique_ptr<Component> c);
+    void removeComponent(Component& c); // engine: deletes it now
+    void refreshActiveInHierarchy(bool parentActive);
+
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    int m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
+    bool m_destroyRequested = false;
+    Scene* m_scene = nullptr;
+    Transform* m_transform = nullptr; // first entry of m_components
+    std::vector<std::unique_ptr<Component>> m_components;
+};
+
+} // namespace engine
+
+namespace engine {
+namespace detail {
+// Hierarchy access that works while Transform is still incomplete (include-order safe).
+const Transform* parentOf(const Transform* t);
+const std::vector<Transform*>& childrenOf(const Transform* t);
+GameObject& ownerOf(const Transform* t);
+} // namespace detail
+
+template <class T> T* GameObject::getComponent() const {
+    for (auto& c : m_components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !detail::isBeingDestroyed(c.get())) return t;
+    return nullptr;
+}
+template <class T> std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : m_components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !detail::isBeingDestroyed(c.get())) out.push_back(t);
+    return out;
+}
+template <class T> T* GameObject::getComponentInParent() const {
+    for (const Transform* t = m_transform; t; t = detail::parentOf(t))
+        if (T* c = detail::ownerOf(t).getComponent<T>()) return c;
+    return nullptr;
+}
+template <class T> T* GameObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !m_activeInHierarchy) return nullptr;
+    if (T* c = getComponent<T>()) return c;
+    for (const Transform* ch : detail::childrenOf(m_transform))
+        if (T* c = detail::ownerOf(ch).getComponentInChildren<T>(includeInactive)) return c;
+    return nullptr;
+}
+template <class T> void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !m_activeInHierarchy) return;
+    for (auto& c : m_components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !detail::isBeingDestroyed(c.get())) out.push_back(t);
+    for (const Transform* ch : detail::childrenOf(m_transform))
+        detail::ownerOf(ch).collectInChildren<T>(out, includeInactive);
+}
+template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    collectInChildren<T>(out, includeInactive);
+    return out;
+}
+
+namespace detail {
+template <class T> Object* findComponentOn(GameObject& go) { return go.getComponent<T>(); }
+} // namespace detail
+
+} // namespace engine
+
+#include "engine/core/Transform.h"

@@ -1,0 +1,70 @@
+#pragma once
+// A scene: the objects that live and die together, plus per-scene services (extensions)
+// such as the physics world. The engine keeps the active scene and a scene for objects kept
+// across loads.
+#include "engine/core/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+/// A per-scene service. fixedStep runs after every fixedUpdate pass, in creation order.
+class SceneExtension {
+public:
+    virtual ~SceneExtension() = default;
+    virtual void fixedStep(float /*dt*/) {}
+    /// Once per frame, after lateUpdate and the destroys of the frame.
+    virtual void lateFrame() {}
+};
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return m_name; }
+    int buildIndex() const { return m_buildIndex; }
+    /// Live scenes call hooks; templates and scenes still being built do not.
+    bool isLive() const { return m_live; }
+
+    /// A new active object, root of this scene or child of `parent` (which must be in this scene).
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    std::vector<GameObject*> rootObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
+
+    template <class T> T* extension() const {
+        for (auto& [type, ext] : m_extensions)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(ext.get());
+        return nullptr;
+    }
+    template <class T, class... Args> T& getOrCreateExtension(Args&&... args) {
+        if (T* e = extension<T>()) return *e;
+        auto p = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *p;
+        m_extensions.emplace_back(std::type_index(typeid(T)), std::move(p));
+        return ref;
+    }
+    const std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>>& extensions() const {
+        return m_extensions;
+    }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class Transform;
+    GameObject& adopt(std::unique_ptr<GameObject> go);
+    std::unique_ptr<GameObject> release(GameObject& go);
+
+    std::string m_name;
+    int m_buildIndex;
+    bool m_live = false;
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> m_extensions;
+};
+
+} // namespace engine

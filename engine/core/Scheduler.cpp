@@ -1,0 +1,242 @@
+#include "engine/core/Scheduler.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+Scheduler* g_current = nullptr;
+}
+
+Scheduler::Scheduler() : m_previous(g_current) {
+    m_slots.resize(1); // slot 0 is "none"
+    g_current = this;
+}
+
+Scheduler::~Scheduler() {
+    for (uint32_t i = 1; i < m_slots.size(); ++i)
+        if (m_slots[i].inUse && m_slots[i].h) m_slots[i].h.destroy();
+    if (g_current == this) g_current = m_previous;
+}
+
+Scheduler& Scheduler::current() {
+    static Scheduler fallback;
+    return g_current ? *g_current : fallback;
+}
+
+bool RoutineHandle::done() const { return m_slot == 0 || Scheduler::current().isDone(m_slot, m_generation); }
+
+bool Scheduler::isDone(uint32_t slot, uint32_t generation) const {
+    if (slot == 0 || slot >= m_slots.size()) return true;
+    const Slot& s = m_slots[slot];
+    return !s.inUse || s.generation != generation || s.cancelled;
+}
+
+uint32_t Scheduler::allocate(Routine::Handle h, ObjectHandle owner, ObjectHandle component) {
+    uint32_t i;
+    if (!m_free.empty()) {
+        i = m_free.back();
+        m_free.pop_back();
+    } else {
+        i = static_cast<uint32_t>(m_slots.size());
+        m_slots.emplace_back();
+    }
+    Slot& s = m_slots[i];
+    uint32_t gen = s.generation;
+    s = Slot{};
+    s.generation = gen;
+    s.h = h;
+    s.owner = owner;
+    s.component = component;
+    s.inUse = true;
+    h.promise().slot = i;
+    m_order.push_back(i);
+    ++m_live;
+    return i;
+}
+
+RoutineHandle Scheduler::start(Routine r, Component& owner) {
+    if (!r.valid()) return {};
+    uint32_t i = allocate(r.release(), owner.gameObject().handle(), owner.handle());
+    uint32_t gen = m_slots[i].generation;
+    run(i);
+    return RoutineHandle(i, gen);
+}
+
+void Scheduler::run(uint32_t i) {
+    {
+        Slot& s = m_slots[i];
+        s.kind = WaitKind::None;
+        s.running = true;
+        Routine::Handle h = s.h;
+        h.resume(); // may start other routines: m_slots can reallocate, so re-read below
+    }
+    Slot& s = m_slots[i];
+    s.running = false;
+    if (s.cancelled) {
+        release(i);
+        return;
+    }
+    if (s.h.done()) finish(i);
+}
+
+void Scheduler::finish(uint32_t i) {
+    uint32_t waiter = m_slots[i].waiter;
+    m_slots[i].waiter = 0;
+    release(i);
+    if (waiter && m_slots[waiter].inUse && !m_slots[waiter].cancelled && m_slots[waiter].kind == WaitKind::Routine &&
+        !m_slots[waiter].running)
+        run(waiter);
+}
+
+void Scheduler::release(uint32_t i) {
+    Slot& s = m_slots[i];
+    if (!s.inUse) return;
+    Routine::Handle h = s.h;
+    uint32_t waiter = s.waiter;
+    s.h = {};
+    s.inUse = false;
+    s.cancelled = false;
+    s.running = false;
+    s.waiter = 0;
+    ++s.generation;
+    m_free.push_back(i);
+    --m_live;
+    m_needsCompact = true;
+    if (h) h.destroy();
+    // A routine waiting on a stopped one carries on as if it had ended.
+    if (waiter && waiter < m_slots.size() && m_slots[waiter].inUse && m_slots[waiter].kind == WaitKind::Routine &&
+        !m_slots[waiter].running && !m_slots[waiter].cancelled)
+        m_slots[waiter].kind = WaitKind::NextFrame, m_slots[waiter].frame = Time::frameCount - 1;
+}
+
+void Scheduler::cancel(uint32_t i) {
+    Slot& s = m_slots[i];
+    if (!s.inUse || s.cancelled) return;
+    if (s.running) {
+        s.cancelled = true; // destroyed once it suspends
+        return;
+    }
+    release(i);
+}
+
+void Scheduler::stopAllOf(const GameObject& go) {
+    ObjectHandle h = go.handle();
+    for (uint32_t i = 1; i < m_slots.size(); ++i)
+        if (m_slots[i].inUse && m_slots[i].owner == h) cancel(i);
+}
+
+void Scheduler::stopAllOf(const Component& c) {
+    ObjectHandle h = c.handle();
+    for (uint32_t i = 1; i < m_slots.size(); ++i)
+        if (m_slots[i].inUse && m_slots[i].component == h) cancel(i);
+}
+
+void Scheduler::stop(RoutineHandle h) {
+    if (!isDone(h.slot(), h.generation())) cancel(h.slot());
+}
+
+void Scheduler::suspendOn(uint32_t i, WaitKind kind, double seconds) {
+    Slot& s = m_slots[i];
+    s.kind = kind;
+    s.frame = Time::frameCount;
+    if (kind == WaitKind::GameSeconds) s.until = Time::time + seconds;
+    else if (kind == WaitKind::RealSeconds) s.until = Time::realtimeSinceStartup + seconds;
+    else if (kind == WaitKind::EndOfFrame && m_inEndOfFrame) s.frame = Time::frameCount; // next frame's end
+    else if (kind == WaitKind::EndOfFrame) s.frame = Time::frameCount - 1;               // this frame's end
+}
+
+bool Scheduler::startChild(Routine child, uint32_t parentSlot) {
+    if (!child.valid()) return false;
+    Slot& p = m_slots[parentSlot];
+    uint32_t c = allocate(child.release(), p.owner, p.component);
+    m_slots[parentSlot].kind = WaitKind::Routine;
+    m_slots[c].waiter = parentSlot;
+    uint32_t gen = m_slots[c].generation;
+    run(c);
+    // Still running: the parent waits. Ended at once: the parent goes on without suspending.
+    if (m_slots[c].inUse && m_slots[c].generation == gen) return true;
+    m_slots[parentSlot].kind = WaitKind::None;
+    return false;
+}
+
+void Scheduler::waitFor(uint32_t slot, uint32_t target) {
+    m_slots[slot].kind = WaitKind::Routine;
+    m_slots[target].waiter = slot;
+}
+
+void Scheduler::resumeFramePhase() {
+    const int64_t frame = Time::frameCount;
+    for (size_t k = 0; k < m_order.size(); ++k) {
+        uint32_t i = m_order[k];
+        Slot& s = m_slots[i];
+        if (!s.inUse || s.running || s.cancelled || s.frame >= frame) continue;
+        bool due = false;
+        switch (s.kind) {
+        case WaitKind::NextFrame: due = true; break;
+        case WaitKind::GameSeconds: due = Time::time >= s.until - 1e-9; break;
+        case WaitKind::RealSeconds: due = Time::realtimeSinceStartup >= s.until - 1e-9; break;
+        default: break;
+        }
+        if (due) run(i);
+    }
+    if (m_needsCompact) compact();
+}
+
+void Scheduler::resumeEndOfFrame() {
+    const int64_t frame = Time::frameCount;
+    m_inEndOfFrame = true;
+    for (size_t k = 0; k < m_order.size(); ++k) {
+        uint32_t i = m_order[k];
+        Slot& s = m_slots[i];
+        if (s.inUse && !s.running && !s.cancelled && s.kind == WaitKind::EndOfFrame && s.frame < frame) run(i);
+    }
+    m_inEndOfFrame = false;
+    if (m_needsCompact) compact();
+}
+
+void Scheduler::compact() {
+    m_needsCompact = false;
+    // Keeps start order; no allocation (erase in place).
+    std::erase_if(m_order, [this](uint32_t i) { return !m_slots[i].inUse; });
+    // A slot freed and reused in the same pass can appear twice; drop the older entry.
+    if (m_order.size() > m_live) {
+        // Rare: rebuild keeping the last occurrence of each slot.
+        std::vector<uint8_t> seen(m_slots.size(), 0);
+        for (size_t k = m_order.size(); k-- > 0;) {
+            if (seen[m_order[k]]) m_order[k] = 0;
+            else seen[m_order[k]] = 1;
+        }
+        std::erase(m_order, 0u);
+    }
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle h) const {
+    Scheduler::current().suspendOn(h.promise().slot, kind, seconds);
+}
+
+bool Routine::ChildAwaiter::await_suspend(Handle parent) {
+    return Scheduler::current().startChild(std::move(child), parent.promise().slot);
+}
+
+bool Routine::HandleAwaiter::await_suspend(Handle parent) {
+    if (target.done()) return false;
+    Scheduler::current().waitFor(parent.promise().slot, target.slot());
+    return true;
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log::error("A routine ended with an exception: {}", e.what());
+    } catch (...) {
+        log::error("A routine ended with an unknown exception");
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Persistent key-value store for everything the game remembers between runs.
+//
+// Keys are case-sensitive strings; each key holds an int, a float or a string.
+// Reading a missing key (or a key of another type) returns the caller's default.
+// save() makes every written value durable: the calling thread only snapshots the
+// map and hands it to a background writer, which writes a temporary file, flushes it,
+// renames it over the store file and keeps the previous file as a backup. Saves that
+// pile up while a write is in progress are coalesced into the latest snapshot.
+// All calls except the writer itself happen on the main thread.
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <variant>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    /// An in-memory store with no file (values are never written to disk).
+    SettingsStore();
+    /// A store kept in `dir/settings.json` (the directory is created if needed).
+    /// A damaged file falls back to the backup, then to an empty store, with a log line.
+    explicit SettingsStore(const std::filesystem::path& dir);
+    ~SettingsStore(); ///< Flushes the last save.
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    /// The store the game uses (set by the app at start-up; an in-memory one until then).
+    static SettingsStore& instance();
+    /// Makes `store` the one instance() returns (nullptr restores the in-memory default).
+    static void setInstance(SettingsStore* store);
+
+    int getInt(const std::string& key, int defaultValue = 0) const;
+    float getFloat(const std::string& key, float defaultValue = 0.f) const;
+    std::string getString(const std::string& key, const std::string& defaultValue = {}) const;
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key) const;
+
+    /// Queues the current values for writing; returns without touching the disk.
+    void save();
+    /// Blocks until every queued save has been written (or failed). Used at exit and in tests.
+    void flush();
+
+    /// Number of file writes that actually happened (saves are coalesced).
+    uint64_t writeCount() const;
+    const std::filesystem::path& filePath() const { return m_file; }
+
+private:
+    struct Writer;
+    std::map<std::string, Value> m_values;
+    std::filesystem::path m_file;
+    std::unique_ptr<Writer> m_writer;
+};
+
+} // namespace engine
