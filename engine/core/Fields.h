@@ -23,7 +23,8 @@ class GameObject;
 class Component;
 class Transform;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Color32, Enum, Array, Ref, Asset };
+/// Event is a UI event (engine/core/Event.h): bindings of a target object's handler plus code listeners.
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Color32, Enum, Array, Ref, Asset, Event };
 
 struct EnumInfo {
     std::vector<std::pair<std::string, int>> values; ///< name -> value
@@ -62,6 +63,10 @@ struct FieldType {
     // Asset: opaque to the core; the asset module reads `typeName` and uses these.
     std::string (*getAssetName)(const void*) = nullptr;
     void (*setAssetName)(void*, const std::string&) = nullptr; ///< resolves by name; no-op if absent
+
+    /// Compound values (events, arrays of them) that hold references inside: reports each inner
+    /// reference to `f.nestedRef`, named after `name` ("onClick[0].target"). Null for other kinds.
+    void (*visitNested)(void* value, std::string_view name, Fields& f) = nullptr;
 };
 
 template <class T, class Enable = void> struct FieldTraits; // undefined: not a field type
@@ -104,6 +109,13 @@ template <class T> struct FieldTraits<std::vector<T>> {
             f.arraySize = [](const void* p) { return static_cast<const std::vector<T>*>(p)->size(); };
             f.arrayResize = [](void* p, size_t n) { static_cast<std::vector<T>*>(p)->resize(n); };
             f.arrayAt = [](void* p, size_t i) -> void* { return &(*static_cast<std::vector<T>*>(p))[i]; };
+            if (f.element->visitNested)
+                f.visitNested = [](void* p, std::string_view name, Fields& fs) {
+                    auto& v = *static_cast<std::vector<T>*>(p);
+                    const FieldType& el = FieldTraits<T>::type();
+                    for (size_t i = 0; i < v.size(); ++i)
+                        el.visitNested(&v[i], std::string(name) + "[" + std::to_string(i) + "]", fs);
+                };
             return f;
         }();
         return t;
@@ -170,9 +182,16 @@ public:
     virtual void field(std::string_view name, void* value, const FieldType& type) = 0;
     /// Called once per handler; most visitors ignore handlers.
     virtual void handler(const Handler&) {}
+    /// A reference held inside a compound field (an event's target), reported right after that
+    /// field. By default it is passed on as a plain Ref field, so visitors that only care about
+    /// references (remapping copies in instantiate) need nothing more; visitors that handle the
+    /// compound value whole (the content loader) override this to skip them.
+    virtual void nestedRef(std::string_view path, void* value, const FieldType& type) { field(path, value, type); }
 
     template <class T> void operator()(std::string_view name, T& value) {
-        field(name, &value, FieldTraits<T>::type());
+        const FieldType& t = FieldTraits<T>::type();
+        field(name, &value, t);
+        if (t.visitNested) t.visitNested(&value, name, *this);
     }
 
     /// Declares a public handler `void C::m()`, `void C::m(int)`, `(float)` or `(std::string)`.

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -24,8 +25,11 @@ Scheduler::~Scheduler() {
 }
 
 Scheduler& Scheduler::current() {
-    static Scheduler fallback;
-    return g_current ? *g_current : fallback;
+    if (!g_current) {
+        log::error("No engine is running: routines need one");
+        std::abort();
+    }
+    return *g_current;
 }
 
 bool RoutineHandle::done() const { return m_slot == 0 || Scheduler::current().isDone(m_slot, m_generation); }
