@@ -1,0 +1,26 @@
+#pragma once
+// Which mode and level is being played, and the mode catalogue. Lives for the whole run.
+#include "game/state/MODEINFO.h"
+
+#include <string>
+#include <vector>
+
+struct RAMMode {
+    static inline std::string nameMode = "Classic";
+    static inline std::string nameLevel = "1";
+    static inline std::string nameUI = "Classic";
+    static inline std::string keyModeNext;
+    static inline int maxlevel = 0;
+    static inline bool replay = true;
+    static inline bool replayLevel = false;
+    static inline std::vector<MODEINFO> MODEINFOS;
+    /// Index into MODEINFOS of the entry last found by _MODEINFO, or -1.
+    static inline int CURMODEINFO = -1;
+
+    /// Stores the mode catalogue.
+    static void CreateClould(const std::vector<MODEINFO>& infos);
+    /// The catalogue entry with this key; when there is none, the previous result (or an empty entry).
+    static MODEINFO _MODEINFO(const std::string& key);
+    /// Back to the start-up values (tests).
+    static void resetForTests();
+};

@@ -1,0 +1,92 @@
+#include "engine/storage/SettingsStore.h"
+#include "game/state/BadLogic.h"
+#include "game/state/CoinManager.h"
+#include "game/state/RAMMode.h"
+#include "game/state/SavedProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using engine::SettingsStore;
+
+namespace {
+struct State : ::testing::Test {
+    SettingsStore store; // in memory
+    void SetUp() override {
+        SettingsStore::setInstance(&store);
+        RAMMode::resetForTests();
+        BadLogic::resetForTests();
+        CoinManager::resetForTests();
+    }
+    void TearDown() override { SettingsStore::setInstance(nullptr); }
+};
+} // namespace
+
+TEST_F(State, StartUpValues) {
+    EXPECT_EQ(RAMMode::nameMode, "Classic");
+    EXPECT_EQ(RAMMode::nameLevel, "1");
+    EXPECT_EQ(RAMMode::nameUI, "Classic");
+    EXPECT_EQ(RAMMode::maxlevel, 0);
+    EXPECT_TRUE(RAMMode::keyModeNext.empty());
+    EXPECT_TRUE(RAMMode::replay);
+    EXPECT_FLOAT_EQ(BadLogic::ranger, 0.8f);
+    EXPECT_FLOAT_EQ(BadLogic::rangerMoveScript, 6.f);
+    EXPECT_FLOAT_EQ(BadLogic::powerOfStick, 2000.f);
+    EXPECT_FLOAT_EQ(BadLogic::speedVelocity, 0.f);
+}
+
+TEST_F(State, FirstLaunchWritesDefaultsAndASecondLaunchResetsNothing) {
+    EXPECT_TRUE(SavedProgress::firstLaunchSetup(22, 12));
+    EXPECT_EQ(store.getInt("FirstTimePlayGame"), 1);
+    EXPECT_EQ(store.getInt("Classicunlocked"), 1);
+    EXPECT_EQ(store.getInt("Classic1"), 4);
+    EXPECT_EQ(store.getInt("COIN"), 0);
+    for (const char* k : {"BOOSTER_HEALTH", "BOOSTER_STRENGH", "BOOSTER_KILL"}) EXPECT_EQ(store.getInt(k), 3) << k;
+    EXPECT_EQ(store.getInt("MUSIC"), 1);
+    EXPECT_EQ(store.getInt("SOUND"), 1);
+    EXPECT_EQ(store.getInt("VIBRATION"), 0);
+    EXPECT_EQ(store.getInt("DAYLATE"), 22);
+    EXPECT_EQ(store.getInt("MONTHLATE"), 12);
+    EXPECT_EQ(store.getInt("DAYCOUNT"), 1);
+    EXPECT_FLOAT_EQ(store.getFloat("GAMESPEED"), 1.0f);
+    EXPECT_FLOAT_EQ(BadLogic::speedVelocity, 1.0f);
+    EXPECT_EQ(store.getInt("JOY_LEFT", 0), 0) << "missing means the joystick is on the left";
+
+    store.setInt("COIN", 250);
+    store.setInt("BOOSTER_KILL", 1);
+    EXPECT_FALSE(SavedProgress::firstLaunchSetup(1, 1));
+    EXPECT_EQ(store.getInt("BOOSTER_KILL"), 1);
+    EXPECT_EQ(store.getInt("DAYLATE"), 22);
+    EXPECT_EQ(CoinManager::coin, 250) << "the coins are loaded in both cases";
+}
+
+TEST_F(State, StarTotalsCountOpenLevelsAsZero) {
+    std::vector<MODEINFO> modes{{"Classic", "Classic", 3}, {"Ninja", "Ninja", 2}};
+    store.setInt("Classic1", 3);
+    store.setInt("Classic2", 4);
+    store.setInt("Classic3", 2);
+    store.setInt("Ninja1", 4);
+    EXPECT_EQ(SavedProgress::modeStars(modes[0]), 5);
+    EXPECT_EQ(SavedProgress::modeStars(modes[1]), 0);
+    EXPECT_EQ(SavedProgress::updateTotalStars(modes), 5);
+    EXPECT_EQ(store.getInt("TOTALSTAR"), 5);
+}
+
+TEST_F(State, CatalogueLookupFallsBackToThePreviousResult) {
+    RAMMode::CreateClould({{"Classic", "Classic", 10}, {"Ninja", "Ninja Mode", 8}});
+    EXPECT_EQ(RAMMode::_MODEINFO("Nope").maxLevel, 0) << "no previous lookup: empty entry";
+    EXPECT_EQ(RAMMode::_MODEINFO("Ninja").nameUI, "Ninja Mode");
+    EXPECT_EQ(RAMMode::_MODEINFO("Nope").nameUI, "Ninja Mode");
+}
+
+TEST_F(State, CoinsSaturateInsteadOfOverflowing) {
+    CoinManager::coin = INT_MAX - 5;
+    CoinManager::add(30);
+    EXPECT_EQ(CoinManager::coin, INT_MAX);
+    CoinManager::UpCoin();
+    EXPECT_EQ(store.getInt("COIN"), INT_MAX);
+    CoinManager::coin = 40;
+    CoinManager::add(-30);
+    EXPECT_EQ(CoinManager::coin, 10);
+}
