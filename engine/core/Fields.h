@@ -22,6 +22,7 @@ namespace engine {
 class GameObject;
 class Component;
 class Transform;
+class Fields;
 
 /// Event is a UI event (engine/core/Event.h): bindings of a target object's handler plus code listeners.
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Color32, Enum, Array, Ref, Asset, Event };
