@@ -1,0 +1,102 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include "engine/audio/ClipSynth.h"
+#include "engine/core/Log.h"
+
+#include <array>
+#include <future>
+
+namespace engine {
+namespace {
+
+struct SynthEntry {
+    std::string_view name;
+    int channels;
+    std::vector<float> (*make)();
+};
+
+constexpr std::array<SynthEntry, 13> kSynthesised{{
+    {"punch", 1, &synth::punch},
+    {"kick", 1, &synth::kick},
+    {"hurt", 1, &synth::hurt},
+    {"death", 1, &synth::death},
+    {"countdown", 1, &synth::countdownBeep},
+    {"go", 1, &synth::goBeep},
+    {"gunshot", 1, &synth::gunshot},
+    {"saw", 1, &synth::sawWhirr},
+    {"click", 1, &synth::click},
+    {"coin", 1, &synth::coin},
+    {"music_menu", 2, &synth::musicMenu},
+    {"music_fight", 2, &synth::musicFight},
+    {"music_fight2", 2, &synth::musicFight2},
+}};
+
+constexpr std::array<std::string_view, kSynthesised.size()> kNames = [] {
+    std::array<std::string_view, kSynthesised.size()> n{};
+    for (size_t i = 0; i < kSynthesised.size(); ++i) n[i] = kSynthesised[i].name;
+    return n;
+}();
+
+AudioClipPtr build(const SynthEntry& e) {
+    return std::make_shared<const AudioClip>(std::string(e.name), e.channels, e.make());
+}
+
+} // namespace
+
+std::span<const std::string_view> synthesisedClipNames() { return kNames; }
+
+AudioClipPtr synthesiseClip(std::string_view name) {
+    for (const SynthEntry& e : kSynthesised)
+        if (e.name == name) return build(e);
+    return nullptr;
+}
+
+ClipLibrary& ClipLibrary::instance() {
+    static ClipLibrary lib = [] {
+        ClipLibrary l;
+        l.addSynthesised();
+        return l;
+    }();
+    return lib;
+}
+
+void ClipLibrary::addSynthesised() {
+    // The music loops take most of the time; each clip is independent, so they are made side by side.
+    std::vector<std::future<AudioClipPtr>> jobs;
+    jobs.reserve(kSynthesised.size());
+    for (const SynthEntry& e : kSynthesised) jobs.push_back(std::async(std::launch::async, [&e] { return build(e); }));
+    for (auto& j : jobs) add(j.get());
+}
+
+void ClipLibrary::add(AudioClipPtr clip) {
+    if (!clip) return;
+    std::string name = clip->name();
+    m_clips.insert_or_assign(std::move(name), std::move(clip));
+}
+
+AudioClipPtr ClipLibrary::find(std::string_view name) const {
+    auto it = m_clips.find(name);
+    return it == m_clips.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+    std::vector<std::string> out;
+    out.reserve(m_clips.size());
+    for (const auto& [name, clip] : m_clips) out.push_back(name);
+    return out;
+}
+
+AudioClipPtr ClipLibrary::loadFile(const std::filesystem::path& path, std::string name, std::string* error) {
+    if (name.empty()) name = path.stem().string();
+    std::string message;
+    AudioClipPtr clip = loadClipFile(path, name, message);
+    if (!clip) {
+        log::error("{}", message);
+        if (error) *error = message;
+        return nullptr;
+    }
+    add(clip);
+    return clip;
+}
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// The built-in sound set, made by code. Internal to engine/audio: the rest of the engine and
+// the game reach these clips through ClipLibrary.
+#include <vector>
+
+namespace engine::synth {
+
+// Sound effects: mono, 44100 Hz, peak-normalised.
+std::vector<float> punch();
+std::vector<float> kick();
+std::vector<float> hurt();
+std::vector<float> death();
+std::vector<float> countdownBeep();
+std::vector<float> goBeep();
+std::vector<float> gunshot();
+std::vector<float> sawWhirr(); ///< exactly periodic: loops without a seam
+std::vector<float> click();
+std::vector<float> coin();
+
+// Background loops: interleaved stereo, 44100 Hz, a whole number of bars, seamless when looped.
+std::vector<float> musicMenu();
+std::vector<float> musicFight();
+std::vector<float> musicFight2();
+
+} // namespace engine::synth
