@@ -1,0 +1,14 @@
+#pragma once
+// Game speed, slow motion and zoom. So far only the requests fighters make.
+#include "engine/core/Component.h"
+
+class SlowMotionScript : public engine::Component {
+    ENGINE_COMPONENT(SlowMotionScript)
+public:
+    static inline engine::Ref<SlowMotionScript> Instance;
+
+    /// A short slow motion for a hit.
+    void _SlowOnHit() {}
+    /// Stretches the running slow motion for a death.
+    void _slowOnDeath() {}
+};

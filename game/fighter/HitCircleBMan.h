@@ -1,0 +1,12 @@
+#pragma once
+// The big circle burst shown where a fighter dies. So far only its play call.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class HitCircleBMan : public engine::Component {
+    ENGINE_COMPONENT(HitCircleBMan)
+public:
+    static inline engine::Ref<HitCircleBMan> Instance;
+
+    void play(engine::Vec3 /*position*/) {}
+};

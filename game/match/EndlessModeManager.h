@@ -1,0 +1,13 @@
+#pragma once
+// The endless-mode spawner. So far only the call an endless enemy's death makes.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class EndlessModeManager : public engine::Component {
+    ENGINE_COMPONENT(EndlessModeManager)
+public:
+    static inline engine::Ref<EndlessModeManager> Instance;
+
+    /// Spawns the next enemy relative to the player's centre point at `position`.
+    void _GetEnemy(engine::Vec3 /*position*/) {}
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The match controller. So far only the members the fighters read and call; the match flow
+// itself (freeze, countdown, pause, result panels) is built with the match subsystem.
+#include "engine/core/Component.h"
+
+class GUIManager : public engine::Component {
+    ENGINE_COMPONENT(GUIManager)
+public:
+    static inline engine::Ref<GUIManager> Instance;
+
+    bool modeBoxer = false;    ///< the match is in boxer mode
+    bool TwoPlayerSolo = false; ///< a two-player match
+
+    /// The player lost: freeze the match and open the end panel.
+    void OnLose() {}
+};

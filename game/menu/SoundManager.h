@@ -1,0 +1,12 @@
+#pragma once
+// The game's sound effects. So far only the clips the fighters play.
+#include "engine/core/Component.h"
+
+class SoundManager : public engine::Component {
+    ENGINE_COMPONENT(SoundManager)
+public:
+    static inline engine::Ref<SoundManager> Instance;
+
+    void playClip_Dead() {}
+    void playClipDame() {}
+};
