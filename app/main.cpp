@@ -1,6 +1,118 @@
-#include "engine/core/Log.h"
+// The ragfight program: plays the game, runs headless simulations and checks the content.
+#include "app/ContentPaths.h"
+#include "app/SimCommand.h"
+#include "engine/platform/App.h"
 
-int main() {
-    engine::log::info("Ragfight: nothing to run yet");
-    return 0;
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <iostream>
+#include <limits>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+// Reads a whole decimal number without sign into `out`; CLI11 alone would wrap "-3" round.
+template <class T> bool parseUnsigned(const std::string& text, T& out) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+// Validator: a whole number from 0 up to what T holds.
+template <class T> CLI::Validator unsignedNumber(const char* what) {
+    return CLI::Validator(
+        [what](std::string& text) -> std::string {
+            T v{};
+            return parseUnsigned(text, v) ? std::string{}
+                                          : std::string("expected ") + what + ", got \"" + text + "\"";
+        },
+        "UINT");
+}
+
+// Validator: a finite number of seconds above 0 (at most a year, so frame counts stay sane).
+CLI::Validator positiveSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc{} || end != text.data() + text.size() || !(v > 0) || v > 366.0 * 86400)
+                return "expected a number of seconds above 0, got \"" + text + "\"";
+            return {};
+        },
+        "SECONDS");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Ragfight: a 2D ragdoll fighting game", "ragfight"};
+    cli.failure_message(CLI::FailureMessage::help);
+
+    engine::AppOptions play;
+    std::string content;
+    std::string dataDir;
+    std::string screenshot;
+    uint64_t seed = 0;
+    int64_t frames = 0;
+    double seconds = 0;
+    cli.add_option("--scene", play.scene, "Scene to start (default: the first of the build list)");
+    cli.add_option("--content", content, "Content folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--data-dir", dataDir, "Folder of the settings file (default: the per-user data folder)");
+    auto* seedOpt = cli.add_option("--seed", seed, "Random seed (default: from the clock)")
+                        ->check(unsignedNumber<uint64_t>("a whole number from 0 to 18446744073709551615"));
+    cli.add_flag("--headless", play.headless, "Run without a window, on the virtual clock");
+    cli.add_flag("--fullscreen", play.fullscreen, "Start in full screen");
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")
+                          ->check(unsignedNumber<int64_t>("a whole number of frames, 0 or more"));
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game clock time")
+                           ->check(positiveSeconds());
+    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE at the end of the run");
+
+    std::string checkDir;
+    auto* check = cli.add_subcommand("check", "Validate all content and report every problem");
+    check->add_option("DIR", checkDir, "Content folder (default: the game's)")->check(CLI::ExistingDirectory);
+
+    SimOptions sim;
+    std::string simContent;
+    std::string simData;
+    uint64_t simSeed = 0;
+    auto* simCmd = cli.add_subcommand("sim", "Run a scene headless and print the outcome as JSON");
+    simCmd->add_option("--scene", sim.scene, "Scene to run (default: the first of the build list)");
+    simCmd->add_flag("--autoplay", sim.autoplay, "Let the bot steer player one");
+    auto* simSeedOpt = simCmd->add_option("--seed", simSeed, "Random seed")
+                           ->check(unsignedNumber<uint64_t>("a whole number from 0 to 18446744073709551615"));
+    simCmd->add_option("--seconds", sim.seconds, "Seconds of game clock to run")->check(positiveSeconds());
+    simCmd->add_option("--content", simContent, "Content folder")->check(CLI::ExistingDirectory);
+    simCmd->add_option("--data-dir", simData, "Folder of the settings file (default: in memory only)");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : kUsageError;
+    }
+
+    if (*check) {
+        (void)checkDir;
+        std::cerr << "ragfight check: content checking is not available in this build\n";
+        return 1;
+    }
+    if (*simCmd) {
+        sim.contentDir = simContent.empty() ? defaultContentDir() : std::filesystem::path(simContent);
+        sim.dataDir = simData;
+        if (*simSeedOpt) sim.seed = simSeed;
+        return runSim(sim);
+    }
+
+    play.contentDir = content.empty() ? defaultContentDir() : std::filesystem::path(content);
+    play.dataDir = dataDir;
+    if (*seedOpt) play.seed = seed;
+    if (*framesOpt) play.frames = frames;
+    if (*secondsOpt) play.seconds = seconds;
+    play.screenshot = screenshot;
+    play.loadContent = loadGameContent;
+    engine::App app(std::move(play));
+    return app.run();
 }

@@ -1,0 +1,23 @@
+#pragma once
+// `ragfight sim`: runs one scene headless on the virtual clock and prints its outcome as one
+// JSON line on standard output.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct SimOptions {
+    /// Scene to run; empty: the first scene of the build list.
+    std::string scene;
+    /// The autoplay bot steers player one.
+    bool autoplay = false;
+    std::optional<uint64_t> seed;
+    /// Real (virtual-clock) seconds to run.
+    double seconds = 60.0;
+    std::filesystem::path contentDir;
+    /// Settings folder; empty: an in-memory store, so a simulation never touches the player's data.
+    std::filesystem::path dataDir;
+};
+
+/// Runs the simulation; returns the process exit code (0 on success, 1 when the scene could not run).
+int runSim(const SimOptions& options);

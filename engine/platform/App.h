@@ -1,0 +1,70 @@
+#pragma once
+// The application: builds the engine with its backends, loads the content, runs the frame loop
+// in a window or headless, and shuts down cleanly (the settings store is flushed).
+//
+// Windowed runs use the system clock, the SDL renderer and the sound device; headless runs use
+// the virtual clock (every frame is 1/60 s of real time), draw nothing and play no sound, so they
+// run faster than real time and reproduce a seed exactly. Without a display a windowed run falls
+// back to headless and says so.
+#include "engine/core/Engine.h"
+#include "engine/storage/SettingsStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct AppOptions {
+    /// Scene to start; empty: the first scene of the build list.
+    std::string scene;
+    /// The content folder (scenes, prefabs, resources).
+    std::filesystem::path contentDir;
+    /// Where the settings file lives; empty: the per-user data folder.
+    std::filesystem::path dataDir;
+    /// Seed for engine::Random; none: taken from the time.
+    std::optional<uint64_t> seed;
+    bool headless = false;
+    bool fullscreen = false;
+    /// Stop after this many frames / real seconds (either or both; none: until quit).
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    /// Screenshot written at the end of the run; empty: none.
+    std::filesystem::path screenshot;
+    /// Loads the content into the engine's scene manager (scene sources, build list). The app
+    /// supplies the content-folder loader when this is empty. Returns false after logging why.
+    std::function<bool(Engine&, const std::filesystem::path& contentDir)> loadContent;
+};
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// Sets everything up, runs frames until a limit is reached or quit is asked, shuts down.
+    /// Returns the process exit code: 0 after a normal run, 1 when start-up failed.
+    int run();
+
+    /// True when the run is (or fell back to) headless. Valid once run() has started.
+    bool headless() const { return m_headless; }
+    /// Frames run so far.
+    int64_t framesRun() const { return m_frames; }
+
+private:
+    struct Impl;
+    bool start();
+    void loop();
+    void shutdown();
+
+    AppOptions m_options;
+    std::unique_ptr<Impl> m_impl;
+    bool m_headless = false;
+    int64_t m_frames = 0;
+};
+
+} // namespace engine
