@@ -79,6 +79,8 @@ public:
     virtual void onLayerChanged() {}
     /// The object was moved between scenes (bodies change worlds).
     virtual void onSceneChanged() {}
+    /// The object or one of its ancestors got a new parent (colliders re-attach to bodies).
+    virtual void onTransformParentChanged() {}
 
     /// False for engine parts that take no frame hooks (Transform).
     virtual bool isBehaviour() const { return true; }

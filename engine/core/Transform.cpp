@@ -190,6 +190,15 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (!go.scene() || !go.scene()->isLive() || !Engine::exists()) return;
     if (was && !go.activeInHierarchy()) Engine::current().deactivateTree(go);
     else if (!was && go.activeInHierarchy()) Engine::current().activateTree(go);
+    // Tell the subtree (colliders re-attach to the nearest body).
+    std::vector<Component*> comps;
+    visit([&](Transform& t) {
+        for (auto& c : t.gameObject().components()) comps.push_back(c.get());
+        return true;
+    });
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs)
+        if (Component* c = r.get(); c && !c->isBeingDestroyed()) c->onTransformParentChanged();
 }
 
 } // namespace engine
