@@ -1,0 +1,179 @@
+#include "engine/render/SpriteLibrary.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Shapes.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+
+template <> const EnumInfo& enumInfo<SpriteShape>() {
+    static const EnumInfo info{{{"box", static_cast<int>(SpriteShape::Box)},
+                                {"roundedBox", static_cast<int>(SpriteShape::RoundedBox)},
+                                {"circle", static_cast<int>(SpriteShape::Circle)},
+                                {"capsule", static_cast<int>(SpriteShape::Capsule)}}};
+    return info;
+}
+
+namespace detail {
+std::string spriteAssetName(const void* field) {
+    const auto& s = *static_cast<const SpritePtr*>(field);
+    return s ? s->name : std::string();
+}
+void setSpriteByName(void* field, const std::string& name) {
+    auto& s = *static_cast<SpritePtr*>(field);
+    if (name.empty()) {
+        s.reset();
+        return;
+    }
+    if (SpritePtr found = SpriteLibrary::instance().find(name)) s = std::move(found);
+}
+} // namespace detail
+
+namespace {
+const char* shapeName(SpriteShape s) {
+    switch (s) {
+    case SpriteShape::Box:
+        return "shape/box";
+    case SpriteShape::RoundedBox:
+        return "shape/roundedBox";
+    case SpriteShape::Circle:
+        return "shape/circle";
+    case SpriteShape::Capsule:
+        return "shape/capsule";
+    }
+    return "shape/box";
+}
+
+SpritePtr makeShapeSprite(SpriteShape s) {
+    auto sp = std::make_shared<Sprite>();
+    sp->name = shapeName(s);
+    sp->texture = shapeTexture();
+    sp->isShape = true;
+    sp->shape = s;
+    return sp;
+}
+} // namespace
+
+SpriteLibrary::SpriteLibrary() {
+    addBuiltins();
+}
+
+SpriteLibrary& SpriteLibrary::instance() {
+    static SpriteLibrary lib;
+    return lib;
+}
+
+SpritePtr SpriteLibrary::shape(SpriteShape s) {
+    static const SpritePtr shapes[4] = {
+        makeShapeSprite(SpriteShape::Box), makeShapeSprite(SpriteShape::RoundedBox),
+        makeShapeSprite(SpriteShape::Circle), makeShapeSprite(SpriteShape::Capsule)};
+    return shapes[static_cast<int>(s)];
+}
+
+void SpriteLibrary::addBuiltins() {
+    for (SpriteShape s :
+         {SpriteShape::Box, SpriteShape::RoundedBox, SpriteShape::Circle, SpriteShape::Capsule})
+        add(shape(s));
+    auto white = std::make_shared<Sprite>();
+    white->name = "white";
+    white->texture = whiteTexture();
+    add(white);
+}
+
+SpritePtr SpriteLibrary::find(const std::string& name) const {
+    auto it = m_sprites.find(name);
+    return it == m_sprites.end() ? nullptr : it->second;
+}
+
+void SpriteLibrary::add(SpritePtr sprite) {
+    if (!sprite) return;
+    m_sprites[sprite->name] = std::move(sprite);
+}
+
+SpritePtr SpriteLibrary::addTexture(const std::string& name, TexturePtr texture, float pixelsPerUnit) {
+    if (!texture) return nullptr;
+    if (!(pixelsPerUnit > 0)) pixelsPerUnit = kPixelsPerUnit;
+    auto sp = std::make_shared<Sprite>();
+    sp->name = name;
+    sp->size = {texture->width() / pixelsPerUnit, texture->height() / pixelsPerUnit};
+    sp->texture = std::move(texture);
+    add(sp);
+    return sp;
+}
+
+int SpriteLibrary::loadFolder(const std::string& folder, std::vector<std::string>* errors) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0;
+    int loaded = 0;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext == ".png") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        std::string error;
+        TexturePtr tex = loadTextureFile(p.string(), &error);
+        if (!tex) {
+            log::error("{}", error);
+            if (errors) errors->push_back(error);
+            continue;
+        }
+        std::string name = fs::relative(p, folder, ec).replace_extension().generic_string();
+        addTexture(name, std::move(tex));
+        ++loaded;
+    }
+    return loaded;
+}
+
+std::vector<std::string> SpriteLibrary::names() const {
+    std::vector<std::string> out;
+    out.reserve(m_sprites.size());
+    for (const auto& [name, _] : m_sprites)
+        out.push_back(name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void SpriteLibrary::resetToBuiltins() {
+    m_sprites.clear();
+    addBuiltins();
+}
+
+TexturePtr loadTextureFile(const std::string& path, std::string* error) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        if (error) *error = path + ": cannot read the image: " + IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        if (error) *error = path + ": cannot convert the image to RGBA: " + SDL_GetError();
+        return nullptr;
+    }
+    const int w = rgba->w, h = rgba->h;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&px[static_cast<size_t>(y) * static_cast<size_t>(w) * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<size_t>(w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    auto name = std::filesystem::path(path).stem().string();
+    return std::make_shared<Texture>(w, h, std::move(px), std::move(name));
+}
+
+} // namespace engine
