@@ -14,6 +14,7 @@ int runSim(const SimOptions& options) {
     app.scene = options.scene;
     app.contentDir = options.contentDir;
     app.dataDir = options.dataDir;
+    app.keepSettings = !options.dataDir.empty();
     app.seed = options.seed;
     app.headless = true;
     app.seconds = options.seconds;

@@ -7,6 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <csignal>
 
@@ -24,6 +26,22 @@ class InputFrameSystem final : public EngineSystem {
 public:
     void endFrame() override { Input::instance().endFrame(); }
 };
+
+// The settings store in `dir`, or in the per-user data folder when `dir` is empty; in memory only
+// when no folder can be had.
+std::unique_ptr<SettingsStore> openSettingsIn(std::filesystem::path dir) {
+    if (dir.empty()) {
+        char* pref = SDL_GetPrefPath("Ragfight", "Ragfight");
+        if (!pref) {
+            log::warn("No per-user data folder ({}): settings are kept in memory only", SDL_GetError());
+            return std::make_unique<SettingsStore>();
+        }
+        dir = pref;
+        SDL_free(pref);
+    }
+    log::info("Settings folder {}", dir.string());
+    return std::make_unique<SettingsStore>(dir);
+}
 
 } // namespace
 
@@ -53,6 +71,11 @@ int App::run() {
     return 0;
 }
 
+std::unique_ptr<SettingsStore> App::openSettings() const {
+    if (!m_options.keepSettings && m_options.dataDir.empty()) return std::make_unique<SettingsStore>();
+    return openSettingsIn(m_options.dataDir);
+}
+
 bool App::start() {
     Impl& im = *m_impl;
     Device::clearQuit();
@@ -70,10 +93,7 @@ bool App::start() {
         log::info("Random seed {}", Random::seedFromTime());
     }
 
-    if (!m_options.dataDir.empty())
-        im.store = std::make_unique<SettingsStore>(m_options.dataDir);
-    else
-        im.store = std::make_unique<SettingsStore>();
+    im.store = openSettings();
     SettingsStore::setInstance(im.store.get());
 
     im.audio = createAudioBackend(!m_headless);
@@ -112,6 +132,7 @@ void App::loop() {
         ++m_frames;
     }
     if (g_interrupted) log::info("Interrupted: shutting down");
+    Device::clearQuit(); // the request is used up by this run
 }
 
 void App::shutdown() {

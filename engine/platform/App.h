@@ -25,6 +25,9 @@ struct AppOptions {
     std::filesystem::path contentDir;
     /// Where the settings file lives; empty: the per-user data folder.
     std::filesystem::path dataDir;
+    /// False: settings live in memory only and never touch the disk (simulations without a
+    /// data folder).
+    bool keepSettings = true;
     /// Seed for engine::Random; none: taken from the time.
     std::optional<uint64_t> seed;
     bool headless = false;
@@ -58,6 +61,7 @@ public:
 private:
     struct Impl;
     bool start();
+    std::unique_ptr<SettingsStore> openSettings() const;
     void loop();
     void shutdown();
 

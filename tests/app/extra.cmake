@@ -1,0 +1,4 @@
+# Command-line tests: run the built program and check exit codes and messages.
+add_test(NAME app_command_line
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_test.sh $<TARGET_FILE:ragfight>)
+set_tests_properties(app_command_line PROPERTIES TIMEOUT 120)

@@ -1,0 +1,122 @@
+#include "engine/platform/App.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts its updates into the settings store and saves on every frame, and once more on destroy.
+class FrameCounter final : public engine::Component {
+    ENGINE_COMPONENT(FrameCounter)
+public:
+    static inline int updates = 0;
+    static inline int quitAt = -1;
+    void update() override {
+        ++updates;
+        engine::SettingsStore::instance().setInt("FRAMES", updates);
+        engine::SettingsStore::instance().save();
+        if (updates == quitAt) engine::Device::quit();
+    }
+    void onDestroy() override {
+        engine::SettingsStore::instance().setString("LAST", "destroyed");
+        engine::SettingsStore::instance().save();
+    }
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ragfight_app_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        FrameCounter::updates = 0;
+        FrameCounter::quitAt = -1;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    engine::AppOptions options(int frames) {
+        engine::AppOptions o;
+        o.headless = true;
+        o.frames = frames;
+        o.dataDir = dir;
+        o.seed = 7;
+        o.loadContent = [](engine::Engine& e, const fs::path&) {
+            e.scenes().registerScene("Counter", [](engine::Scene& s) {
+                s.createObject("counter").addComponent<FrameCounter>();
+                return true;
+            });
+            e.scenes().registerScene("Other", [](engine::Scene&) { return true; });
+            e.scenes().setBuildList({"Counter", "Other"});
+            return true;
+        };
+        return o;
+    }
+    fs::path dir;
+};
+
+TEST_F(AppTest, HeadlessRunsNFramesOnTheVirtualClockAndFlushesTheSettings) {
+    double realAtEnd = 0;
+    {
+        engine::App app(options(120));
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_TRUE(app.headless());
+        EXPECT_EQ(app.framesRun(), 120);
+        realAtEnd = engine::Time::realtimeSinceStartup;
+    }
+    EXPECT_EQ(FrameCounter::updates, 120);
+    EXPECT_NEAR(realAtEnd, 120.0 / 60.0, 1e-9) << "each headless frame is 1/60 s of virtual time";
+
+    engine::SettingsStore reloaded(dir);
+    EXPECT_EQ(reloaded.getInt("FRAMES"), 120);
+    EXPECT_EQ(reloaded.getString("LAST"), "destroyed") << "saves made while shutting down reach the disk";
+}
+
+TEST_F(AppTest, SecondsLimitAndQuitEndTheRun) {
+    auto o = options(0);
+    o.frames.reset();
+    o.seconds = 0.5;
+    engine::App timed(o);
+    EXPECT_EQ(timed.run(), 0);
+    EXPECT_EQ(timed.framesRun(), 30);
+
+    FrameCounter::updates = 0;
+    FrameCounter::quitAt = 10;
+    auto q = options(1000);
+    engine::App quitting(q);
+    EXPECT_EQ(quitting.run(), 0);
+    EXPECT_EQ(quitting.framesRun(), 10);
+    EXPECT_FALSE(engine::Device::quitRequested()) << "a new run starts without the old quit request";
+}
+
+TEST_F(AppTest, NamedSceneAndUnknownScene) {
+    auto o = options(5);
+    o.scene = "Other";
+    engine::App other(o);
+    EXPECT_EQ(other.run(), 0);
+    EXPECT_EQ(FrameCounter::updates, 0);
+
+    o.scene = "Nowhere";
+    engine::App missing(o);
+    EXPECT_EQ(missing.run(), 1);
+    EXPECT_EQ(missing.framesRun(), 0);
+}
+
+TEST_F(AppTest, ContentThatFailsToLoadEndsWithAnError) {
+    auto o = options(5);
+    o.loadContent = [](engine::Engine&, const fs::path&) { return false; };
+    engine::App app(o);
+    EXPECT_EQ(app.run(), 1);
+}
+
+} // namespace
