@@ -10,7 +10,12 @@ public:
 
     bool modeBoxer = false;    ///< the match is in boxer mode
     bool TwoPlayerSolo = false; ///< a two-player match
+    bool EndlessMode = false;   ///< the endless mode
+    bool endMode = false;       ///< this level is the last of its mode
+    int completedCalls = 0;     ///< how often the level was reported won
 
     /// The player lost: freeze the match and open the end panel.
     void OnLose() {}
+    /// The level is won: freeze the match, judge the missions and open the end panel.
+    void OnCompleted() { ++completedCalls; }
 };

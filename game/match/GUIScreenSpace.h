@@ -16,4 +16,12 @@ public:
     void setTextSoloMode(std::string) {}
     /// Shows "LOSE!".
     void setTextOnLose() {}
+    /// Shows the coin balance.
+    void setCoin(int /*coin*/) {}
+    /// Shows "WIN!".
+    void setTextOnWin() { resultText = "WIN!"; }
+    /// Shows `text` as the result banner.
+    void setTextOnWin_Lose(std::string text) { resultText = std::move(text); }
+
+    std::string resultText; ///< the result banner shown so far
 };

@@ -1,0 +1,12 @@
+#pragma once
+// The ring shown at a hit point. So far only its play call.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class HitCircleManager : public engine::Component {
+    ENGINE_COMPONENT(HitCircleManager)
+public:
+    static inline engine::Ref<HitCircleManager> Instance;
+
+    void playHit(engine::Vec2 /*position*/) {}
+};
