@@ -25,7 +25,8 @@ class Transform;
 class Fields;
 
 /// Event is a UI event (engine/core/Event.h): bindings of a target object's handler plus code listeners.
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Color32, Enum, Array, Ref, Asset, Event };
+/// Struct is a plain value type with its own `void reflect(Fields&)` (an entry of an editor list).
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Color32, Enum, Array, Ref, Asset, Event, Struct };
 
 struct EnumInfo {
     std::vector<std::pair<std::string, int>> values; ///< name -> value
@@ -64,6 +65,9 @@ struct FieldType {
     // Asset: opaque to the core; the asset module reads `typeName` and uses these.
     std::string (*getAssetName)(const void*) = nullptr;
     void (*setAssetName)(void*, const std::string&) = nullptr; ///< resolves by name; no-op if absent
+
+    // Struct: visits the value's own fields.
+    void (*reflectStruct)(void* value, Fields& f) = nullptr;
 
     /// Compound values (events, arrays of them) that hold references inside: reports each inner
     /// reference to `f.nestedRef`, named after `name` ("onClick[0].target"). Null for other kinds.
@@ -149,7 +153,8 @@ template <class T> struct FieldTraits<Ref<T>> {
                 f.accepts = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
             } else {
                 f.refTarget = RefTarget::Component;
-                f.typeName = typeid(T).name();
+                if constexpr (requires { T::staticTypeName(); }) f.typeName = T::staticTypeName();
+                else f.typeName = typeid(T).name(); // abstract bases: the loader demangles it
                 f.findOn = [](GameObject& go) -> Object* { return detail::findComponentOn<T>(go); };
                 f.accepts = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
             }
@@ -211,6 +216,44 @@ public:
     template <class C> void handler(std::string name, void (C::*m)(std::string)) {
         handler(Handler{std::move(name), HandlerArg::String,
                         [m](Component& c, const HandlerCall& a) { (static_cast<C&>(c).*m)(a.s); }});
+    }
+};
+
+namespace detail {
+/// Passes the references inside a struct on to the outer visitor as nested references ("list[2].target").
+class NestedForward final : public Fields {
+public:
+    NestedForward(Fields& out, std::string_view prefix) : m_out(out), m_prefix(prefix) {}
+    void field(std::string_view name, void* value, const FieldType& type) override {
+        if (type.kind == FieldKind::Ref || type.kind == FieldKind::Array) m_out.nestedRef(path(name), value, type);
+    }
+    void nestedRef(std::string_view p, void* value, const FieldType& type) override {
+        m_out.nestedRef(path(p), value, type);
+    }
+
+private:
+    std::string path(std::string_view name) const { return m_prefix + "." + std::string(name); }
+    Fields& m_out;
+    std::string m_prefix;
+};
+} // namespace detail
+
+/// A plain struct with `void reflect(Fields&)` (not a component) is a Struct field: content writes
+/// it as an object of its fields. References inside are reported as nested references.
+template <class S>
+    requires(std::is_class_v<S> && !std::is_base_of_v<Component, S> && requires(S& s, Fields& f) { s.reflect(f); })
+struct FieldTraits<S> {
+    static const FieldType& type() {
+        static const FieldType t = [] {
+            FieldType f{FieldKind::Struct, "object"};
+            f.reflectStruct = [](void* p, Fields& fs) { static_cast<S*>(p)->reflect(fs); };
+            f.visitNested = [](void* p, std::string_view name, Fields& fs) {
+                detail::NestedForward fwd(fs, name);
+                static_cast<S*>(p)->reflect(fwd);
+            };
+            return f;
+        }();
+        return t;
     }
 };
 

@@ -1,0 +1,23 @@
+#pragma once
+// Reading JSON content files with clear problems instead of exceptions.
+#include "engine/assets/ContentProblems.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Parses `text`; a syntax error becomes a problem naming the line and column. Never throws.
+std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& label,
+                                            ContentProblems& problems);
+/// Reads and parses a file; a missing or unreadable file is a problem too.
+std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, const std::string& label,
+                                           ContentProblems& problems);
+/// A short description of a value for messages: "\"ten\"", "3.5", "an object", "an array", "null".
+std::string describeJson(const nlohmann::json& v);
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// content/physics.json: the named physics layers (index = position, "Default" first, at most 32),
+// the layer pairs that do not collide, the defined tags, gravity and solver iterations.
+//
+//     {"layers": ["Default", "Player1", ...], "ignore": [["Player1", "Player1"], ...],
+//      "tags": ["Untagged", "Player", ...], "gravity": [0, -9.81],
+//      "velocityIterations": 8, "positionIterations": 3}
+#include "engine/assets/ContentProblems.h"
+#include "engine/core/Math.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct PhysicsSettingsFile {
+    std::vector<std::string> layers{"Default"};
+    std::vector<std::pair<std::string, std::string>> ignore;
+    std::vector<std::string> tags{"Untagged"};
+    Vec2 gravity{0, -9.81f};
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    /// Index of a layer name, or -1.
+    int layerIndex(std::string_view name) const;
+    bool hasTag(std::string_view tag) const;
+};
+
+/// Reads and validates a physics settings file. Every problem goes to `problems` under `label`;
+/// returns nullopt when the file cannot be used at all (unreadable, malformed JSON, not an object).
+std::optional<PhysicsSettingsFile> readPhysicsSettings(const std::filesystem::path& file,
+                                                       const std::string& label, ContentProblems& problems);
+
+/// The settings of contentDir()/physics.json, read once per content folder. When the file is
+/// missing or broken the problems are logged and the defaults ("Default" layer, "Untagged" tag) apply.
+const PhysicsSettingsFile& contentPhysicsSettings();
+/// Forgets the cached settings (the content folder changed).
+void resetContentPhysicsSettings();
+
+} // namespace engine
