@@ -1,5 +1,9 @@
 #include "game/fighter/TypeAttack.h"
 
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(TypeAttack)
+
 namespace {
 constexpr const char* kNames[] = {"KICK",   "PUNCH",  "STICK",  "SWORD", "DAGGER", "BATON", "GLOVES",
                                   "NUNCHAKU", "SPIKES", "PISTOL", "BULLET", "MAC10", "AXE",   "BUTT"};
