@@ -1,0 +1,43 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void CanvasGroup::reflect(Fields& f) {
+    f("alpha", alpha);
+    f("interactable", interactable);
+    f("blocksRaycasts", blocksRaycasts);
+}
+
+namespace {
+template <class F> void forGroupsUp(const GameObject& go, F&& f) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        for (CanvasGroup* g : t->gameObject().getComponents<CanvasGroup>())
+            if (g->enabled()) f(*g);
+}
+} // namespace
+
+float CanvasGroup::alphaFor(const GameObject& go) {
+    float a = 1.f;
+    forGroupsUp(go, [&](CanvasGroup& g) { a *= clampf(g.alpha, 0.f, 1.f); });
+    return a;
+}
+
+bool CanvasGroup::interactableFor(const GameObject& go) {
+    bool ok = true;
+    forGroupsUp(go, [&](CanvasGroup& g) { ok = ok && g.interactable; });
+    return ok;
+}
+
+bool CanvasGroup::blocksRaycastsFor(const GameObject& go) {
+    bool ok = true;
+    forGroupsUp(go, [&](CanvasGroup& g) { ok = ok && g.blocksRaycasts; });
+    return ok;
+}
+
+} // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::CanvasGroup)

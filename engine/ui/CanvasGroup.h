@@ -1,0 +1,27 @@
+#pragma once
+// Fades and locks a whole UI subtree: the alpha multiplies every graphic below (groups nest
+// by multiplying), interactable false makes every control below ignore pointers, and
+// blocksRaycasts false lets pointers pass through the subtree's graphics.
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class CanvasGroup : public Component {
+    ENGINE_COMPONENT(CanvasGroup)
+public:
+    void reflect(Fields& f) override;
+    bool isBehaviour() const override { return false; }
+
+    float alpha = 1.f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+    /// Product of the alphas of every enabled group on `go` and above it.
+    static float alphaFor(const GameObject& go);
+    /// False if an enabled group on `go` or above it is not interactable.
+    static bool interactableFor(const GameObject& go);
+    /// False if an enabled group on `go` or above it does not block raycasts.
+    static bool blocksRaycastsFor(const GameObject& go);
+};
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+Graphic::Graphic(const Graphic& o) : Component(o), color(o.color), raycastTarget(o.raycastTarget) {}
+
+void Graphic::reflect(Fields& f) {
+    f("color", color);
+    f("raycastTarget", raycastTarget);
+}
+
+RectTransform* Graphic::rectTransform() const { return hasGameObject() ? getComponent<RectTransform>() : nullptr; }
+
+Color Graphic::finalColor() const {
+    Color c{color.r * m_tint.r, color.g * m_tint.g, color.b * m_tint.b, color.a * m_tint.a};
+    if (hasGameObject()) c.a *= CanvasGroup::alphaFor(gameObject());
+    return c;
+}
+
+bool Graphic::raycast(Vec2 screenPx) const {
+    RectTransform* rt = rectTransform();
+    return rt && rt->containsScreenPoint(screenPx);
+}
+
+} // namespace engine

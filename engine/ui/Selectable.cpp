@@ -1,0 +1,56 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void Selectable::reflect(Fields& f) {
+    f("interactable", interactable);
+    f("targetGraphic", targetGraphic);
+    f("normalColor", normalColor);
+    f("pressedColor", pressedColor);
+    f("disabledColor", disabledColor);
+}
+
+bool Selectable::isInteractable() const {
+    return interactable && hasGameObject() && CanvasGroup::interactableFor(gameObject());
+}
+
+Graphic* Selectable::graphic() const {
+    if (Graphic* g = targetGraphic.get()) return g;
+    return hasGameObject() ? getComponent<Graphic>() : nullptr;
+}
+
+void Selectable::applyTint() {
+    Graphic* g = graphic();
+    if (!g) return;
+    if (!isInteractable())
+        g->setTint(disabledColor);
+    else
+        g->setTint(isPressed() ? pressedColor : normalColor);
+}
+
+void Selectable::onPointerDown(const PointerEventData&) {
+    if (!isInteractable()) return;
+    ++m_pressCount;
+    applyTint();
+}
+
+void Selectable::onPointerUp(const PointerEventData&) {
+    if (m_pressCount > 0) --m_pressCount;
+    applyTint();
+}
+
+void Selectable::awake() { applyTint(); }
+void Selectable::lateUpdate() {
+    if (!isInteractable()) m_pressCount = 0;
+    applyTint();
+}
+
+void Selectable::onDisable() {
+    m_pressCount = 0;
+    if (Graphic* g = graphic()) g->setTint(Color::white());
+}
+
+} // namespace engine

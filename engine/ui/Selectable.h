@@ -1,0 +1,45 @@
+#pragma once
+// Base of the controls (Button, Toggle, Slider): `interactable`, and the tint shown on the
+// target graphic while normal, pressed or not interactable. A control whose component is
+// disabled takes no pointers at all (they go on to a control above it); one that is enabled
+// but not interactable still catches them and does nothing.
+#include "engine/core/Component.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace engine {
+
+class Graphic;
+
+class Selectable : public Component, public PointerHandler {
+public:
+    void reflect(Fields& f) override;
+
+    bool interactable = true;
+    /// The graphic that shows the tint; the Graphic on this object when not set.
+    Ref<Graphic> targetGraphic;
+    Color normalColor = Color::white();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    /// interactable, and no enclosing CanvasGroup forbids it.
+    bool isInteractable() const;
+    /// A pointer went down on this control and has not been released.
+    bool isPressed() const { return m_pressCount > 0; }
+
+    bool handlesPress() const override { return true; }
+    void onPointerDown(const PointerEventData&) override;
+    void onPointerUp(const PointerEventData&) override;
+
+    void awake() override;
+    void lateUpdate() override;
+    void onDisable() override;
+
+protected:
+    Graphic* graphic() const;
+    void applyTint();
+
+private:
+    int m_pressCount = 0;
+};
+
+} // namespace engine

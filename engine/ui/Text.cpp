@@ -1,0 +1,137 @@
+#include "engine/ui/Text.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/RectTransform.h"
+
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+template <> const EnumInfo& enumInfo<TextAnchor>() {
+    static const EnumInfo info{{{"UpperLeft", 0},
+                                {"UpperCenter", 1},
+                                {"UpperRight", 2},
+                                {"MiddleLeft", 3},
+                                {"MiddleCenter", 4},
+                                {"MiddleRight", 5},
+                                {"LowerLeft", 6},
+                                {"LowerCenter", 7},
+                                {"LowerRight", 8}}};
+    return info;
+}
+template <> const EnumInfo& enumInfo<TextEffect>() {
+    static const EnumInfo info{{{"None", 0}, {"Outline", 1}, {"Shadow", 2}}};
+    return info;
+}
+
+const char* Text::defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
+
+Text::Text(const Text& o)
+    : Graphic(o), text(o.text), fontSize(o.fontSize), alignment(o.alignment), font(o.font), wrap(o.wrap),
+      effect(o.effect), effectColor(o.effectColor), effectDistance(o.effectDistance) {}
+
+Text::~Text() = default;
+
+void Text::reflect(Fields& f) {
+    Graphic::reflect(f);
+    f("text", text);
+    f("fontSize", fontSize);
+    f("alignment", alignment);
+    f("font", font);
+    f("wrap", wrap);
+    f("effect", effect);
+    f("effectColor", effectColor);
+    f("effectDistance", effectDistance);
+}
+
+namespace {
+int column(TextAnchor a) { return static_cast<int>(a) % 3; }
+int row(TextAnchor a) { return static_cast<int>(a) / 3; }
+} // namespace
+
+const TextRaster* Text::raster(float scale) const {
+    Key k;
+    k.text = text;
+    k.font = font;
+    k.pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
+    k.align = column(alignment);
+    if (wrap) {
+        if (RectTransform* rt = rectTransform()) k.wrapWidth = std::max(1, static_cast<int>(std::floor(rt->size().x * scale)));
+    }
+    if (effect == TextEffect::Outline)
+        k.outlinePx = std::max(1, static_cast<int>(std::lround(effectDistance.length() * scale)));
+    if (k == m_key && (m_raster || m_failed)) return m_raster.get();
+
+    m_key = k;
+    m_raster.reset();
+    m_failed = false;
+    if (k.text.empty() || k.pixelSize <= 0) return nullptr;
+    auto r = std::make_unique<TextRaster>();
+    if (!FontLibrary::instance().render(FontLibrary::resolve(font), k.text, k.pixelSize, k.wrapWidth, k.align,
+                                        k.outlinePx, *r)) {
+        m_failed = true;
+        return nullptr;
+    }
+    ++m_builds;
+    m_raster = std::move(r);
+    return m_raster.get();
+}
+
+Vec2 Text::preferredSize() const {
+    return FontLibrary::instance().measure(FontLibrary::resolve(font), text, fontSize);
+}
+
+void Text::draw(DrawList& list) const {
+    RectTransform* rt = rectTransform();
+    if (!rt || text.empty()) return;
+    Canvas* canvas = rt->canvas();
+    const float sf = canvas ? canvas->scaleFactor() : 1.f;
+    const Color c = finalColor();
+    if (c.a <= 0.f) return;
+    const TextRaster* r = raster(sf);
+    if (!r || !r->fill) return;
+
+    // Place the glyph image in the element's own space (canvas units, y up), then map it.
+    const Vec2 s = rt->size();
+    const float rw = static_cast<float>(r->fill->width()) / sf, rh = static_cast<float>(r->fill->height()) / sf;
+    float x = 0, y = 0;
+    switch (column(alignment)) {
+    case 0: x = 0; break;
+    case 1: x = (s.x - rw) * 0.5f; break;
+    default: x = s.x - rw; break;
+    }
+    switch (row(alignment)) {
+    case 0: y = s.y - rh; break;
+    case 1: y = (s.y - rh) * 0.5f; break;
+    default: y = 0; break;
+    }
+    auto quad = [&](float lx, float ly, float w, float h) {
+        const Vec2 topLeft = rt->localToScreen({lx, ly + h});
+        const Vec2 bottomRight = rt->localToScreen({lx + w, ly});
+        // Whole pixels keep unscaled glyphs sharp.
+        const float qx = std::round(topLeft.x), qy = std::round(topLeft.y);
+        return Rect{qx, qy, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    };
+    const Rect full{0, 0, 1, 1};
+    const Color32 effect32 = toColor32({effectColor.r, effectColor.g, effectColor.b, effectColor.a * c.a});
+    if (effect == TextEffect::Shadow) {
+        list.drawQuad(r->fill, quad(x + effectDistance.x, y + effectDistance.y, rw, rh), full, effect32);
+    } else if (effect == TextEffect::Outline && r->outline) {
+        const float o = static_cast<float>(r->outlinePx) / sf;
+        list.drawQuad(r->outline,
+                      quad(x - o, y - o, static_cast<float>(r->outline->width()) / sf,
+                           static_cast<float>(r->outline->height()) / sf),
+                      full, effect32);
+    }
+    list.drawQuad(r->fill, quad(x, y, rw, rh), full, toColor32(c));
+}
+
+} // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::Text)

@@ -1,0 +1,119 @@
+#include "engine/ui/Tween.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/UiTargets.h"
+
+#include <cmath>
+
+namespace engine {
+
+template <> const EnumInfo& enumInfo<TweenProperty>() {
+    static const EnumInfo info{{{"Alpha", 0}, {"Scale", 1}}};
+    return info;
+}
+template <> const EnumInfo& enumInfo<TweenStyle>() {
+    static const EnumInfo info{{{"Once", 0}, {"Loop", 1}, {"PingPong", 2}}};
+    return info;
+}
+template <> const EnumInfo& enumInfo<TweenEase>() {
+    static const EnumInfo info{{{"Linear", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}}};
+    return info;
+}
+
+void Tween::reflect(Fields& f) {
+    f("property", property);
+    f("from", from);
+    f("to", to);
+    f("duration", duration);
+    f("delay", delay);
+    f("style", style);
+    f("ease", ease);
+    f("ignoreTimeScale", ignoreTimeScale);
+    f("onFinished", onFinished);
+}
+
+namespace {
+float eased(TweenEase e, float t) {
+    switch (e) {
+    case TweenEase::EaseIn: return t * t;
+    case TweenEase::EaseOut: return 1.f - (1.f - t) * (1.f - t);
+    case TweenEase::EaseInOut: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
+    case TweenEase::Linear: break;
+    }
+    return t;
+}
+} // namespace
+
+float Tween::value() const { return lerpf(from, to, eased(ease, m_factor)); }
+
+void Tween::apply(float v) {
+    if (!hasGameObject()) return;
+    if (property == TweenProperty::Alpha) {
+        setUiAlpha(gameObject(), v);
+    } else {
+        const Vec3 s = transform().localScale();
+        transform().setLocalScale({v, v, s.z});
+    }
+}
+
+void Tween::reset() {
+    m_elapsed = 0.f;
+    m_forward = true;
+    m_factor = 0.f;
+    apply(value());
+}
+
+void Tween::playForward() {
+    if (!m_forward) m_elapsed = delay + m_factor * duration; // turn around where it is
+    m_forward = true;
+    if (m_factor >= 1.f && style == TweenStyle::Once) {
+        m_factor = 0.f;
+        m_elapsed = 0.f;
+    }
+    setEnabled(true);
+}
+
+void Tween::playReverse() {
+    if (m_forward) m_elapsed = delay + (1.f - m_factor) * duration;
+    m_forward = false;
+    if (m_factor <= 0.f && style == TweenStyle::Once) {
+        m_factor = 1.f;
+        m_elapsed = delay;
+    }
+    setEnabled(true);
+}
+
+void Tween::update() { advance(ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime); }
+
+void Tween::advance(float dt) {
+    if (dt < 0) dt = 0;
+    m_elapsed += dt;
+    if (m_elapsed < delay) return;
+    const float run = m_elapsed - delay;
+    float t = duration > 0 ? run / duration : 1.f;
+    bool finished = false;
+    if (style == TweenStyle::Once) {
+        if (t >= 1.f) {
+            t = 1.f;
+            finished = true;
+        }
+    } else if (style == TweenStyle::Loop) {
+        t = t - std::floor(t);
+    } else {
+        const float cycle = std::fmod(t, 2.f);
+        t = cycle <= 1.f ? cycle : 2.f - cycle;
+    }
+    m_factor = m_forward ? t : 1.f - t;
+    apply(value());
+    if (finished) {
+        setEnabled(false);
+        onFinished.invoke();
+    }
+}
+
+} // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::Tween)

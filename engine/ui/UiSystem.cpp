@@ -1,0 +1,283 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+UiSystem* g_current = nullptr;
+
+/// The active pointer handlers on `go`, in component order.
+std::vector<PointerHandler*> handlersOn(GameObject& go) {
+    std::vector<PointerHandler*> out;
+    for (auto& c : go.components())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled() && !c->isBeingDestroyed())
+            out.push_back(h);
+    return out;
+}
+
+template <class Pred> GameObject* findUp(GameObject* go, Pred pred) {
+    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
+        for (PointerHandler* h : handlersOn(t->gameObject()))
+            if (pred(*h)) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* pressTargetFrom(GameObject* hit) {
+    return findUp(hit, [](PointerHandler& h) { return h.handlesPress(); });
+}
+GameObject* dragTargetFrom(GameObject* hit) {
+    return findUp(hit, [](PointerHandler& h) { return h.handlesDrag(); });
+}
+
+template <class F> void sendPress(const Ref<GameObject>& target, F f) {
+    if (GameObject* go = target.get())
+        for (PointerHandler* h : handlersOn(*go))
+            if (h->handlesPress()) f(*h);
+}
+template <class F> void sendDrag(const Ref<GameObject>& target, F f) {
+    if (GameObject* go = target.get())
+        for (PointerHandler* h : handlersOn(*go))
+            if (h->handlesDrag()) f(*h);
+}
+} // namespace
+
+struct UiSystem::Impl {
+    struct PointerState {
+        int id = 0;
+        Ref<GameObject> press;
+        Ref<GameObject> drag;
+        bool dragging = false;
+        bool clickEligible = false;
+        Vec2 last;
+        PointerEventData data;
+    };
+    std::vector<PointerState> states;
+
+    PointerState* find(int id) {
+        for (auto& s : states)
+            if (s.id == id) return &s;
+        return nullptr;
+    }
+    void erase(int id) {
+        std::erase_if(states, [id](const PointerState& s) { return s.id == id; });
+    }
+};
+
+UiSystem::UiSystem() : m_impl(std::make_unique<Impl>()), m_previous(g_current) {
+    g_current = this;
+    if (RenderSystem* r = RenderSystem::current()) attachTo(*r);
+}
+
+UiSystem::~UiSystem() {
+    detach();
+    if (g_current == this) g_current = m_previous;
+}
+
+void UiSystem::attachTo(RenderSystem& render, int order) {
+    detach();
+    m_render = &render;
+    m_passId = render.addOverlayPass([this](RenderBackend&, DrawList& list) { draw(list); }, order);
+}
+
+void UiSystem::detach() {
+    // A render system that went away first has taken its passes with it.
+    if (m_render && RenderSystem::current() == m_render) m_render->removeOverlayPass(m_passId);
+    m_render = nullptr;
+    m_passId = 0;
+}
+
+UiSystem* UiSystem::current() { return g_current; }
+
+void UiSystem::pollInput() { dispatch(Input::instance()); }
+
+void UiSystem::resetPointers() { m_impl->states.clear(); }
+
+std::vector<Canvas*> UiSystem::rootCanvases() const {
+    std::vector<Canvas*> out;
+    if (!Engine::exists()) return out;
+    Engine::current().forEachLiveObject([&](GameObject& go) {
+        if (!go.activeInHierarchy() || go.isDestroyRequested()) return;
+        for (Canvas* c : go.getComponents<Canvas>())
+            if (c->enabled() && c->isRootCanvas()) {
+                out.push_back(c);
+                break;
+            }
+    });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+namespace {
+UiRect intersect(const UiRect& a, const UiRect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+void gather(Transform& t, bool clipped, UiRect clip, std::vector<UiSystem::Entry>& out) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    if (auto* m = go.getComponent<RectMask2D>(); m && m->enabled())
+        if (auto* rt = go.getComponent<RectTransform>()) {
+            const UiRect r = rt->screenRect();
+            clip = clipped ? intersect(clip, r) : r;
+            clipped = true;
+        }
+    for (Graphic* g : go.getComponents<Graphic>())
+        if (g->enabled()) out.push_back({g, clipped, clip});
+    for (Transform* child : t.children()) gather(*child, clipped, clip, out);
+}
+} // namespace
+
+std::vector<UiSystem::Entry> UiSystem::entriesInDrawOrder() const {
+    std::vector<Entry> out;
+    for (Canvas* c : rootCanvases()) gather(c->transform(), false, {}, out);
+    return out;
+}
+
+std::vector<Graphic*> UiSystem::graphicsInDrawOrder() const {
+    std::vector<Graphic*> out;
+    for (const Entry& e : entriesInDrawOrder()) out.push_back(e.graphic);
+    return out;
+}
+
+Graphic* UiSystem::raycast(Vec2 p) const {
+    const std::vector<Entry> all = entriesInDrawOrder();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget || (it->clipped && !it->clip.contains(p))) continue;
+        if (!CanvasGroup::blocksRaycastsFor(g->gameObject())) continue;
+        if (g->raycast(p)) return g;
+    }
+    return nullptr;
+}
+
+void UiSystem::draw(DrawList& list) const {
+    bool clipOn = false;
+    UiRect current;
+    for (const Entry& e : entriesInDrawOrder()) {
+        if (e.clipped != clipOn || (e.clipped && !(e.clip == current))) {
+            if (e.clipped)
+                list.setClipRect(IntRect{static_cast<int>(std::floor(e.clip.x)), static_cast<int>(std::floor(e.clip.y)),
+                                         static_cast<int>(std::ceil(e.clip.w)), static_cast<int>(std::ceil(e.clip.h))});
+            else
+                list.setClipRect(std::nullopt);
+            clipOn = e.clipped;
+            current = e.clip;
+        }
+        e.graphic->draw(list);
+    }
+    if (clipOn) list.setClipRect(std::nullopt);
+}
+
+void UiSystem::dispatch(Input& input) {
+    // Handlers may change the pointer list (a scene reset); walk a snapshot of ids.
+    std::vector<int> ids;
+    for (const Pointer& p : input.pointers()) ids.push_back(p.id);
+    // Pointers that vanished without a release (focus lost): end what they were doing.
+    for (auto& s : std::vector<Impl::PointerState>(m_impl->states))
+        if (std::find(ids.begin(), ids.end(), s.id) == ids.end()) {
+            if (s.dragging) sendDrag(s.drag, [&](PointerHandler& h) { h.onEndDrag(s.data); });
+            sendPress(s.press, [&](PointerHandler& h) { h.onPointerUp(s.data); });
+            m_impl->erase(s.id);
+        }
+
+    for (int id : ids) {
+        Pointer* p = input.pointerMutable(id);
+        if (!p) continue;
+        if (p->pressedThisFrame) {
+            m_impl->erase(id);
+            Graphic* hit = raycast(p->pressPosition);
+            if (!hit) continue; // the game's pointer
+            p->consumedByUi = true;
+            Impl::PointerState s;
+            s.id = id;
+            GameObject* hitGo = &hit->gameObject();
+            s.press = pressTargetFrom(hitGo);
+            s.drag = dragTargetFrom(hitGo);
+            s.clickEligible = static_cast<bool>(s.press);
+            s.last = p->pressPosition;
+            s.data.pointerId = id;
+            s.data.position = p->pressPosition;
+            s.data.pressPosition = p->pressPosition;
+            RectTransform* rt = hit->rectTransform();
+            Canvas* canvas = rt ? rt->canvas() : nullptr;
+            s.data.scaleFactor = canvas ? canvas->scaleFactor() : 1.f;
+            m_impl->states.push_back(s);
+            sendPress(s.press, [&](PointerHandler& h) { h.onPointerDown(s.data); });
+            Impl::PointerState* st = m_impl->find(id);
+            if (st && st->drag) {
+                bool immediate = false;
+                sendDrag(st->drag, [&](PointerHandler& h) { immediate = immediate || h.dragsImmediately(); });
+                if (immediate) {
+                    st->dragging = true;
+                    Impl::PointerState copy = *st;
+                    sendDrag(copy.drag, [&](PointerHandler& h) { h.onBeginDrag(copy.data); });
+                }
+            }
+        }
+        Impl::PointerState* st = m_impl->find(id);
+        p = input.pointerMutable(id);
+        if (!st || !p) continue;
+
+        const Vec2 pos = p->position;
+        st->data.position = pos;
+        st->data.delta = pos - st->last;
+        if (st->drag && !st->dragging && (pos - st->data.pressPosition).length() > kDragThreshold) {
+            st->dragging = true;
+            Impl::PointerState copy = *st;
+            // The drag starts from the press point; the move so far is its first step.
+            copy.data.delta = {};
+            copy.data.position = copy.data.pressPosition;
+            sendDrag(copy.drag, [&](PointerHandler& h) { h.onBeginDrag(copy.data); });
+            st = m_impl->find(id);
+            if (!st) continue;
+            st->data.delta = pos - st->data.pressPosition;
+            if (st->press.get() != st->drag.get()) {
+                // A drag of a scroll view takes the pointer from the button it started on.
+                Impl::PointerState c2 = *st;
+                sendPress(c2.press, [&](PointerHandler& h) { h.onPointerUp(c2.data); });
+                if ((st = m_impl->find(id))) {
+                    st->press.reset();
+                    st->clickEligible = false;
+                }
+            }
+            if (!st) continue;
+        }
+        if (st->dragging && !(st->data.delta == Vec2{})) {
+            Impl::PointerState copy = *st;
+            sendDrag(copy.drag, [&](PointerHandler& h) { h.onDrag(copy.data); });
+            st = m_impl->find(id);
+            if (!st) continue;
+        }
+        st->last = pos;
+
+        p = input.pointerMutable(id);
+        if (p && p->releasedThisFrame) {
+            Impl::PointerState s = *st;
+            m_impl->erase(id);
+            if (s.dragging) sendDrag(s.drag, [&](PointerHandler& h) { h.onEndDrag(s.data); });
+            sendPress(s.press, [&](PointerHandler& h) { h.onPointerUp(s.data); });
+            if (s.clickEligible && s.press) {
+                Graphic* under = raycast(pos);
+                if (under && pressTargetFrom(&under->gameObject()) == s.press.get())
+                    sendPress(s.press, [&](PointerHandler& h) { h.onPointerClick(s.data); });
+            }
+        }
+    }
+}
+
+} // namespace engine

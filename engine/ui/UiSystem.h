@@ -1,0 +1,78 @@
+#pragma once
+// The UI's frame service: pointer dispatch before the game's update, and the list of quads the
+// renderer draws over the scene.
+//
+// Add it to the Engine after the platform's input pump, so that pollInput() sees this frame's
+// pointers: each pointer that goes down is given to the topmost raycast target under it (top =
+// drawn last: higher canvas sortingOrder, then later in the hierarchy) and marked consumedByUi,
+// so gameplay never steers from a touch on a button. A pointer that hits no raycast target is
+// left to the game. See PointerHandler.h for presses, clicks and drags.
+//
+// Everything runs on the main thread; there is at most one UiSystem per Engine (the last made
+// is current()).
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiRect.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class DrawList;
+class RenderSystem;
+
+class UiSystem : public EngineSystem {
+public:
+    /// Pointer travel in screen pixels before a press becomes a drag.
+    static constexpr float kDragThreshold = 10.f;
+
+    /// Hooks the UI's drawing into RenderSystem::current() when there is one.
+    UiSystem();
+    ~UiSystem() override;
+    /// Draws the canvases as an overlay pass of `render` (after the world); replaces an
+    /// earlier attachment. The render system must outlive this or be detached first.
+    void attachTo(RenderSystem& render, int order = 100);
+    void detach();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The live UiSystem, or nullptr.
+    static UiSystem* current();
+
+    void pollInput() override;
+    void endFrame() override {}
+
+    /// Dispatches the pointers of `input` (pollInput calls it with Input::instance()).
+    void dispatch(Input& input);
+    /// The topmost raycast target under a screen point (pixels, y down), or nullptr.
+    Graphic* raycast(Vec2 screenPx) const;
+    /// Live root canvases, bottom first.
+    std::vector<Canvas*> rootCanvases() const;
+    /// Every drawable graphic, back to front.
+    std::vector<Graphic*> graphicsInDrawOrder() const;
+    /// Adds every canvas's quads to `list`, back to front, with the clips of RectMask2D.
+    void draw(DrawList& list) const;
+
+    /// A drawable graphic with the clip rectangle (screen pixels) of the masks above it.
+    struct Entry {
+        Graphic* graphic;
+        bool clipped;
+        UiRect clip;
+    };
+    std::vector<Entry> entriesInDrawOrder() const;
+
+    /// Forgets pointer state (a scene switch, tests).
+    void resetPointers();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    UiSystem* m_previous = nullptr;
+    RenderSystem* m_render = nullptr;
+    int m_passId = 0;
+};
+
+} // namespace engine
