@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <vector>
+
 class CameraScript : public engine::Component {
     ENGINE_COMPONENT(CameraScript)
 public:
@@ -11,7 +13,10 @@ public:
     engine::Ref<engine::Transform> player; ///< the player's centre point
 
     /// Stops following the target whose game object has this instance id.
-    void _RemoveTarger(int /*instanceId*/) {}
+    void _RemoveTarger(int instanceId) { removedTargets.push_back(instanceId); }
     /// The camera glides to its next position instead of jumping.
-    void slowCam() {}
+    void slowCam() { ++slowCamCalls; }
+
+    std::vector<int> removedTargets; ///< instance ids taken off the target list
+    int slowCamCalls = 0;
 };

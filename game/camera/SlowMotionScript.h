@@ -8,7 +8,10 @@ public:
     static inline engine::Ref<SlowMotionScript> Instance;
 
     /// A short slow motion for a hit.
-    void _SlowOnHit() {}
+    void _SlowOnHit() { ++hitCalls; }
     /// Stretches the running slow motion for a death.
-    void _slowOnDeath() {}
+    void _slowOnDeath() { ++deathCalls; }
+
+    int hitCalls = 0;   ///< hit slow motions asked for
+    int deathCalls = 0; ///< death slow motions asked for
 };

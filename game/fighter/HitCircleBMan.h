@@ -8,5 +8,6 @@ class HitCircleBMan : public engine::Component {
 public:
     static inline engine::Ref<HitCircleBMan> Instance;
 
-    void play(engine::Vec3 /*position*/) {}
+    void play(engine::Vec3 /*position*/) { ++played; }
+    int played = 0; ///< bursts shown so far
 };

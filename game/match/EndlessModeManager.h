@@ -9,5 +9,6 @@ public:
     static inline engine::Ref<EndlessModeManager> Instance;
 
     /// Spawns the next enemy relative to the player's centre point at `position`.
-    void _GetEnemy(engine::Vec3 /*position*/) {}
+    void _GetEnemy(engine::Vec3 /*position*/) { ++spawnCalls; }
+    int spawnCalls = 0; ///< enemies asked for so far
 };

@@ -15,7 +15,8 @@ public:
     int completedCalls = 0;     ///< how often the level was reported won
 
     /// The player lost: freeze the match and open the end panel.
-    void OnLose() {}
+    void OnLose() { ++loseCalls; }
+    int loseCalls = 0; ///< how often the match was reported lost
     /// The level is won: freeze the match, judge the missions and open the end panel.
     void OnCompleted() { ++completedCalls; }
 };

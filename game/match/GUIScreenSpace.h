@@ -13,9 +13,9 @@ public:
     engine::Ref<engine::GameObject> GUIPlay;  ///< the in-match controls
 
     /// Announces the winner of a two-player match ("1" or "2").
-    void setTextSoloMode(std::string) {}
+    void setTextSoloMode(std::string text) { resultText = "PLAYER " + text + " WIN!"; }
     /// Shows "LOSE!".
-    void setTextOnLose() {}
+    void setTextOnLose() { resultText = "LOSE!"; }
     /// Shows the coin balance.
     void setCoin(int /*coin*/) {}
     /// Shows "WIN!".

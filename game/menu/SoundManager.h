@@ -7,6 +7,9 @@ class SoundManager : public engine::Component {
 public:
     static inline engine::Ref<SoundManager> Instance;
 
-    void playClip_Dead() {}
-    void playClipDame() {}
+    void playClip_Dead() { ++deadPlayed; }
+    void playClipDame() { ++damePlayed; }
+
+    int deadPlayed = 0; ///< death sounds played
+    int damePlayed = 0; ///< hurt sounds played
 };

@@ -1,0 +1,76 @@
+#pragma once
+// A fighter's health: counts the damage its body parts report, shows it on the damage overlay and
+// the health bar, runs the death (the ragdoll comes apart over five frames; enemy bodies are
+// cleared away), reports it to the match, and runs the player's revival.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+#include <vector>
+
+namespace engine {
+class SpriteRenderer;
+class FixedJoint2D;
+class HingeJoint2D;
+} // namespace engine
+class MovementScript;
+class AutoCheckOut;
+class SwapColorOnHit;
+class SetupScript;
+
+class HealthScript : public engine::Component {
+    ENGINE_COMPONENT(HealthScript)
+public:
+    void reflect(engine::Fields& f) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    /// Adds damage, updates the overlay and the bar, and dies when the damage reaches the health.
+    void changeHealth(int value);
+    /// Health left in whole per cent.
+    int perHealthLeft() const;
+    /// Both overlay sprites take colorDame.
+    void changeColorWithPerDame();
+    /// Sets the health bar's horizontal scale to `cur` (0..1).
+    void CheckBarHp(float cur);
+    /// Damage back to 0.
+    void resetDame();
+    /// Starts the death (once).
+    void death();
+    /// Starts the revival (after a rewarded video).
+    void RevivePlayer();
+
+    int health = 0;
+    int dame = 0;
+    bool isPlayer = false;
+    engine::Ref<MovementScript> movement;
+    bool deathed = false;
+    engine::Ref<engine::Transform> centerTrans;                ///< "FollowPoint" or "CenterPoint"
+    std::vector<engine::Ref<engine::SpriteRenderer>> SPR_S_C; ///< the two damage overlay sprites
+    engine::Color32 colorDame;
+    bool endlessMode = false;
+    engine::Ref<AutoCheckOut> autoCheckOut;
+    engine::Ref<engine::Transform> headTrans;
+    engine::Ref<engine::GameObject> progessHp; ///< the health bar (optional)
+    std::vector<engine::Ref<engine::FixedJoint2D>> fixedJoint2D;
+    std::vector<engine::Ref<engine::HingeJoint2D>> hingeJoint2D;
+    std::vector<engine::Ref<SwapColorOnHit>> swapColorOnHits;
+    bool inRevive = false;
+    engine::Vec3 posHead;
+    std::vector<float> valueInertia;
+
+    /// Overlay alpha byte for `dame` damage out of `health`: whole per cent of damage scaled to 0..255.
+    static uint8_t overlayAlpha(int dame, int health);
+
+private:
+    void collectParts();
+    void setDameAlpha();
+    float healthLeft() const;
+    SetupScript* setupScript() const;
+
+    engine::Routine _delay();
+    engine::Routine delayGameover();
+    engine::Routine delay_getEnemy();
+    engine::Routine delay_revivePlayer();
+};

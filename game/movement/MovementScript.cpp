@@ -1,0 +1,158 @@
+#include "game/movement/MovementScript.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/match/GUIManager.h"
+#include "game/movement/EnemyMovement.h"
+#include "game/state/BadLogic.h"
+
+#include <cmath>
+
+using engine::Rigidbody2D;
+using engine::Vec2;
+
+ENGINE_REGISTER_COMPONENT(MovementScript)
+
+void MovementScript::reflect(engine::Fields& f) {
+    f("rigi2d", rigi2d);
+    f("moveSpeed", moveSpeed);
+    f("gravity", gravity);
+    f("power", power);
+    f("timeLockControl", timeLockControl);
+    f("speedRo", speedRo);
+}
+
+void MovementScript::start() {
+    rigi2dAll.clear();
+    for (Rigidbody2D* rb : getComponentsInChildren<Rigidbody2D>()) rigi2dAll.emplace_back(rb);
+    enemyMovemet = getComponent<EnemyMovement>();
+    delayAddForce = false;
+    checkGravity();
+    inranger = false;
+    speedRo = 1;
+    if (GUIManager::Instance && GUIManager::Instance->modeBoxer) power += 200;
+    speedVelocity = BadLogic::speedVelocity == 0.f ? 0.1f : BadLogic::speedVelocity;
+}
+
+void MovementScript::setHV(float hTemp, float vTemp) {
+    h = hTemp;
+    v = vTemp;
+}
+
+void MovementScript::update() {
+    if (isAdded) return;
+    Rigidbody2D* rb = rigi2d.get();
+    if (!rb) return;
+
+    angleTemp = std::atan2(v, h) * 57.29578f;
+    rb->moveRotation(rb->rotation() + angleTemp * engine::Time::deltaTime * speedRo);
+
+    if (speedTemp < moveSpeed) speedTemp += speedVelocity;
+
+    if (!inranger && !delayAddForce) {
+        Vec2 vel = rb->velocity();
+        if (std::fabs(vel.x) < moveSpeed) rb->setVelocity({vel.x + h * speedTemp, vel.y});
+        vel = rb->velocity();
+        if (std::fabs(vel.y) < moveSpeed) rb->setVelocity({vel.x, vel.y + v * speedTemp});
+    }
+
+    const float y = rb->position().y;
+    if (y > 0 && !isUp) {
+        isUp = true;
+        SetGravity(-gravity);
+    } else if (y < 0 && isUp) {
+        isUp = false;
+        SetGravity(gravity);
+    }
+}
+
+void MovementScript::SetGravity(float value) {
+    for (auto& rb : rigi2dAll)
+        if (rb) rb->setGravityScale(value);
+    if (Rigidbody2D* rb = rigi2d.get()) rb->setGravityScale(rb->gravityScale() * 2);
+}
+
+void MovementScript::checkGravity() {
+    Rigidbody2D* rb = rigi2d.get();
+    if (rb && rb->position().y > 0) {
+        isUp = true;
+        SetGravity(-gravity);
+    } else {
+        isUp = false;
+        SetGravity(gravity);
+    }
+}
+
+void MovementScript::add_force(Vec2 direction) {
+    if (!delayAddForce) {
+        ++countAdd;
+        delayAddForce = true;
+        const Vec2 d = direction.normalized();
+        if (Rigidbody2D* rb = rigi2d.get()) {
+            const Vec2 vel = rb->velocity();
+            rb->setVelocity({vel.x * d.x, vel.y * d.y});
+            speedTemp = 0;
+            rb->addForce(d * power * BadLogic::rangerMoveScript);
+        } else {
+            speedTemp = 0;
+        }
+        startRoutine(_delayAddForce());
+    }
+    if (!isAdded) {
+        isAdded = true;
+        countAddLate = countAdd;
+        startRoutine(delayAdded());
+    }
+}
+
+void MovementScript::add_force_FixAI(Vec2 direction) {
+    if (!addForceFixAI) {
+        // A fighter without a main body simply gets no force; the cool-down still runs.
+        if (Rigidbody2D* rb = rigi2d.get()) {
+            const Vec2 d = direction.normalized();
+            const Vec2 vel = rb->velocity();
+            rb->setVelocity({vel.x * d.x, vel.y * d.y});
+            speedTemp = 0;
+            rb->addForce(d * power / 2 * BadLogic::rangerMoveScript);
+        }
+        startRoutine(delay_addForceFixAI());
+        addForceFixAI = true;
+    }
+    if (EnemyMovement* ai = enemyMovemet.get()) ai->switchDirection();
+}
+
+void MovementScript::revivePlayer() {
+    delayAddForce = false;
+    checkGravity();
+    speedTemp = 0;
+    addForceFixAI = false;
+    isAdded = false;
+    speedRo = 1;
+    countAdd = 0;
+    countAddLate = 0;
+}
+
+engine::Routine MovementScript::_delayAddForce() {
+    co_await engine::waitRealSeconds(0.2f);
+    co_await engine::endOfFrame();
+    delayAddForce = false;
+}
+
+engine::Routine MovementScript::delayAdded() {
+    co_await engine::waitSeconds(timeLockControl);
+    if (countAddLate == countAdd) {
+        checkGravity();
+        isAdded = false;
+        countAdd = 0;
+        countAddLate = 0;
+    } else {
+        countAddLate = countAdd;
+        startRoutine(delayAdded());
+    }
+}
+
+engine::Routine MovementScript::delay_addForceFixAI() {
+    co_await engine::waitRealSeconds(0.5f);
+    addForceFixAI = false;
+}
