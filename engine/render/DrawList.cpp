@@ -34,8 +34,16 @@ void DrawList::drawQuad(const TexturePtr& texture, const Vec2 (&corners)[4], con
                         Color32 color) {
     int base = 0;
     Vertex* v = appendVertices(texture, 4, base);
-    for (int i = 0; i < 4; ++i)
-        v[i] = Vertex{corners[i], color, uvs[i]};
+    // A mirrored quad (negative scale) is re-listed with the usual winding, each corner keeping its
+    // texture coordinate: SDL's software renderer turns quads into rectangle copies and drops
+    // mirrored ones.
+    const Vec2 e1 = corners[1] - corners[0], e2 = corners[3] - corners[0];
+    const bool mirrored = e1.x * e2.y - e1.y * e2.x < 0;
+    static constexpr int kOrder[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
+    for (int i = 0; i < 4; ++i) {
+        const int k = kOrder[mirrored ? 1 : 0][i];
+        v[i] = Vertex{corners[k], color, uvs[k]};
+    }
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kQuad)
         addIndex(base + i);

@@ -160,8 +160,10 @@ void RenderSystem::drawWorld(const Camera& cam) {
             if (offscreen(f.center, f.halfSize.x + f.halfSize.y)) continue;
             const float rad = t.rotation() * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
             // Screen directions of the object's right and down axes (y is flipped on screen).
-            f.axisX = Vec2{cs, -sn} * (scale.x < 0 ? -1.f : 1.f);
-            f.axisY = Vec2{sn, cs} * (scale.y < 0 ? -1.f : 1.f);
+            // Shapes are symmetric, so a mirroring scale only matters for images.
+            const bool image = r.sprite && !r.sprite->isShape;
+            f.axisX = Vec2{cs, -sn} * (image && scale.x < 0 ? -1.f : 1.f);
+            f.axisY = Vec2{sn, cs} * (image && scale.y < 0 ? -1.f : 1.f);
             const float minScale = std::min(std::fabs(scale.x), std::fabs(scale.y));
             drawSpriteOrShape(m_list, r.sprite.get(), r.shape, f, toColor32(r.color), r.flipX, r.flipY,
                               r.cornerRadius * minScale * pxPerUnit);

@@ -168,6 +168,7 @@ TEST_F(RenderFixture, ShapesAreRound) {
     sprite("capsule", {0, 0, 0}, {1, 3}, kRed, 0, SpriteShape::Capsule);
     SpriteRenderer& rb = sprite("rounded", {4, 0, 0}, {2, 2}, kRed, 0, SpriteShape::RoundedBox);
     rb.cornerRadius = 0.5f;
+    rb.transform().setLocalScale({-1, 1, 1}); // mirrored, as a fighter facing left
     drawFrame();
     EXPECT_EQ(pixelAt({-4, 0}).r, 255);
     EXPECT_EQ(pixelAt({-4.9f, 0.9f}).r, 0);  // circle corner is empty
@@ -176,6 +177,44 @@ TEST_F(RenderFixture, ShapesAreRound) {
     EXPECT_EQ(pixelAt({0.45f, 0}).r, 255);   // straight sides
     EXPECT_EQ(pixelAt({4.95f, 0.95f}).r, 0); // rounded corner
     EXPECT_EQ(pixelAt({4.9f, 0}).r, 255);    // straight edge
+}
+
+TEST_F(RenderFixture, TexturedSpritesAreTintedAndFlip) {
+    // A 2 × 1 image: red on the left, white on the right, drawn 4 × 2 units.
+    auto tex =
+        std::make_shared<Texture>(2, 1, std::vector<uint8_t>{255, 0, 0, 255, 255, 255, 255, 255}, "halves");
+    tex->smooth = false;
+    SpriteRenderer& r = sprite("img", {0, 0, 0}, {0, 0}, Color::white());
+    r.sprite = SpriteLibrary::instance().addTexture("test/halves", tex, 0.5f); // natural size 4 × 2
+    EXPECT_EQ(r.spriteSize(), (Vec2{4, 2}));
+    drawFrame();
+    EXPECT_EQ(pixelAt({-1, 0}), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt({1, 0}), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt({2.2f, 0}), (Color32{0, 0, 0, 255}));
+    r.flipX = true;
+    r.color = {0, 1, 0, 1}; // tint: white becomes green, red becomes black
+    drawFrame();
+    EXPECT_EQ(pixelAt({-1, 0}), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt({1, 0}), (Color32{0, 0, 0, 255}));
+    // negative scale mirrors like flipX
+    r.flipX = false;
+    r.transform().setLocalScale({-1, 1, 1});
+    drawFrame();
+    EXPECT_EQ(pixelAt({-1, 0}), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt({1, 0}), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(system->lastFrame().sprites, 1);
+    EXPECT_EQ(system->lastFrame().triangles, 2);
+    saveScreenshotPng(*target, "/tmp/flip.png");
+    SpriteLibrary::instance().resetToBuiltins();
+}
+
+TEST_F(RenderFixture, HalfTransparentSpritesBlend) {
+    sprite("red", {0, 0, 0}, {2, 2}, kRed, 0);
+    sprite("blue glass", {0, 0, 0}, {2, 2}, {0, 0, 1, 0.5f}, 1);
+    drawFrame();
+    const Color32 c = pixelAt({0, 0});
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_NEAR(c.b, 128, 2);
 }
 
 TEST_F(RenderFixture, ManySpritesOfOneTextureTakeOneGeometryCall) {
