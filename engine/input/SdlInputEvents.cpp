@@ -19,8 +19,14 @@ float stickValue(Sint16 raw) {
 SdlInputEvents::SdlInputEvents() : m_pads(Input::kMaxGamepads) {}
 
 SdlInputEvents::~SdlInputEvents() {
-    for (Pad& p : m_pads)
+    closeControllers();
+}
+
+void SdlInputEvents::closeControllers() {
+    for (Pad& p : m_pads) {
         if (p.controller) SDL_GameControllerClose(p.controller);
+        p = Pad{};
+    }
 }
 
 int SdlInputEvents::pointerFor(int64_t touch, int64_t finger, bool create) {

@@ -37,6 +37,8 @@ public:
     /// Slot of the first connected gamepad, or -1.
     int firstGamepadSlot() const;
 
+    /// Closes every controller it opened (before SDL's controller subsystem shuts down).
+    void closeControllers();
     /// Lets go of every finger (the window lost focus: the fingers' ups may never arrive).
     void forgetFingers() { m_fingers.clear(); }
 

@@ -5,12 +5,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInputEvents.h"
 #include "engine/platform/Device.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Window.h"
 
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -21,11 +29,13 @@ extern "C" void onInterrupt(int) {
     g_interrupted = true;
 }
 
-// Clears the per-frame input flags once the frame is over.
-class InputFrameSystem final : public EngineSystem {
-public:
-    void endFrame() override { Input::instance().endFrame(); }
-};
+/// Without a display the game still runs, headless, for this long unless told otherwise.
+constexpr double kFallbackDemoSeconds = 30.0;
+/// Frames are never shorter than this in a window, even when vsync is not honoured.
+constexpr double kMinFrameSeconds = 1.0 / 120.0;
+/// Screen size of headless runs (the offscreen target of screenshots included).
+constexpr int kHeadlessWidth = 1280;
+constexpr int kHeadlessHeight = 720;
 
 // The settings store in `dir`, or in the per-user data folder when `dir` is empty; in memory only
 // when no folder can be had.
@@ -45,14 +55,73 @@ std::unique_ptr<SettingsStore> openSettingsIn(std::filesystem::path dir) {
 
 } // namespace
 
-struct App::Impl {
+struct App::Impl final : EngineSystem, DeviceBackend {
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<AudioBackend> audio;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderBackend> renderBackend;
+    std::unique_ptr<RenderSystem> renderSystem;
     std::unique_ptr<Engine> engine;
+    SystemClock* systemClock = nullptr; ///< the engine's clock in a window
     AudioSystem audioSystem;
-    InputFrameSystem inputSystem;
+    SdlInputEvents events;
+    bool sdlEvents = false; ///< SDL's event and controller subsystems are ours to pump
+    bool focused = true;
     void (*previousSigint)(int) = SIG_DFL;
     void (*previousSigterm)(int) = SIG_DFL;
+
+    // ---- EngineSystem: the event pump at the start of a frame, input bookkeeping at its end ----
+    void pollInput() override {
+        if (!sdlEvents) return;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            handleEvent(e);
+    }
+    void endFrame() override { Input::instance().endFrame(); }
+
+    void handleEvent(const SDL_Event& e) {
+        if (e.type == SDL_QUIT) {
+            Device::quit();
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocused(true);
+        }
+        if (window && window->handleEvent(e)) return;
+        events.handle(e, Input::instance());
+    }
+
+    // The game's clock stands still while the window is in the background; held keys and
+    // fingers are let go, since their releases may never arrive.
+    void setFocused(bool on) {
+        if (on == focused) return;
+        focused = on;
+        if (systemClock) on ? systemClock->resume() : systemClock->pause();
+        if (!on) {
+            Input::instance().reset();
+            events.forgetFingers();
+        }
+        log::info("{}", on ? "Window focused: game clock running" : "Window lost focus: game clock paused");
+    }
+
+    // ---- DeviceBackend ----
+    bool vibrate(int milliseconds) override {
+        const int slot = events.firstGamepadSlot();
+        return slot >= 0 && events.rumble(slot, 0.75f, milliseconds);
+    }
+    bool openUrl(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            log::info("The browser could not be started for {}: {}", url, SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+    bool captureScreenshot(const std::filesystem::path& file) override {
+        if (!renderSystem || renderSystem->backend().isNull()) return false;
+        renderSystem->requestScreenshot(file.string()); // written when the next frame is drawn
+        return true;
+    }
 };
 
 App::App(AppOptions options) : m_options(std::move(options)), m_impl(std::make_unique<Impl>()) {}
@@ -67,13 +136,44 @@ int App::run() {
         return 1;
     }
     loop();
+    const bool shotOk = takeFinalScreenshot();
     shutdown();
-    return 0;
+    return shotOk ? 0 : 1;
 }
 
 std::unique_ptr<SettingsStore> App::openSettings() const {
     if (!m_options.keepSettings && m_options.dataDir.empty()) return std::make_unique<SettingsStore>();
     return openSettingsIn(m_options.dataDir);
+}
+
+bool App::openWindow() {
+    Impl& im = *m_impl;
+    std::string reason;
+    if (!Window::videoAvailable(&reason)) {
+        log::warn("No display available ({}): running headless instead", reason);
+        return false;
+    }
+    try {
+        WindowOptions wo;
+        wo.title = "Ragfight";
+        wo.fullscreen = m_options.fullscreen;
+        im.window = std::make_unique<Window>(wo);
+        // SDL falls back to video drivers that show nothing when there is no display.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+            log::warn("No display available (only SDL's \"{}\" video driver): running headless instead",
+                      driver);
+            im.window.reset();
+            return false;
+        }
+        im.renderBackend = std::make_unique<SdlRenderBackend>(*im.window, true);
+    } catch (const std::exception& e) {
+        log::warn("{}: running headless instead", e.what());
+        im.renderBackend.reset();
+        im.window.reset();
+        return false;
+    }
+    return true;
 }
 
 bool App::start() {
@@ -83,8 +183,20 @@ bool App::start() {
     im.previousSigint = std::signal(SIGINT, onInterrupt);
     im.previousSigterm = std::signal(SIGTERM, onInterrupt);
 
-    m_headless = true;
-    if (!m_options.headless) log::info("Windowed play is not available in this build; running headless");
+    m_headless = m_options.headless || !openWindow();
+    if (m_headless && !m_options.headless && !m_options.frames && !m_options.seconds) {
+        m_options.seconds = kFallbackDemoSeconds;
+        log::warn("Headless demo: {} seconds of game time, then the game ends", kFallbackDemoSeconds);
+    }
+    if (!m_headless) {
+        // Events and controllers: the window's video subsystem already brought up the event queue.
+        im.sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
+        if (!im.sdlEvents) log::warn("Gamepads are unavailable: {}", SDL_GetError());
+        if (!im.sdlEvents) im.sdlEvents = SDL_WasInit(SDL_INIT_EVENTS) != 0;
+    } else {
+        im.renderBackend = std::make_unique<NullRenderBackend>(kHeadlessWidth, kHeadlessHeight);
+    }
+    log::info("{}", m_headless ? "Running headless on the virtual clock" : "Running in a window");
 
     if (m_options.seed) {
         Random::seed(*m_options.seed);
@@ -99,9 +211,19 @@ bool App::start() {
     im.audio = createAudioBackend(!m_headless);
     setAudioBackend(im.audio.get());
 
-    im.engine = std::make_unique<Engine>(std::make_unique<VirtualClock>());
+    if (m_headless) {
+        im.engine = std::make_unique<Engine>(std::make_unique<VirtualClock>());
+    } else {
+        auto clock = std::make_unique<SystemClock>();
+        im.systemClock = clock.get();
+        im.engine = std::make_unique<Engine>(std::move(clock));
+    }
+    im.renderSystem = std::make_unique<RenderSystem>(*im.renderBackend);
+    // Order matters: events are pumped before anything reads input, rendering comes last.
+    im.engine->addSystem(&im);
     im.engine->addSystem(&im.audioSystem);
-    im.engine->addSystem(&im.inputSystem);
+    im.engine->addSystem(im.renderSystem.get());
+    Device::setBackend(&im);
     Input::instance().reset();
 
     if (m_options.loadContent && !m_options.loadContent(*im.engine, m_options.contentDir)) {
@@ -124,25 +246,71 @@ bool App::start() {
 }
 
 void App::loop() {
-    Engine& engine = *m_impl->engine;
+    Impl& im = *m_impl;
+    Engine& engine = *im.engine;
+    using Steady = std::chrono::steady_clock;
+    auto lastFrame = Steady::now();
     while (!Device::quitRequested() && !g_interrupted) {
         if (m_options.frames && m_frames >= *m_options.frames) break;
         if (m_options.seconds && engine.clock().now() >= *m_options.seconds - 1e-9) break;
         engine.frame();
         ++m_frames;
+        if (m_headless) continue;
+        // Pacing: vsync usually holds the frame; when it does not (or the window is in the
+        // background) sleep so a window never spins a core.
+        const double minFrame = im.focused ? kMinFrameSeconds : 0.1;
+        const auto due =
+            lastFrame + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(minFrame));
+        if (Steady::now() < due) std::this_thread::sleep_until(due);
+        lastFrame = Steady::now();
     }
     if (g_interrupted) log::info("Interrupted: shutting down");
     Device::clearQuit(); // the request is used up by this run
 }
 
+bool App::takeFinalScreenshot() {
+    if (m_options.screenshot.empty()) return true;
+    Impl& im = *m_impl;
+    const std::filesystem::path& file = m_options.screenshot;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::unique_ptr<RenderBackend> offscreen;
+    RenderBackend* target = im.renderBackend.get();
+    if (target->isNull()) {
+        // Headless runs draw nothing; the last frame is drawn once into a software target.
+        try {
+            offscreen = SdlRenderBackend::createOffscreen(kHeadlessWidth, kHeadlessHeight);
+        } catch (const std::exception& e) {
+            log::error("Screenshot {} not written: {}", file.string(), e.what());
+            return false;
+        }
+        target = offscreen.get();
+        im.renderSystem->setBackend(*target);
+    }
+    im.renderSystem->draw();
+    std::string error;
+    const bool ok = saveScreenshotPng(*target, file.string(), &error);
+    im.renderSystem->setBackend(*im.renderBackend);
+    if (ok)
+        log::info("Screenshot saved to {}", file.string());
+    else
+        log::error("Screenshot {} not written: {}", file.string(), error);
+    return ok;
+}
+
 void App::shutdown() {
     Impl& im = *m_impl;
-    if (!im.engine && !im.store) return;
+    if (!im.engine && !im.store && !im.window) return;
     if (im.engine) {
+        im.engine->removeSystem(&im);
         im.engine->removeSystem(&im.audioSystem);
-        im.engine->removeSystem(&im.inputSystem);
+        if (im.renderSystem) im.engine->removeSystem(im.renderSystem.get());
         im.engine.reset(); // objects' onDestroy may still write settings
+        im.systemClock = nullptr;
     }
+    Device::setBackend(nullptr);
+    im.renderSystem.reset();
+    im.renderBackend.reset();
     setAudioBackend(nullptr);
     im.audio.reset();
     if (im.store) {
@@ -150,6 +318,12 @@ void App::shutdown() {
         SettingsStore::setInstance(nullptr);
         im.store.reset();
     }
+    if (im.sdlEvents) {
+        im.events.closeControllers(); // before their subsystem goes
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        im.sdlEvents = false;
+    }
+    im.window.reset();
     Input::instance().reset();
     std::signal(SIGINT, im.previousSigint);
     std::signal(SIGTERM, im.previousSigterm);

@@ -61,6 +61,8 @@ public:
 private:
     struct Impl;
     bool start();
+    bool openWindow();
+    bool takeFinalScreenshot();
     std::unique_ptr<SettingsStore> openSettings() const;
     void loop();
     void shutdown();
