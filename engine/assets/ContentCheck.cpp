@@ -73,9 +73,11 @@ int runContentCheck(const std::filesystem::path& dir, std::ostream& out) {
                 ++templates;
                 const std::string label = PrefabLibrary::labelOf(kind, path);
                 try {
+                    const size_t before = problems.size();
                     auto res = PrefabLibrary::instance().get(kind, path, &problems);
                     if (!res.root) {
-                        if (res.error.find("cycle") != std::string::npos) problems.add(label, "", res.error);
+                        // Its own problems are in `problems` already; say why only when they are not.
+                        if (problems.size() == before) problems.add(label, "", res.error);
                         continue;
                     }
                     // One copy in a throw-away scene: copying and remapping must work too.

@@ -580,8 +580,7 @@ private:
         }
         t.setAssetName(v, name);
         if (t.getAssetName(v) != name)
-            problem(ptr, "unknown " + typeName + " '" + name + "' (expected the name of a " + typeName +
-                             " the game has)");
+            problem(ptr, "unknown " + typeName + " '" + name + "' (expected a known " + typeName + " name)");
     }
 
     void event(Event& e, const json& j, const std::string& ptr, GameObject* base) {

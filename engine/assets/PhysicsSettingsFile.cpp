@@ -2,6 +2,8 @@
 
 #include "engine/assets/ContentDir.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +14,7 @@ namespace engine {
 using nlohmann::json;
 
 int PhysicsSettingsFile::layerIndex(std::string_view name) const {
+    if (name.empty()) return -1;
     auto it = std::find(layers.begin(), layers.end(), name);
     return it == layers.end() ? -1 : static_cast<int>(it - layers.begin());
 }
@@ -150,6 +153,21 @@ const PhysicsSettingsFile& contentPhysicsSettings() {
         c = std::make_unique<PhysicsSettingsFile>(s ? std::move(*s) : PhysicsSettingsFile{});
     }
     return *c;
+}
+
+bool applyContentPhysicsSettings() {
+    ContentProblems problems;
+    auto doc = readJsonFile(contentDir() / "physics.json", "physics.json", problems);
+    if (!doc) {
+        problems.log();
+        return false;
+    }
+    std::string error;
+    if (!Physics2D::loadSettings(*doc, error)) {
+        log::error("physics.json: {}", error);
+        return false;
+    }
+    return true;
 }
 
 void resetContentPhysicsSettings() {

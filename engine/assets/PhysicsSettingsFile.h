@@ -38,6 +38,9 @@ std::optional<PhysicsSettingsFile> readPhysicsSettings(const std::filesystem::pa
 /// The settings of contentDir()/physics.json, read once per content folder. When the file is
 /// missing or broken the problems are logged and the defaults ("Default" layer, "Untagged" tag) apply.
 const PhysicsSettingsFile& contentPhysicsSettings();
+/// Applies contentDir()/physics.json to the physics engine (Physics2D layers, matrix, tags, gravity).
+/// Returns false after logging why when the file is missing or broken; the physics settings then stay.
+bool applyContentPhysicsSettings();
 /// Forgets the cached settings (the content folder changed).
 void resetContentPhysicsSettings();
 

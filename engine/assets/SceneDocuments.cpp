@@ -3,6 +3,7 @@
 #include "engine/assets/ContentDir.h"
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/PhysicsSettingsFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
@@ -67,6 +68,7 @@ std::vector<std::string> readBuildList(const std::filesystem::path& dir, Content
 
 int registerContentScenes(SceneManager& scenes) {
     const auto dir = contentDir();
+    applyContentPhysicsSettings();
     int count = 0;
     for (const std::string& name : contentSceneNames(dir)) {
         const auto file = dir / "scenes" / (name + ".json");

@@ -18,7 +18,8 @@ std::vector<std::string> contentSceneNames(const std::filesystem::path& dir);
 /// exist are returned in order.
 std::vector<std::string> readBuildList(const std::filesystem::path& dir, ContentProblems& problems);
 
-/// Registers a scene source for every scene file of contentDir() and sets the build list.
+/// Registers a scene source for every scene file of contentDir() and sets the build list; also
+/// applies contentDir()/physics.json to the physics engine.
 /// A source reads its file when the scene loads; a broken file logs its problems and the
 /// current scene stays. Returns the number of scenes registered; build-list problems are logged.
 int registerContentScenes(SceneManager& scenes);
