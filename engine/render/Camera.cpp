@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
@@ -89,3 +90,5 @@ Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
 }
 
 } // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::Camera)

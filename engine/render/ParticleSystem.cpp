@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -136,3 +137,5 @@ Color ParticleSystem::colorOf(const Particle& p) const {
 }
 
 } // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::ParticleSystem)

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteLibrary.h"
 
+#include "engine/assets/ContentDir.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shapes.h"
 
@@ -32,7 +33,7 @@ void setSpriteByName(void* field, const std::string& name) {
         s.reset();
         return;
     }
-    if (SpritePtr found = SpriteLibrary::instance().find(name)) s = std::move(found);
+    if (SpritePtr found = SpriteLibrary::instance().findOrLoad(name)) s = std::move(found);
 }
 } // namespace detail
 
@@ -92,6 +93,34 @@ SpritePtr SpriteLibrary::find(const std::string& name) const {
     return it == m_sprites.end() ? nullptr : it->second;
 }
 
+SpritePtr SpriteLibrary::findOrLoad(const std::string& name) {
+    namespace fs = std::filesystem;
+    const std::string folder = contentDir().string();
+    if (folder != m_contentFolder) {
+        for (const std::string& n : m_fromContent)
+            m_sprites.erase(n);
+        m_fromContent.clear();
+        m_contentFolder = folder;
+    }
+    if (SpritePtr s = find(name)) return s;
+    // Only plain relative names inside the sprites folder.
+    const fs::path rel(name);
+    if (name.empty() || rel.is_absolute() || name.find('\\') != std::string::npos) return nullptr;
+    for (const fs::path& part : rel)
+        if (part == ".." || part == ".") return nullptr;
+    const fs::path file = contentDir() / "sprites" / (name + ".png");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return nullptr;
+    std::string error;
+    TexturePtr tex = loadTextureFile(file.string(), &error);
+    if (!tex) {
+        log::error("{}", error);
+        return nullptr;
+    }
+    m_fromContent.push_back(name);
+    return addTexture(name, std::move(tex));
+}
+
 void SpriteLibrary::add(SpritePtr sprite) {
     if (!sprite) return;
     m_sprites[sprite->name] = std::move(sprite);
@@ -148,6 +177,7 @@ std::vector<std::string> SpriteLibrary::names() const {
 
 void SpriteLibrary::resetToBuiltins() {
     m_sprites.clear();
+    m_fromContent.clear();
     addBuiltins();
 }
 

@@ -4,6 +4,8 @@
 // its path without extension ("sprites/ui/coin.png" -> "ui/coin").
 #include "engine/render/Sprite.h"
 
+#include <filesystem>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +28,11 @@ public:
     /// Makes a sprite of a whole texture; size = pixels ÷ pixelsPerUnit.
     SpritePtr addTexture(const std::string& name, TexturePtr texture, float pixelsPerUnit = kPixelsPerUnit);
 
+    /// The sprite of that name, loading `<content>/sprites/<name>.png` on first use when it is not
+    /// in the library yet (this is how content fields find their images). Sprites loaded this way
+    /// are forgotten when the content folder changes. nullptr when there is no such sprite or file.
+    SpritePtr findOrLoad(const std::string& name);
+
     /// Loads every .png under `folder` (recursively). Missing folder: nothing happens, returns 0.
     /// A file that cannot be read is skipped with an error naming it, added to `errors` if given.
     int loadFolder(const std::string& folder, std::vector<std::string>* errors = nullptr);
@@ -42,6 +49,8 @@ private:
     SpriteLibrary();
     void addBuiltins();
     std::unordered_map<std::string, SpritePtr> m_sprites;
+    std::vector<std::string> m_fromContent; ///< names loaded by findOrLoad
+    std::string m_contentFolder;            ///< the content folder they came from
 };
 
 /// Reads a PNG (or any format SDL2_image knows) into a texture. Returns nullptr and sets `error`

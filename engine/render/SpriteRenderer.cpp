@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 
 #include <cmath>
@@ -52,3 +53,5 @@ Vec2 SpriteRenderer::worldSize() const {
 }
 
 } // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::SpriteRenderer)
