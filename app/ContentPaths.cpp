@@ -1,18 +1,17 @@
 #include "app/ContentPaths.h"
 
+#include "engine/assets/ContentDir.h"
+#include "engine/assets/SceneDocuments.h"
 #include "engine/core/Log.h"
 
-std::filesystem::path defaultContentDir() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("content", ec)) return std::filesystem::absolute("content", ec);
-    return std::filesystem::path(RAGFIGHT_SOURCE_DIR) / "content";
-}
-
-bool loadGameContent(engine::Engine&, const std::filesystem::path& contentDir) {
+bool loadGameContent(engine::Engine& engine, const std::filesystem::path& contentDir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(contentDir, ec)) {
-        engine::log::warn("Content folder {} does not exist: no scenes to load", contentDir.string());
-        return true;
+        engine::log::error("Content folder {} does not exist", contentDir.string());
+        return false;
     }
+    engine::setContentDir(contentDir);
+    const int scenes = engine::registerContentScenes(engine.scenes());
+    if (scenes == 0) engine::log::warn("Content folder {} holds no scenes", contentDir.string());
     return true;
 }

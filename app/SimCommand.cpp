@@ -23,7 +23,7 @@ int runSim(const SimOptions& options) {
     const int code = runner.run();
 
     nlohmann::json line;
-    line["scene"] = options.scene;
+    line["scene"] = runner.startScene().empty() ? options.scene : runner.startScene();
     line["seed"] = engine::Random::currentSeed();
     line["autoplay"] = options.autoplay;
     line["frames"] = runner.framesRun();

@@ -1,6 +1,8 @@
 // The ragfight program: plays the game, runs headless simulations and checks the content.
 #include "app/ContentPaths.h"
 #include "app/SimCommand.h"
+#include "engine/assets/ContentCheck.h"
+#include "engine/assets/ContentDir.h"
 #include "engine/platform/App.h"
 
 #include <CLI/CLI.hpp>
@@ -95,18 +97,20 @@ int main(int argc, char** argv) {
     }
 
     if (*check) {
-        (void)checkDir;
-        std::cerr << "ragfight check: content checking is not available in this build\n";
-        return 1;
+        const std::filesystem::path dir =
+            checkDir.empty() ? engine::defaultContentDir() : std::filesystem::path(checkDir);
+        return engine::runContentCheck(dir, std::cout) == 0 ? 0 : 1;
     }
     if (*simCmd) {
-        sim.contentDir = simContent.empty() ? defaultContentDir() : std::filesystem::path(simContent);
+        sim.contentDir = simContent.empty() ? (content.empty() ? engine::defaultContentDir()
+                                                               : std::filesystem::path(content))
+                                            : std::filesystem::path(simContent);
         sim.dataDir = simData;
         if (*simSeedOpt) sim.seed = simSeed;
         return runSim(sim);
     }
 
-    play.contentDir = content.empty() ? defaultContentDir() : std::filesystem::path(content);
+    play.contentDir = content.empty() ? engine::defaultContentDir() : std::filesystem::path(content);
     play.dataDir = dataDir;
     if (*seedOpt) play.seed = seed;
     if (*framesOpt) play.frames = frames;

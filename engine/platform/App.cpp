@@ -12,6 +12,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -61,6 +62,7 @@ struct App::Impl final : EngineSystem, DeviceBackend {
     std::unique_ptr<Window> window;
     std::unique_ptr<RenderBackend> renderBackend;
     std::unique_ptr<RenderSystem> renderSystem;
+    std::unique_ptr<UiSystem> uiSystem;
     std::unique_ptr<Engine> engine;
     SystemClock* systemClock = nullptr; ///< the engine's clock in a window
     AudioSystem audioSystem;
@@ -219,8 +221,12 @@ bool App::start() {
         im.engine = std::make_unique<Engine>(std::move(clock));
     }
     im.renderSystem = std::make_unique<RenderSystem>(*im.renderBackend);
-    // Order matters: events are pumped before anything reads input, rendering comes last.
+    im.uiSystem = std::make_unique<UiSystem>();
+    im.uiSystem->attachTo(*im.renderSystem);
+    // Order matters: events are pumped first, then the UI takes the pointers it hits before the
+    // game sees them; rendering comes last.
     im.engine->addSystem(&im);
+    im.engine->addSystem(im.uiSystem.get());
     im.engine->addSystem(&im.audioSystem);
     im.engine->addSystem(im.renderSystem.get());
     Device::setBackend(&im);
@@ -241,6 +247,8 @@ bool App::start() {
     } else if (!im.engine->loadSceneNow(scene)) {
         log::error("Scene \"{}\" could not be loaded", scene);
         return false;
+    } else {
+        m_startScene = scene;
     }
     return true;
 }
@@ -304,11 +312,14 @@ void App::shutdown() {
     if (im.engine) {
         im.engine->removeSystem(&im);
         im.engine->removeSystem(&im.audioSystem);
+        if (im.uiSystem) im.engine->removeSystem(im.uiSystem.get());
         if (im.renderSystem) im.engine->removeSystem(im.renderSystem.get());
         im.engine.reset(); // objects' onDestroy may still write settings
         im.systemClock = nullptr;
     }
     Device::setBackend(nullptr);
+    if (im.uiSystem) im.uiSystem->detach();
+    im.uiSystem.reset();
     im.renderSystem.reset();
     im.renderBackend.reset();
     setAudioBackend(nullptr);

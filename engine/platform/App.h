@@ -57,6 +57,8 @@ public:
     bool headless() const { return m_headless; }
     /// Frames run so far.
     int64_t framesRun() const { return m_frames; }
+    /// The scene the run started with (empty when none was loaded).
+    const std::string& startScene() const { return m_startScene; }
 
 private:
     struct Impl;
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     bool m_headless = false;
     int64_t m_frames = 0;
+    std::string m_startScene;
 };
 
 } // namespace engine

@@ -72,6 +72,7 @@ TEST_F(AppTest, HeadlessRunsNFramesOnTheVirtualClockAndFlushesTheSettings) {
         EXPECT_EQ(app.run(), 0);
         EXPECT_TRUE(app.headless());
         EXPECT_EQ(app.framesRun(), 120);
+        EXPECT_EQ(app.startScene(), "Counter") << "the first scene of the build list";
         realAtEnd = engine::Time::realtimeSinceStartup;
     }
     EXPECT_EQ(FrameCounter::updates, 120);
