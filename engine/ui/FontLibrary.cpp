@@ -111,6 +111,9 @@ bool FontLibrary::render(const std::string& fontPath, const std::string& text, i
     if (text.empty() || pixelSize <= 0) return false;
     TTF_Font* f = m_impl->open(fontPath, pixelSize, 0);
     if (!f) return false;
+    // A block that fits needs no wrapping; wrapped images are as wide as the wrap width, which
+    // would defeat the label's own alignment.
+    if (wrapWidth > 0 && measure(fontPath, text, pixelSize).x <= static_cast<float>(wrapWidth)) wrapWidth = 0;
     out = TextRaster{};
     out.fill = toTexture(renderWhite(f, text, wrapWidth, align), "text:" + text);
     if (!out.fill) {

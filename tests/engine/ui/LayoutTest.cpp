@@ -1,0 +1,99 @@
+#include "UiFixture.h"
+
+#include <cmath>
+
+namespace engine::test {
+namespace {
+
+class Layout : public UiFixture {};
+
+struct LayoutCase {
+    const char* what;
+    Vec2 screen;
+    float match;
+    Vec2 anchorMin, anchorMax, pivot, pos, size;
+    UiRect expected; ///< screen pixels, y down
+};
+
+// Reference 1920x1080; 1280x720 scales by 2/3 either way; a 2400x1080 phone by 1.25 when
+// matching the width (canvas 1920x864) and by 1 when matching the height (canvas 2400x1080).
+const LayoutCase kCases[] = {
+    {"centred, desktop", {1280, 720}, 0, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {300, 150}, {540, 310, 200, 100}},
+    {"top-left corner, desktop", {1280, 720}, 0, {0, 1}, {0, 1}, {0, 1}, {30, -60}, {300, 150}, {20, 40, 200, 100}},
+    {"top-left corner, phone by width", {2400, 1080}, 0, {0, 1}, {0, 1}, {0, 1}, {30, -60}, {300, 150}, {37.5f, 75, 375, 187.5f}},
+    {"stretched with margins, phone by height", {2400, 1080}, 1, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-100, -40}, {50, 20, 2300, 1040}},
+    {"bottom-right corner, phone by width", {2400, 1080}, 0, {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 100}, {2262.5f, 942.5f, 125, 125}},
+    {"horizontal band above centre, desktop", {1280, 720}, 0, {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 100}, {-200, 80}, {66.667f, 266.667f, 1146.667f, 53.333f}},
+};
+
+TEST_F(Layout, AnchorsPivotAndSizeGiveTheScreenRectangleAtBothScreenSizes) {
+    for (const LayoutCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Canvas::setScreenSize(c.screen);
+        GameObject& canvasGo = makeCanvas();
+        canvasGo.getComponent<Canvas>()->matchWidthOrHeight = c.match;
+        GameObject& go = makeRect("E", canvasGo, c.pos, c.size);
+        auto* rt = go.getComponent<RectTransform>();
+        rt->anchorMin = c.anchorMin;
+        rt->anchorMax = c.anchorMax;
+        rt->pivot = c.pivot;
+        const UiRect r = rt->screenRect();
+        EXPECT_NEAR(r.x, c.expected.x, 0.01f);
+        EXPECT_NEAR(r.y, c.expected.y, 0.01f);
+        EXPECT_NEAR(r.w, c.expected.w, 0.01f);
+        EXPECT_NEAR(r.h, c.expected.h, 0.01f);
+        // The centre is inside, a point just past the right edge is not.
+        EXPECT_TRUE(rt->containsScreenPoint({r.x + r.w / 2, r.y + r.h / 2}));
+        EXPECT_FALSE(rt->containsScreenPoint({r.x + r.w + 1, r.y + r.h / 2}));
+        engine.destroy(canvasGo);
+        engine.frame();
+    }
+}
+
+TEST_F(Layout, CanvasScaleFollowsTheReferenceResolution) {
+    const Vec2 ref{1920, 1080};
+    EXPECT_NEAR(Canvas::scaleFor({1280, 720}, ref, 0), 2.f / 3.f, 1e-5f);
+    EXPECT_NEAR(Canvas::scaleFor({1280, 720}, ref, 1), 2.f / 3.f, 1e-5f);
+    EXPECT_NEAR(Canvas::scaleFor({2400, 1080}, ref, 0), 1.25f, 1e-5f);
+    EXPECT_NEAR(Canvas::scaleFor({2400, 1080}, ref, 1), 1.f, 1e-5f);
+    EXPECT_NEAR(Canvas::scaleFor({2400, 1080}, ref, 0.5f), std::sqrt(1.25f), 1e-5f);
+
+    Canvas::setScreenSize({2400, 1080});
+    auto& c = *makeCanvas().getComponent<Canvas>();
+    EXPECT_NEAR(c.canvasSize().x, 1920, 0.01f);
+    EXPECT_NEAR(c.canvasSize().y, 864, 0.01f);
+    c.scaleMode = CanvasScaleMode::ConstantPixelSize;
+    c.constantScale = 2;
+    EXPECT_NEAR(c.canvasSize().x, 1200, 0.01f);
+    c.constantScale = 0; // nonsense falls back to 1 instead of dividing by zero
+    EXPECT_EQ(c.scaleFactor(), 1.f);
+}
+
+TEST_F(Layout, ParentScaleShrinksChildrenAboutThePivot) {
+    GameObject& canvas = makeCanvas();
+    GameObject& panel = makeRect("Panel", canvas, {0, 0}, {400, 400});
+    panel.transform().setLocalScale({0.5f, 0.5f, 1});
+    GameObject& corner = makeRect("Corner", panel, {0, 0}, {100, 100});
+    auto* rt = corner.getComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+    EXPECT_EQ(panel.getComponent<RectTransform>()->screenRect(), (UiRect{860, 440, 200, 200}));
+    EXPECT_EQ(rt->screenRect(), (UiRect{1010, 440, 50, 50}));
+}
+
+TEST_F(Layout, ScreenPositionRoundTripsThroughAnchoredPosition) {
+    Canvas::setScreenSize({1280, 720});
+    GameObject& canvas = makeCanvas();
+    GameObject& panel = makeRect("Panel", canvas, {200, -100}, {600, 300});
+    GameObject& knob = makeRect("Knob", panel, {0, 0}, {50, 50});
+    auto* rt = knob.getComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->setScreenPosition({100, 650});
+    EXPECT_NEAR(rt->screenPosition().x, 100, 0.01f);
+    EXPECT_NEAR(rt->screenPosition().y, 650, 0.01f);
+    const Vec2 local = rt->screenToLocal({100, 650});
+    EXPECT_NEAR(local.x, 25, 0.01f); // the pivot, at the middle of the 50x50 knob
+    EXPECT_NEAR(local.y, 25, 0.01f);
+}
+
+} // namespace
+} // namespace engine::test
