@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 void BoxCollider2D::reflect(Fields& f) {
@@ -8,6 +10,11 @@ void BoxCollider2D::reflect(Fields& f) {
 }
 
 void BoxCollider2D::setSize(Vec2 s) {
+    if (!(s.x > 0 && s.y > 0) || !s.isFinite()) {
+        log::warn("BoxCollider2D on '{}': size ({}, {}) must be greater than zero; ignored",
+                  hasGameObject() ? gameObject().name() : std::string("?"), s.x, s.y);
+        return;
+    }
     m_size = s;
     rebuild();
 }

@@ -1,5 +1,10 @@
 #include "engine/physics/HingeJoint2D.h"
 
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <cmath>
+
 namespace engine {
 
 void HingeJoint2D::reflect(Fields& f) {
@@ -12,13 +17,63 @@ void HingeJoint2D::reflect(Fields& f) {
     f("motor.maxMotorTorque", m_motor.maxMotorTorque);
 }
 
-void HingeJoint2D::setUseLimits(bool u) { m_useLimits = u; }
-void HingeJoint2D::setLimits(JointAngleLimits2D l) { m_limits = l; }
-void HingeJoint2D::setUseMotor(bool u) { m_useMotor = u; }
-void HingeJoint2D::setMotor(JointMotor2D m) { m_motor = m; }
-float HingeJoint2D::jointAngle() const { return 0; }
-float HingeJoint2D::jointSpeed() const { return 0; }
+namespace {
+b2RevoluteJoint* revolute(b2Joint* j) { return static_cast<b2RevoluteJoint*>(j); }
+} // namespace
+
+void HingeJoint2D::setUseLimits(bool u) {
+    m_useLimits = u;
+    if (isSimulated()) revolute(m_jointForSubclass())->EnableLimit(u);
+}
+
+void HingeJoint2D::setLimits(JointAngleLimits2D l) {
+    if (!std::isfinite(l.min) || !std::isfinite(l.max) || l.min > l.max) {
+        log::warn("HingeJoint2D on '{}': limits {}..{} need min <= max; ignored", gameObject().name(), l.min, l.max);
+        return;
+    }
+    m_limits = l;
+    if (isSimulated()) revolute(m_jointForSubclass())->SetLimits(l.min * kDeg2Rad, l.max * kDeg2Rad);
+}
+
+void HingeJoint2D::setUseMotor(bool u) {
+    m_useMotor = u;
+    if (isSimulated()) revolute(m_jointForSubclass())->EnableMotor(u);
+}
+
+void HingeJoint2D::setMotor(JointMotor2D m) {
+    if (!std::isfinite(m.motorSpeed) || !std::isfinite(m.maxMotorTorque)) return;
+    m_motor = m;
+    if (!isSimulated()) return;
+    revolute(m_jointForSubclass())->SetMotorSpeed(m.motorSpeed * kDeg2Rad);
+    revolute(m_jointForSubclass())->SetMaxMotorTorque(m.maxMotorTorque);
+}
+
+float HingeJoint2D::jointAngle() const {
+    return isSimulated() ? revolute(m_jointForSubclass())->GetJointAngle() * kRad2Deg : 0.f;
+}
+
+float HingeJoint2D::jointSpeed() const {
+    return isSimulated() ? revolute(m_jointForSubclass())->GetJointSpeed() * kRad2Deg : 0.f;
+}
+
 float HingeJoint2D::referenceAngle() const { return m_referenceAngle * kRad2Deg; }
-b2Joint* HingeJoint2D::createJoint(PhysicsWorld&, b2Body*, b2Body*) { return nullptr; }
+
+b2Joint* HingeJoint2D::createJoint(PhysicsWorld& w, b2Body* a, b2Body* b) {
+    b2RevoluteJointDef d;
+    d.bodyA = a;
+    d.bodyB = b;
+    d.localAnchorA = toB2(m_connectedAnchor);
+    d.localAnchorB = toB2(m_anchor);
+    d.referenceAngle = m_referenceAngle;
+    d.collideConnected = m_enableCollision;
+    const bool limitsOk = m_limits.min <= m_limits.max;
+    d.enableLimit = m_useLimits && limitsOk;
+    d.lowerAngle = limitsOk ? m_limits.min * kDeg2Rad : 0.f;
+    d.upperAngle = limitsOk ? m_limits.max * kDeg2Rad : 0.f;
+    d.enableMotor = m_useMotor;
+    d.motorSpeed = m_motor.motorSpeed * kDeg2Rad;
+    d.maxMotorTorque = m_motor.maxMotorTorque;
+    return w.impl().world.CreateJoint(&d);
+}
 
 } // namespace engine

@@ -67,6 +67,8 @@ protected:
     virtual b2Joint* createJoint(PhysicsWorld& w, b2Body* a, b2Body* b) = 0;
     /// Re-creates the joint after a setting changed (when it exists or is wanted).
     void recreate();
+    /// The Box2D joint while simulated (nullptr otherwise).
+    b2Joint* m_jointForSubclass() const { return m_joint; }
     /// Connected anchor and reference angle are captured once per connected body.
     bool m_captured = false;
     float m_referenceAngle = 0; ///< radians, angle(own) - angle(connected) when captured

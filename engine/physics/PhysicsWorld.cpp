@@ -1,27 +1,814 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/FixedJoint2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
-struct PhysicsWorldImpl {
-    int64_t steps = 0;
-};
+namespace {
+constexpr int kEnter = 0, kStay = 1, kExit = 2;
 
-PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<PhysicsWorldImpl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+Collider2D* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+int depthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+float wrapPi(float a) {
+    a = std::fmod(a + b2_pi, 2.f * b2_pi);
+    if (a < 0) a += 2.f * b2_pi;
+    return a - b2_pi;
+}
+} // namespace
+
+// ================================================================ PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<PhysicsWorldImpl>(*this)) { liveWorlds().push_back(this); }
+
+PhysicsWorld::~PhysicsWorld() {
+    std::erase(liveWorlds(), this);
+    m_impl.reset();
+}
 
 PhysicsWorld& PhysicsWorld::of(Scene& scene) { return scene.getOrCreateExtension<PhysicsWorld>(); }
 
 void PhysicsWorld::fixedStep(float dt) {
-    if (!(dt > 0.f)) return;
-    ++m_impl->steps;
+    if (!(dt > 0.f) || !std::isfinite(dt)) return;
+    m_impl->step(dt);
 }
 
-void PhysicsWorld::debugDraw(PhysicsDebugDraw&) const {}
 int64_t PhysicsWorld::stepCount() const { return m_impl->steps; }
-int PhysicsWorld::bodyCount() const { return 0; }
-int PhysicsWorld::touchingPairCount() const { return 0; }
-void PhysicsWorld::refilterLayers(int, int) {}
-void PhysicsWorld::refilterPair(Collider2D&, Collider2D&) {}
-void PhysicsWorld::refilterAll() {}
+int PhysicsWorld::bodyCount() const { return static_cast<int>(m_impl->bodies.size()); }
+int PhysicsWorld::touchingPairCount() const { return m_impl->touching; }
+
+void PhysicsWorld::refilterLayers(int a, int b) {
+    for (Collider2D* c : m_impl->colliders)
+        if (c->m_fixture && (c->m_layer == a || c->m_layer == b)) m_impl->refilterCollider(*c);
+}
+
+void PhysicsWorld::refilterPair(Collider2D& a, Collider2D& b) {
+    if (a.m_world == this && a.m_fixture) m_impl->refilterCollider(a);
+    if (b.m_world == this && b.m_fixture) m_impl->refilterCollider(b);
+}
+
+void PhysicsWorld::refilterAll() {
+    for (Collider2D* c : m_impl->colliders)
+        if (c->m_fixture) m_impl->refilterCollider(*c);
+}
+
+void PhysicsWorld::debugDraw(PhysicsDebugDraw& draw) const {
+    const b2World& w = m_impl->world;
+    for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+        Color col;
+        if (b->GetType() == b2_staticBody) col = {0.5f, 0.9f, 0.5f, 1};
+        else if (b->GetType() == b2_kinematicBody) col = {0.5f, 0.5f, 0.9f, 1};
+        else if (!b->IsAwake()) col = {0.6f, 0.6f, 0.6f, 1};
+        else col = {0.9f, 0.7f, 0.7f, 1};
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->GetType() != b2Shape::e_polygon) continue;
+            const auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
+            Vec2 pts[b2_maxPolygonVertices];
+            for (int i = 0; i < poly->m_count; ++i) pts[i] = fromB2(b2Mul(b->GetTransform(), poly->m_vertices[i]));
+            draw.polygon(pts, poly->m_count, f->IsSensor() ? Color{0.9f, 0.9f, 0.3f, 1} : col);
+        }
+        if (b->GetType() == b2_dynamicBody) draw.point(fromB2(b->GetWorldCenter()), col);
+    }
+    for (const b2Joint* j = w.GetJointList(); j; j = j->GetNext())
+        draw.segment(fromB2(j->GetAnchorA()), fromB2(j->GetAnchorB()), {0.5f, 0.8f, 0.8f, 1});
+}
+
+// ================================================================ PhysicsWorldImpl
+
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o), world(toB2(PhysicsSettings::current().gravity)) {
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+    world.SetDestructionListener(this);
+    b2BodyDef gd;
+    ground = world.CreateBody(&gd);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    // Components outliving the world (never in normal use: scenes delete objects first) forget it.
+    for (Rigidbody2D* rb : bodies) {
+        rb->m_body = nullptr;
+        rb->m_world = nullptr;
+        rb->m_worldIndex = -1;
+    }
+    for (Collider2D* c : colliders) {
+        c->m_fixture = nullptr;
+        c->m_ownStatic = nullptr;
+        c->m_attached = nullptr;
+        c->m_world = nullptr;
+        c->m_worldIndex = -1;
+    }
+    for (Joint2D* j : joints) {
+        j->m_joint = nullptr;
+        j->m_world = nullptr;
+        j->m_worldIndex = -1;
+    }
+    world.SetContactListener(nullptr);
+    world.SetDestructionListener(nullptr);
+}
+
+// ---------------------------------------------------------------- listener (records only)
+
+void PhysicsWorldImpl::BeginContact(b2Contact* c) {
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    if (fa > fb) std::swap(fa, fb);
+    const PairKey key{fa, fb};
+    auto it = pairIndex.find(key);
+    if (it == pairIndex.end()) {
+        Pair p;
+        p.key = key;
+        p.a = colliderOf(fa);
+        p.b = colliderOf(fb);
+        p.sensor = fa->IsSensor() || fb->IsSensor();
+        pairIndex.emplace(key, static_cast<uint32_t>(pairs.size()));
+        pairs.push_back(std::move(p));
+        it = pairIndex.find(key);
+    }
+    Pair& p = pairs[it->second];
+    p.touching = true;
+    p.contact = c;
+}
+
+void PhysicsWorldImpl::EndContact(b2Contact* c) {
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    if (fa > fb) std::swap(fa, fb);
+    auto it = pairIndex.find(PairKey{fa, fb});
+    if (it == pairIndex.end()) return;
+    Pair& p = pairs[it->second];
+    p.touching = false;
+    p.contact = nullptr;
+    if (inStep) return; // dispatched after the step
+    // Outside the step: a fixture or body is going away (destroy, disable, deactivate). Its
+    // pointers are about to dangle, so the exit is queued with its own copy of the data.
+    if (p.reported) queueExit(p);
+    p.dead = true;
+    pairIndex.erase(it);
+    if (!dispatching) compactPairs();
+}
+
+bool PhysicsWorldImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    const Collider2D* a = colliderOf(fa);
+    const Collider2D* b = colliderOf(fb);
+    if (!a || !b) return true;
+    if (!PhysicsSettings::current().collides(a->m_layer, b->m_layer)) return false;
+    const auto& ign = IgnoredPairs::current().pairs;
+    return ign.empty() || !ign.count(IgnoredPairs::key(a->instanceId(), b->instanceId()));
+}
+
+void PhysicsWorldImpl::SayGoodbye(b2Joint* j) {
+    // The joint went with one of its bodies; it is made again when both are back.
+    if (auto* jc = reinterpret_cast<Joint2D*>(j->GetUserData().pointer)) {
+        jc->m_joint = nullptr;
+        jointsPending = true;
+    }
+}
+
+void PhysicsWorldImpl::SayGoodbye(b2Fixture* f) {
+    if (Collider2D* c = colliderOf(f); c && c->m_fixture == f) {
+        c->m_fixture = nullptr;
+        c->m_attached = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- pairs
+
+void PhysicsWorldImpl::queueExit(const Pair& p) {
+    QueuedExit e;
+    e.a = p.a;
+    e.b = p.b;
+    e.sensor = p.sensor;
+    Collider2D* ca = p.a.get();
+    Collider2D* cb = p.b.get();
+    if (ca) {
+        e.ra = ca->attachedRigidbody();
+        e.ga = &ca->gameObject();
+    }
+    if (cb) {
+        e.rb = cb->attachedRigidbody();
+        e.gb = &cb->gameObject();
+    }
+    const b2Body* ba = p.key.a->GetBody();
+    const b2Body* bb = p.key.b->GetBody();
+    e.relVel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+    queuedExits.push_back(std::move(e));
+}
+
+void PhysicsWorldImpl::removePairAt(uint32_t i) {
+    const uint32_t last = static_cast<uint32_t>(pairs.size() - 1);
+    if (i != last) {
+        pairs[i] = std::move(pairs[last]);
+        if (!pairs[i].dead) pairIndex[pairs[i].key] = i;
+    }
+    pairs.pop_back();
+}
+
+void PhysicsWorldImpl::compactPairs() {
+    for (uint32_t i = 0; i < pairs.size();) {
+        if (pairs[i].dead) removePairAt(i);
+        else ++i;
+    }
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorldImpl::step(float dt) {
+    world.SetGravity(toB2(PhysicsSettings::current().gravity));
+    if (jointsPending) createPendingJoints();
+    syncBeforeStep(dt);
+
+    inStep = true;
+    world.Step(dt, PhysicsSettings::current().velocityIterations, PhysicsSettings::current().positionIterations);
+    inStep = false;
+    ++steps;
+
+    // Rotation and position moves last one step: the velocity they borrowed is given back.
+    for (Rigidbody2D* rb : bodies) {
+        if (rb->m_moveRotationPending) {
+            rb->m_moveRotationPending = false;
+            rb->m_body->SetAngularVelocity(rb->m_angularVelocity);
+            rb->m_body->SetAngularDamping(rb->m_angularDrag);
+        }
+        if (rb->m_movePositionPending) {
+            rb->m_movePositionPending = false;
+            rb->m_body->SetLinearVelocity(toB2(rb->m_velocity));
+        }
+    }
+    syncAfterStep();
+    checkBreaks(dt);
+    dispatchContacts();
+    dispatchBreaks();
+}
+
+void PhysicsWorldImpl::syncBeforeStep(float dt) {
+    // Objects moved from code teleport their bodies.
+    for (Rigidbody2D* rb : bodies) {
+        const Transform& t = rb->transform();
+        const Vec2 p = t.position().xy();
+        const float r = t.rotation();
+        if (std::fabs(p.x - rb->m_syncedPos.x) > 1e-4f || std::fabs(p.y - rb->m_syncedPos.y) > 1e-4f ||
+            std::fabs(r - rb->m_syncedRot) > 1e-3f) {
+            rb->m_body->SetTransform(toB2(p), r * kDeg2Rad);
+            if (rb->m_bodyType != RigidbodyType2D::Static) rb->m_body->SetAwake(true);
+            rb->m_syncedPos = p;
+            rb->m_syncedRot = r;
+        }
+        if (rb->m_moveRotationPending) {
+            b2Body* b = rb->m_body;
+            rb->m_angularVelocity = b->GetAngularVelocity();
+            float delta = wrapPi(rb->m_moveRotationTarget * kDeg2Rad - b->GetAngle());
+            delta = std::clamp(delta, -b2_maxRotation, b2_maxRotation);
+            b->SetAngularVelocity(delta / dt);
+            b->SetAngularDamping(0); // drag does not shorten a rotation move
+            b->SetAwake(true);
+        }
+        if (rb->m_movePositionPending) {
+            b2Body* b = rb->m_body;
+            rb->m_velocity = fromB2(b->GetLinearVelocity());
+            b->SetLinearVelocity(toB2((rb->m_movePositionTarget - fromB2(b->GetPosition())) / dt));
+            b->SetAwake(true);
+        }
+    }
+    for (Collider2D* c : colliders) {
+        // Static colliders follow their objects; colliders on child objects follow their transforms.
+        if (c->m_ownStatic) {
+            const Transform& t = c->transform();
+            const Vec2 p = t.position().xy();
+            const float r = t.rotation() * kDeg2Rad;
+            const b2Vec2 bp = c->m_ownStatic->GetPosition();
+            if (std::fabs(p.x - bp.x) > 1e-4f || std::fabs(p.y - bp.y) > 1e-4f ||
+                std::fabs(r - c->m_ownStatic->GetAngle()) > 1e-5f)
+                c->m_ownStatic->SetTransform(toB2(p), r);
+        } else if (c->m_attached && &c->m_attached->gameObject() != &c->gameObject() &&
+                   c->transform().version() != c->m_shapeVersion) {
+            attachCollider(*c);
+        }
+    }
+}
+
+void PhysicsWorldImpl::syncAfterStep() {
+    if (!bodiesSorted) {
+        std::stable_sort(bodies.begin(), bodies.end(), [](Rigidbody2D* x, Rigidbody2D* y) {
+            return depthOf(x->transform()) < depthOf(y->transform());
+        });
+        for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->m_worldIndex = static_cast<int32_t>(i);
+        bodiesSorted = true;
+    }
+    for (Rigidbody2D* rb : bodies) {
+        const b2Body* b = rb->m_body;
+        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        const Vec2 p = fromB2(b->GetPosition());
+        const float r = b->GetAngle() * kRad2Deg;
+        if (p == rb->m_syncedPos && r == rb->m_syncedRot) continue;
+        Transform& t = rb->transform();
+        t.setPosition({p, t.position().z});
+        t.setRotation(r);
+        rb->m_syncedPos = p;
+        rb->m_syncedRot = r;
+    }
+}
+
+void PhysicsWorldImpl::checkBreaks(float dt) {
+    const float invDt = 1.f / dt;
+    for (Joint2D* j : joints) {
+        if (!j->m_joint || j->m_broken) continue;
+        if (std::isinf(j->m_breakForce) && std::isinf(j->m_breakTorque)) continue;
+        const float f = j->m_joint->GetReactionForce(invDt).Length();
+        const float t = std::fabs(j->m_joint->GetReactionTorque(invDt));
+        if (f > j->m_breakForce || t > j->m_breakTorque) {
+            j->m_broken = true;
+            destroyJoint(*j);
+            broken.emplace_back(j);
+        }
+    }
+}
+
+void PhysicsWorldImpl::dispatchBreaks() {
+    if (broken.empty()) return;
+    std::vector<Ref<Joint2D>> list;
+    list.swap(broken);
+    for (auto& r : list) {
+        Joint2D* j = r.get();
+        if (!j || j->isBeingDestroyed()) continue;
+        GameObject& go = j->gameObject();
+        const size_t base = receiverScratch.size();
+        for (auto& c : go.components())
+            if (c->isBehaviour() && !c->isBeingDestroyed()) receiverScratch.push_back(c->handle());
+        const size_t end = receiverScratch.size();
+        for (size_t i = base; i < end; ++i) {
+            auto* c = static_cast<Component*>(Object::resolve(receiverScratch[i]));
+            Joint2D* jj = r.get();
+            if (!jj) break;
+            if (c && !c->isBeingDestroyed()) c->onJointBreak(*jj);
+        }
+        receiverScratch.resize(base);
+        if (Joint2D* jj = r.get(); jj && !jj->isBeingDestroyed()) {
+            if (Engine::exists()) Engine::current().destroyComponentNow(*jj);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- contact dispatch
+
+void PhysicsWorldImpl::dispatchContacts() {
+    dispatching = true;
+    // Exits of pairs that ended outside a step (destroyed, disabled or deactivated colliders).
+    for (size_t i = 0; i < queuedExits.size(); ++i) {
+        QueuedExit e = queuedExits[i];
+        deliverExit(e);
+    }
+    queuedExits.clear();
+
+    int touchingNow = 0;
+    const size_t n = pairs.size();
+    for (size_t i = 0; i < n && i < pairs.size(); ++i) {
+        Pair& p = pairs[i];
+        if (p.dead) continue;
+        if (p.touching) {
+            ++touchingNow;
+            if (!p.reported) {
+                p.reported = true;
+                deliverPair(pairs[i], kEnter);
+            } else {
+                // No stay while both bodies sleep.
+                if (p.key.a->GetBody()->IsAwake() || p.key.b->GetBody()->IsAwake()) deliverPair(pairs[i], kStay);
+            }
+        } else {
+            // Ended during the step (a touch that began and ended inside one step still reports both).
+            if (!p.reported) {
+                p.reported = true;
+                deliverPair(pairs[i], kEnter);
+            }
+            Pair& q = pairs[i];
+            if (!q.dead) {
+                q.dead = true;
+                pairIndex.erase(q.key);
+                deliverPair(pairs[i], kExit);
+            }
+        }
+    }
+    // Exits caused by the handlers themselves (a destroyed object, a disabled collider).
+    for (int guard = 0; guard < 8 && !queuedExits.empty(); ++guard) {
+        std::vector<QueuedExit> more;
+        more.swap(queuedExits);
+        for (auto& e : more) deliverExit(e);
+    }
+    dispatching = false;
+    compactPairs();
+    touching = touchingNow;
+}
+
+void PhysicsWorldImpl::deliverPair(Pair& p, int kind) {
+    Collider2D* ca = p.a.get();
+    Collider2D* cb = p.b.get();
+    if (!ca || !cb) return;
+    if (p.sensor) {
+        // Copy what is needed first: handlers may invalidate `p` (pairs can move or die).
+        Ref<Collider2D> ra = p.a, rb = p.b;
+        deliverTrigger(&ca->gameObject(), ca->attachedRigidbody() ? &ca->attachedRigidbody()->gameObject() : nullptr,
+                       kind, *cb);
+        ca = ra.get();
+        cb = rb.get();
+        if (!ca || !cb) return;
+        deliverTrigger(&cb->gameObject(), cb->attachedRigidbody() ? &cb->attachedRigidbody()->gameObject() : nullptr,
+                       kind, *ca);
+        return;
+    }
+    Collision2D colA, colB;
+    Rigidbody2D* rbA = ca->attachedRigidbody();
+    Rigidbody2D* rbB = cb->attachedRigidbody();
+    const b2Body* ba = p.key.a->GetBody();
+    const b2Body* bb = p.key.b->GetBody();
+    const Vec2 rel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+    colA.collider = cb;
+    colA.otherCollider = ca;
+    colA.rigidbody = rbB;
+    colA.otherRigidbody = rbA;
+    colA.gameObject = rbB ? &rbB->gameObject() : &cb->gameObject();
+    colA.transform = &colA.gameObject->transform();
+    colA.relativeVelocity = rel;
+    colB.collider = ca;
+    colB.otherCollider = cb;
+    colB.rigidbody = rbA;
+    colB.otherRigidbody = rbB;
+    colB.gameObject = rbA ? &rbA->gameObject() : &ca->gameObject();
+    colB.transform = &colB.gameObject->transform();
+    colB.relativeVelocity = -rel;
+    if (kind != kExit && p.contact && p.contact->IsTouching()) {
+        b2WorldManifold wm;
+        p.contact->GetWorldManifold(&wm);
+        const int count = std::min(p.contact->GetManifold()->pointCount, 2);
+        // Box2D's normal points from its fixture A to B; orient it per receiver.
+        const bool flipped = p.contact->GetFixtureA() != p.key.a;
+        const Vec2 nAB = flipped ? -fromB2(wm.normal) : fromB2(wm.normal);
+        colA.contactCount = colB.contactCount = count;
+        for (int i = 0; i < count; ++i) {
+            colA.contacts[i] = {fromB2(wm.points[i]), -nAB, wm.separations[i]};
+            colB.contacts[i] = {fromB2(wm.points[i]), nAB, wm.separations[i]};
+        }
+    }
+    Ref<Collider2D> ra = p.a, rb = p.b;
+    GameObject* bodyObjA = rbA ? &rbA->gameObject() : nullptr;
+    deliverCollision(&ca->gameObject(), bodyObjA, kind, colA);
+    if (!ra.get() || !rb.get()) return; // a handler destroyed one side at once
+    GameObject* bodyObjB = rbB ? &rbB->gameObject() : nullptr;
+    deliverCollision(&cb->gameObject(), bodyObjB, kind, colB);
+}
+
+void PhysicsWorldImpl::deliverExit(const QueuedExit& e) {
+    Collider2D* ca = e.a.get();
+    Collider2D* cb = e.b.get();
+    GameObject* ga = e.ga.get();
+    GameObject* gb = e.gb.get();
+    Rigidbody2D* ra = e.ra.get();
+    Rigidbody2D* rb = e.rb.get();
+    // Each surviving side hears about the other; a side whose collider is gone cannot be named.
+    if (e.sensor) {
+        if (ga && ca && cb) deliverTrigger(ga, ra ? &ra->gameObject() : nullptr, kExit, *cb);
+        ca = e.a.get();
+        cb = e.b.get();
+        gb = e.gb.get();
+        rb = e.rb.get();
+        if (gb && ca && cb) deliverTrigger(gb, rb ? &rb->gameObject() : nullptr, kExit, *ca);
+        return;
+    }
+    if (ga && ca && cb) {
+        Collision2D col;
+        col.collider = cb;
+        col.otherCollider = ca;
+        col.rigidbody = rb;
+        col.otherRigidbody = ra;
+        col.gameObject = rb ? &rb->gameObject() : (gb ? gb : &cb->gameObject());
+        col.transform = &col.gameObject->transform();
+        col.relativeVelocity = e.relVel;
+        deliverCollision(ga, ra ? &ra->gameObject() : nullptr, kExit, col);
+    }
+    ca = e.a.get();
+    cb = e.b.get();
+    ga = e.ga.get();
+    gb = e.gb.get();
+    ra = e.ra.get();
+    rb = e.rb.get();
+    if (gb && ca && cb) {
+        Collision2D col;
+        col.collider = ca;
+        col.otherCollider = cb;
+        col.rigidbody = ra;
+        col.otherRigidbody = rb;
+        col.gameObject = ra ? &ra->gameObject() : (ga ? ga : &ca->gameObject());
+        col.transform = &col.gameObject->transform();
+        col.relativeVelocity = -e.relVel;
+        deliverCollision(gb, rb ? &rb->gameObject() : nullptr, kExit, col);
+    }
+}
+
+void PhysicsWorldImpl::deliverCollision(GameObject* self, GameObject* selfBodyObj, int kind, const Collision2D& col) {
+    Ref<GameObject> bodyRef = selfBodyObj;
+    deliverTo(*self, kind, &col, nullptr);
+    if (selfBodyObj && selfBodyObj != self)
+        if (GameObject* g = bodyRef.get()) deliverTo(*g, kind, &col, nullptr);
+}
+
+void PhysicsWorldImpl::deliverTrigger(GameObject* self, GameObject* selfBodyObj, int kind, Collider2D& other) {
+    Ref<GameObject> bodyRef = selfBodyObj;
+    Ref<Collider2D> otherRef = other;
+    deliverTo(*self, kind, nullptr, &other);
+    if (selfBodyObj && selfBodyObj != self)
+        if (GameObject* g = bodyRef.get(); g && otherRef.get()) deliverTo(*g, kind, nullptr, otherRef.get());
+}
+
+void PhysicsWorldImpl::deliverTo(GameObject& go, int kind, const Collision2D* col, Collider2D* other) {
+    if (!go.activeInHierarchy()) return;
+    // Handles first: handlers may add or remove components of this very object.
+    const size_t base = receiverScratch.size();
+    for (auto& c : go.components())
+        if (c->isBehaviour() && !c->isBeingDestroyed()) receiverScratch.push_back(c->handle());
+    const size_t end = receiverScratch.size();
+    Ref<Collider2D> otherRef = other;
+    // The Collision2D's pointers stay valid as long as the colliders do; check them per call.
+    Ref<Collider2D> c1 = col ? col->collider : nullptr, c2 = col ? col->otherCollider : nullptr;
+    Ref<GameObject> gref = col ? col->gameObject : nullptr;
+    Ref<Rigidbody2D> r1 = col ? col->rigidbody : nullptr, r2 = col ? col->otherRigidbody : nullptr;
+    for (size_t i = base; i < end; ++i) {
+        auto* c = static_cast<Component*>(Object::resolve(receiverScratch[i]));
+        if (!c || c->isBeingDestroyed()) continue;
+        if (col) {
+            if (!c1.get() || !c2.get() || !gref.get()) break;
+            if ((col->rigidbody && !r1.get()) || (col->otherRigidbody && !r2.get())) break;
+            switch (kind) {
+            case kEnter: c->onCollisionEnter(*col); break;
+            case kStay: c->onCollisionStay(*col); break;
+            default: c->onCollisionExit(*col); break;
+            }
+        } else {
+            Collider2D* o = otherRef.get();
+            if (!o) break;
+            switch (kind) {
+            case kEnter: c->onTriggerEnter(*o); break;
+            case kStay: c->onTriggerStay(*o); break;
+            default: c->onTriggerExit(*o); break;
+            }
+        }
+    }
+    receiverScratch.resize(base);
+}
+
+// ---------------------------------------------------------------- bodies
+
+void PhysicsWorldImpl::addBody(Rigidbody2D& rb) {
+    Transform& t = rb.transform();
+    b2BodyDef d;
+    d.type = rb.m_bodyType == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+             : rb.m_bodyType == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                           : b2_staticBody;
+    const Vec2 p = t.position().xy();
+    const float r = t.rotation();
+    d.position = toB2(p);
+    d.angle = r * kDeg2Rad;
+    d.linearVelocity = toB2(rb.m_velocity);
+    d.angularVelocity = rb.m_angularVelocity * kDeg2Rad;
+    d.linearDamping = rb.m_drag;
+    d.angularDamping = rb.m_angularDrag;
+    d.gravityScale = rb.m_gravityScale;
+    d.fixedRotation = rb.m_freezeRotation;
+    d.bullet = rb.m_collisionDetection == CollisionDetectionMode2D::Continuous;
+    d.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    rb.m_body = world.CreateBody(&d);
+    rb.m_syncedPos = p;
+    rb.m_syncedRot = r;
+    rb.m_worldIndex = static_cast<int32_t>(bodies.size());
+    bodies.push_back(&rb);
+    bodiesSorted = false;
+
+    // Colliders below that now belong to this body move onto it.
+    for (Collider2D* c : rb.getComponentsInChildren<Collider2D>()) {
+        if (c->m_world != &owner || !c->isActiveAndEnabled()) continue;
+        if (c->m_attached == &rb) continue;
+        Rigidbody2D* nearest = nullptr;
+        for (Transform* x = &c->transform(); x && !nearest; x = x->parent())
+            if (auto* b = x->gameObject().getComponent<Rigidbody2D>(); b && b->m_body) nearest = b;
+        if (nearest == &rb) attachCollider(*c);
+    }
+    rb.applyMassData();
+    jointsPending = true;
+    createPendingJoints();
+}
+
+void PhysicsWorldImpl::removeBody(Rigidbody2D& rb, bool reattach) {
+    if (!rb.m_body) return;
+    b2Body* b = rb.m_body;
+    rb.m_velocity = fromB2(b->GetLinearVelocity());
+    rb.m_angularVelocity = b->GetAngularVelocity() * kRad2Deg;
+    std::vector<Collider2D*> moved;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        if (Collider2D* c = colliderOf(f)) moved.push_back(c);
+    for (Collider2D* c : moved) detachCollider(*c);
+    for (b2JointEdge* e = b->GetJointList(); e; e = e->next)
+        if (auto* j = reinterpret_cast<Joint2D*>(e->joint->GetUserData().pointer)) j->m_joint = nullptr;
+    // Joints go with the body (Box2D destroys them); they are made again when both bodies are back.
+    world.DestroyBody(b);
+    jointsPending = true;
+    rb.m_body = nullptr;
+    const int32_t i = rb.m_worldIndex;
+    if (i >= 0 && i < int32_t(bodies.size()) && bodies[size_t(i)] == &rb) {
+        bodies[size_t(i)] = bodies.back();
+        bodies[size_t(i)]->m_worldIndex = i;
+        bodies.pop_back();
+        bodiesSorted = false;
+    }
+    rb.m_worldIndex = -1;
+    if (!reattach) return;
+    for (Collider2D* c : moved)
+        if (c->isActiveAndEnabled() && !c->gameObject().isDestroyRequested()) attachCollider(*c);
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorldImpl::addCollider(Collider2D& c) {
+    if (c.m_worldIndex >= 0) return;
+    c.m_worldIndex = static_cast<int32_t>(colliders.size());
+    colliders.push_back(&c);
+    attachCollider(c);
+}
+
+void PhysicsWorldImpl::removeCollider(Collider2D& c) {
+    detachCollider(c);
+    const int32_t i = c.m_worldIndex;
+    if (i >= 0 && i < int32_t(colliders.size()) && colliders[size_t(i)] == &c) {
+        colliders[size_t(i)] = colliders.back();
+        colliders[size_t(i)]->m_worldIndex = i;
+        colliders.pop_back();
+    }
+    c.m_worldIndex = -1;
+    // Ignore-collision pairs are forgotten with the collider.
+    auto& ign = IgnoredPairs::current().pairs;
+    if (!ign.empty()) {
+        const uint32_t id = uint32_t(c.instanceId());
+        std::erase_if(ign, [id](uint64_t k) { return uint32_t(k >> 32) == id || uint32_t(k) == id; });
+    }
+}
+
+void PhysicsWorldImpl::detachCollider(Collider2D& c) {
+    Rigidbody2D* was = c.m_attached;
+    if (c.m_fixture) {
+        b2Fixture* f = c.m_fixture;
+        c.m_fixture = nullptr;
+        if (!c.m_ownStatic) f->GetBody()->DestroyFixture(f);
+    }
+    if (c.m_ownStatic) {
+        b2Body* s = c.m_ownStatic;
+        c.m_ownStatic = nullptr;
+        world.DestroyBody(s);
+    }
+    c.m_attached = nullptr;
+    if (was && was->m_body && !was->isBeingDestroyed()) was->applyMassData();
+}
+
+void PhysicsWorldImpl::attachCollider(Collider2D& c) {
+    detachCollider(c);
+    c.m_layer = c.gameObject().layer();
+    Vec2 corners[8];
+    const char* why = "";
+    const int n = c.shapeCorners(corners, why);
+    if (n < 3) {
+        log::warn("Collider on '{}' is not simulated: {}", c.gameObject().name(), why);
+        return;
+    }
+    Rigidbody2D* rb = nullptr;
+    for (Transform* x = &c.transform(); x && !rb; x = x->parent())
+        if (auto* b = x->gameObject().getComponent<Rigidbody2D>(); b && b->m_body && b->m_world == &owner) rb = b;
+
+    const Transform& ct = c.transform();
+    Vec2 framePos;
+    float frameRot;
+    b2Body* body;
+    if (rb) {
+        framePos = rb->transform().position().xy();
+        frameRot = rb->transform().rotation() * kDeg2Rad;
+        body = rb->m_body;
+    } else {
+        framePos = ct.position().xy();
+        frameRot = ct.rotation() * kDeg2Rad;
+        b2BodyDef d;
+        d.type = b2_staticBody;
+        d.position = toB2(framePos);
+        d.angle = frameRot;
+        body = world.CreateBody(&d);
+        c.m_ownStatic = body;
+    }
+    const float cs = std::cos(-frameRot), sn = std::sin(-frameRot);
+    b2Vec2 pts[8];
+    float area2 = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vec2 w = ct.transformPoint(corners[i]) - framePos;
+        pts[i] = {cs * w.x - sn * w.y, sn * w.x + cs * w.y};
+    }
+    for (int i = 0; i < n; ++i) area2 += b2Cross(pts[i], pts[(i + 1) % n]);
+    if (!(std::fabs(area2) > 1e-6f) || !std::isfinite(area2)) {
+        log::warn("Collider on '{}' is not simulated: its shape has no area (check its size and scale)",
+                  c.gameObject().name());
+        if (c.m_ownStatic) {
+            world.DestroyBody(c.m_ownStatic);
+            c.m_ownStatic = nullptr;
+        }
+        return;
+    }
+    b2PolygonShape shape;
+    shape.Set(pts, n);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = c.m_isTrigger ? 0.f : 1.f;
+    fd.friction = c.m_friction;
+    fd.restitution = c.m_bounciness;
+    fd.isSensor = c.m_isTrigger;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.m_fixture = body->CreateFixture(&fd);
+    c.m_attached = rb;
+    c.m_shapeVersion = ct.version();
+    if (rb) rb->applyMassData();
+}
+
+void PhysicsWorldImpl::refilterCollider(Collider2D& c) {
+    if (!c.m_fixture) return;
+    c.m_fixture->Refilter();
+    c.m_fixture->GetBody()->SetAwake(true);
+}
+
+// ---------------------------------------------------------------- joints
+
+void PhysicsWorldImpl::addJoint(Joint2D& j) {
+    if (j.m_worldIndex < 0) {
+        j.m_worldIndex = static_cast<int32_t>(joints.size());
+        joints.push_back(&j);
+    }
+    if (!tryCreateJoint(j)) jointsPending = true;
+}
+
+void PhysicsWorldImpl::destroyJoint(Joint2D& j) {
+    if (!j.m_joint) return;
+    b2Joint* bj = j.m_joint;
+    j.m_joint = nullptr;
+    world.DestroyJoint(bj);
+}
+
+void PhysicsWorldImpl::removeJoint(Joint2D& j) {
+    destroyJoint(j);
+    const int32_t i = j.m_worldIndex;
+    if (i >= 0 && i < int32_t(joints.size()) && joints[size_t(i)] == &j) {
+        joints[size_t(i)] = joints.back();
+        joints[size_t(i)]->m_worldIndex = i;
+        joints.pop_back();
+    }
+    j.m_worldIndex = -1;
+}
+
+bool PhysicsWorldImpl::tryCreateJoint(Joint2D& j) {
+    if (j.m_joint) return true;
+    if (j.m_broken || j.isBeingDestroyed()) return false;
+    Rigidbody2D* own = j.getComponent<Rigidbody2D>();
+    if (!own || !own->m_body || own->m_world != &owner) return false;
+    b2Body* a = ground;
+    if (!j.m_connectedBody.handle().isNull()) {
+        if (Rigidbody2D* conn = j.m_connectedBody.get()) {
+            if (!conn->m_body || conn->m_world != &owner) return false; // waits for it
+            a = conn->m_body;
+        }
+        // A connected body that was destroyed leaves the joint tied to the world.
+    }
+    if (a == own->m_body) {
+        log::warn("Joint on '{}' connects its body to itself; not simulated", j.gameObject().name());
+        return false;
+    }
+    j.captureConfig(a, own->m_body);
+    j.m_joint = j.createJoint(owner, a, own->m_body);
+    if (j.m_joint) j.m_joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(&j);
+    return j.m_joint != nullptr;
+}
+
+void PhysicsWorldImpl::createPendingJoints() {
+    bool any = false;
+    for (size_t i = 0; i < joints.size(); ++i)
+        if (!joints[i]->m_joint && !tryCreateJoint(*joints[i])) any = true;
+    jointsPending = any;
+}
 
 } // namespace engine

@@ -1,6 +1,12 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/FixedJoint2D.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -21,7 +27,9 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       m_gravityScale(o.m_gravityScale), m_freezeRotation(o.m_freezeRotation), m_inertiaOverride(o.m_inertiaOverride),
       m_collisionDetection(o.m_collisionDetection), m_velocity(o.m_velocity), m_angularVelocity(o.m_angularVelocity) {}
 
-Rigidbody2D::~Rigidbody2D() = default;
+Rigidbody2D::~Rigidbody2D() {
+    if (m_body && m_world) m_world->impl().removeBody(*this, false);
+}
 
 void Rigidbody2D::reflect(Fields& f) {
     f("bodyType", m_bodyType);
@@ -34,47 +42,245 @@ void Rigidbody2D::reflect(Fields& f) {
     f("collisionDetectionMode", m_collisionDetection);
 }
 
-void Rigidbody2D::setBodyType(RigidbodyType2D t) { m_bodyType = t; }
-void Rigidbody2D::setMass(float m) { m_mass = m; }
-void Rigidbody2D::setDrag(float d) { m_drag = d; }
-void Rigidbody2D::setAngularDrag(float d) { m_angularDrag = d; }
-void Rigidbody2D::setGravityScale(float s) { m_gravityScale = s; }
-void Rigidbody2D::setFreezeRotation(bool f) { m_freezeRotation = f; }
-float Rigidbody2D::inertia() const { return m_inertiaOverride < 0 ? 0.f : m_inertiaOverride; }
-void Rigidbody2D::setInertia(float i) { m_inertiaOverride = i; }
-Vec2 Rigidbody2D::centerOfMass() const { return {}; }
-Vec2 Rigidbody2D::worldCenterOfMass() const { return position(); }
-void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D m) { m_collisionDetection = m; }
-Vec2 Rigidbody2D::velocity() const { return m_velocity; }
-void Rigidbody2D::setVelocity(Vec2 v) { m_velocity = v; }
-float Rigidbody2D::angularVelocity() const { return m_angularVelocity; }
-void Rigidbody2D::setAngularVelocity(float w) { m_angularVelocity = w; }
-Vec2 Rigidbody2D::position() const { return transform().position().xy(); }
-float Rigidbody2D::rotation() const { return transform().rotation(); }
-void Rigidbody2D::setPosition(Vec2 p) { transform().setPosition({p, transform().position().z}); }
-void Rigidbody2D::setRotation(float d) { transform().setRotation(d); }
-void Rigidbody2D::addForce(Vec2, ForceMode2D) {}
-void Rigidbody2D::addForceAtPosition(Vec2, Vec2, ForceMode2D) {}
-void Rigidbody2D::addTorque(float, ForceMode2D) {}
+namespace {
+bool finiteOrWarn(const Rigidbody2D& rb, const char* what, float v) {
+    if (std::isfinite(v)) return true;
+    log::warn("Rigidbody2D on '{}': {} {} is not finite; ignored", rb.gameObject().name(), what, v);
+    return false;
+}
+bool finiteOrWarn(const Rigidbody2D& rb, const char* what, Vec2 v) {
+    if (v.isFinite()) return true;
+    log::warn("Rigidbody2D on '{}': {} ({}, {}) is not finite; ignored", rb.gameObject().name(), what, v.x, v.y);
+    return false;
+}
+b2BodyType toB2Type(RigidbodyType2D t) {
+    return t == RigidbodyType2D::Dynamic ? b2_dynamicBody : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                                                           : b2_staticBody;
+}
+} // namespace
+
+void Rigidbody2D::setBodyType(RigidbodyType2D t) {
+    m_bodyType = t;
+    if (!m_body) return;
+    m_body->SetType(toB2Type(t));
+    applyMassData();
+}
+
+void Rigidbody2D::setMass(float m) {
+    if (!(m > 0.f) || !std::isfinite(m)) {
+        log::warn("Rigidbody2D on '{}': mass {} must be positive; ignored", gameObject().name(), m);
+        return;
+    }
+    m_mass = m;
+    applyMassData();
+}
+
+void Rigidbody2D::setDrag(float d) {
+    if (!finiteOrWarn(*this, "drag", d)) return;
+    m_drag = d;
+    if (m_body) m_body->SetLinearDamping(d);
+}
+
+void Rigidbody2D::setAngularDrag(float d) {
+    if (!finiteOrWarn(*this, "angular drag", d)) return;
+    m_angularDrag = d;
+    if (m_body) m_body->SetAngularDamping(d);
+}
+
+void Rigidbody2D::setGravityScale(float s) {
+    if (!finiteOrWarn(*this, "gravity scale", s)) return;
+    const bool changed = s != m_gravityScale;
+    m_gravityScale = s;
+    if (!m_body) return;
+    m_body->SetGravityScale(s);
+    if (changed && m_bodyType == RigidbodyType2D::Dynamic) m_body->SetAwake(true);
+}
+
+void Rigidbody2D::setFreezeRotation(bool f) {
+    m_freezeRotation = f;
+    if (m_body) {
+        m_body->SetFixedRotation(f);
+        applyMassData();
+    }
+}
+
+float Rigidbody2D::inertia() const {
+    if (m_body && m_body->GetType() == b2_dynamicBody) {
+        const b2Vec2 c = m_body->GetLocalCenter();
+        return std::max(0.f, m_body->GetInertia() - m_body->GetMass() * b2Dot(c, c));
+    }
+    return m_inertiaOverride < 0 ? 0.f : m_inertiaOverride;
+}
+
+void Rigidbody2D::setInertia(float i) {
+    if (!(i >= 0.f) || !std::isfinite(i)) {
+        log::warn("Rigidbody2D on '{}': inertia {} must be zero or positive; ignored", gameObject().name(), i);
+        return;
+    }
+    m_inertiaOverride = i;
+    applyMassData();
+}
+
+void Rigidbody2D::applyMassData() {
+    if (!m_body || m_body->GetType() != b2_dynamicBody) return;
+    // Box2D derives mass from fixture density; here mass is a setting of the body, so the shape
+    // only gives the centre of mass and (scaled to the mass) the natural inertia.
+    m_body->ResetMassData();
+    b2MassData natural;
+    m_body->GetMassData(&natural);
+    b2MassData md;
+    md.mass = m_mass;
+    md.center = natural.center;
+    float ic = 0.f;
+    if (natural.mass > 0.f) ic = (natural.I - natural.mass * b2Dot(natural.center, natural.center)) * (m_mass / natural.mass);
+    if (m_inertiaOverride >= 0.f) ic = m_inertiaOverride;
+    // SetMassData takes the inertia about the body origin. 0 (or less) means "does not turn".
+    md.I = ic > 0.f ? ic + m_mass * b2Dot(md.center, md.center) : 0.f;
+    m_body->SetMassData(&md);
+    for (b2JointEdge* e = m_body->GetJointList(); e; e = e->next)
+        if (auto* j = reinterpret_cast<Joint2D*>(e->joint->GetUserData().pointer))
+            if (auto* fj = dynamic_cast<FixedJoint2D*>(j)) fj->refreshSpring();
+}
+
+Vec2 Rigidbody2D::centerOfMass() const { return m_body ? fromB2(m_body->GetLocalCenter()) : Vec2{}; }
+Vec2 Rigidbody2D::worldCenterOfMass() const { return m_body ? fromB2(m_body->GetWorldCenter()) : position(); }
+
+void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D m) {
+    m_collisionDetection = m;
+    if (m_body) m_body->SetBullet(m == CollisionDetectionMode2D::Continuous);
+}
+
+Vec2 Rigidbody2D::velocity() const { return m_body ? fromB2(m_body->GetLinearVelocity()) : m_velocity; }
+
+void Rigidbody2D::setVelocity(Vec2 v) {
+    if (!finiteOrWarn(*this, "velocity", v)) return;
+    if (m_body) m_body->SetLinearVelocity(toB2(v));
+    else m_velocity = v;
+}
+
+float Rigidbody2D::angularVelocity() const {
+    return m_body ? m_body->GetAngularVelocity() * kRad2Deg : m_angularVelocity;
+}
+
+void Rigidbody2D::setAngularVelocity(float w) {
+    if (!finiteOrWarn(*this, "angular velocity", w)) return;
+    if (m_body) m_body->SetAngularVelocity(w * kDeg2Rad);
+    else m_angularVelocity = w;
+}
+
+Vec2 Rigidbody2D::position() const { return m_body ? fromB2(m_body->GetPosition()) : transform().position().xy(); }
+float Rigidbody2D::rotation() const { return m_body ? m_body->GetAngle() * kRad2Deg : transform().rotation(); }
+
+void Rigidbody2D::setPosition(Vec2 p) {
+    if (!finiteOrWarn(*this, "position", p)) return;
+    Transform& t = transform();
+    t.setPosition({p, t.position().z});
+    if (!m_body) return;
+    m_body->SetTransform(toB2(p), m_body->GetAngle());
+    m_syncedPos = p;
+}
+
+void Rigidbody2D::setRotation(float d) {
+    if (!finiteOrWarn(*this, "rotation", d)) return;
+    transform().setRotation(d);
+    if (!m_body) return;
+    m_body->SetTransform(m_body->GetPosition(), d * kDeg2Rad);
+    m_syncedRot = d;
+}
+
+void Rigidbody2D::addForce(Vec2 f, ForceMode2D mode) {
+    if (!finiteOrWarn(*this, "force", f)) return;
+    if (!m_body || m_body->GetType() != b2_dynamicBody) return;
+    if (mode == ForceMode2D::Force) m_body->ApplyForceToCenter(toB2(f), true);
+    else m_body->ApplyLinearImpulseToCenter(toB2(f), true);
+}
+
+void Rigidbody2D::addForceAtPosition(Vec2 f, Vec2 p, ForceMode2D mode) {
+    if (!finiteOrWarn(*this, "force", f) || !finiteOrWarn(*this, "force position", p)) return;
+    if (!m_body || m_body->GetType() != b2_dynamicBody) return;
+    if (mode == ForceMode2D::Force) m_body->ApplyForce(toB2(f), toB2(p), true);
+    else m_body->ApplyLinearImpulse(toB2(f), toB2(p), true);
+}
+
+void Rigidbody2D::addTorque(float t, ForceMode2D mode) {
+    if (!finiteOrWarn(*this, "torque", t)) return;
+    if (!m_body || m_body->GetType() != b2_dynamicBody) return;
+    if (mode == ForceMode2D::Force) m_body->ApplyTorque(t, true);
+    else m_body->ApplyAngularImpulse(t, true);
+}
+
 void Rigidbody2D::moveRotation(float d) {
-    m_moveRotationPending = true;
+    if (!finiteOrWarn(*this, "rotation", d)) return;
+    if (m_body && m_bodyType == RigidbodyType2D::Static) {
+        setRotation(d);
+        return;
+    }
+    m_moveRotationPending = m_body != nullptr;
     m_moveRotationTarget = d;
 }
+
 void Rigidbody2D::movePosition(Vec2 p) {
-    m_movePositionPending = true;
+    if (!finiteOrWarn(*this, "position", p)) return;
+    if (m_body && m_bodyType == RigidbodyType2D::Static) {
+        setPosition(p);
+        return;
+    }
+    m_movePositionPending = m_body != nullptr;
     m_movePositionTarget = p;
 }
-bool Rigidbody2D::isAwake() const { return true; }
-void Rigidbody2D::wakeUp() {}
-void Rigidbody2D::sleep() {}
-Vec2 Rigidbody2D::getPoint(Vec2 w) const { return transform().inverseTransformPoint(w); }
-Vec2 Rigidbody2D::getRelativePoint(Vec2 l) const { return transform().transformPoint(l); }
-Vec2 Rigidbody2D::getPointVelocity(Vec2) const { return m_velocity; }
-std::vector<Collider2D*> Rigidbody2D::attachedColliders() const { return {}; }
-void Rigidbody2D::onEnable() {}
-void Rigidbody2D::onDisable() {}
-void Rigidbody2D::onSceneChanged() {}
-void Rigidbody2D::onTransformParentChanged() {}
-void Rigidbody2D::applyMassData() {}
+
+bool Rigidbody2D::isAwake() const { return m_body && m_body->IsAwake(); }
+void Rigidbody2D::wakeUp() {
+    if (m_body) m_body->SetAwake(true);
+}
+void Rigidbody2D::sleep() {
+    if (m_body) m_body->SetAwake(false);
+}
+
+Vec2 Rigidbody2D::getPoint(Vec2 w) const {
+    if (m_body) return fromB2(m_body->GetLocalPoint(toB2(w)));
+    const float r = -transform().rotation() * kDeg2Rad;
+    const Vec2 d = w - transform().position().xy();
+    return {std::cos(r) * d.x - std::sin(r) * d.y, std::sin(r) * d.x + std::cos(r) * d.y};
+}
+
+Vec2 Rigidbody2D::getRelativePoint(Vec2 l) const {
+    if (m_body) return fromB2(m_body->GetWorldPoint(toB2(l)));
+    const float r = transform().rotation() * kDeg2Rad;
+    return transform().position().xy() + Vec2{std::cos(r) * l.x - std::sin(r) * l.y, std::sin(r) * l.x + std::cos(r) * l.y};
+}
+
+Vec2 Rigidbody2D::getPointVelocity(Vec2 w) const {
+    return m_body ? fromB2(m_body->GetLinearVelocityFromWorldPoint(toB2(w))) : m_velocity;
+}
+
+std::vector<Collider2D*> Rigidbody2D::attachedColliders() const {
+    std::vector<Collider2D*> out;
+    if (!m_body) return out;
+    for (b2Fixture* f = m_body->GetFixtureList(); f; f = f->GetNext())
+        if (auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer)) out.push_back(c);
+    return out;
+}
+
+void Rigidbody2D::onEnable() {
+    if (m_body || !gameObject().scene()) return;
+    m_world = &PhysicsWorld::of(*gameObject().scene());
+    m_world->impl().addBody(*this);
+}
+
+void Rigidbody2D::onDisable() {
+    if (m_body && m_world) m_world->impl().removeBody(*this, true);
+}
+
+void Rigidbody2D::onSceneChanged() {
+    if (!m_body || !m_world) return;
+    m_world->impl().removeBody(*this, false);
+    m_world = &PhysicsWorld::of(*gameObject().scene());
+    m_world->impl().addBody(*this);
+}
+
+void Rigidbody2D::onTransformParentChanged() {
+    if (m_body && m_world) m_world->impl().bodiesSorted = false;
+}
 
 } // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+// Engine-internal: the Box2D side of a PhysicsWorld. Only the physics components include this.
+//
+// Box2D is locked only inside b2World::Step, and during Step the callbacks below only record:
+// contact begin/end per fixture pair, joints and fixtures that Box2D destroys on its own. All
+// gameplay (contact handlers, joint breaks) runs after Step, on an unlocked world.
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Rigidbody2D;
+class Collider2D;
+class Joint2D;
+class GameObject;
+
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2DestructionListener {
+    explicit PhysicsWorldImpl(PhysicsWorld& owner);
+    ~PhysicsWorldImpl() override;
+
+    PhysicsWorld& owner;
+    b2World world;
+    b2Body* ground = nullptr; ///< static body at the origin: the "world" end of unconnected joints
+
+    std::vector<Rigidbody2D*> bodies;  ///< simulated bodies, parents before children when sorted
+    bool bodiesSorted = true;
+    std::vector<Collider2D*> colliders; ///< enabled colliders (simulated or waiting for a valid shape)
+    std::vector<Joint2D*> joints;       ///< enabled joints (made or waiting for their bodies)
+    bool jointsPending = false;
+
+    // ---- contacts ----
+    struct PairKey {
+        const b2Fixture* a;
+        const b2Fixture* b;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const {
+            const auto x = reinterpret_cast<uintptr_t>(k.a), y = reinterpret_cast<uintptr_t>(k.b);
+            return std::hash<uintptr_t>()(x * 0x9E3779B97F4A7C15ull ^ (y + 0x7F4A7C15ull + (x << 6)));
+        }
+    };
+    struct Pair {
+        PairKey key;
+        Ref<Collider2D> a, b; ///< a belongs to key.a
+        b2Contact* contact = nullptr; ///< while touching
+        bool sensor = false;
+        bool touching = false;
+        bool reported = false; ///< enter was dispatched
+        bool dead = false;     ///< dropped (exit handled); removed at the next compaction
+    };
+    std::vector<Pair> pairs;
+    std::unordered_map<PairKey, uint32_t, PairKeyHash> pairIndex;
+    struct QueuedExit {
+        Ref<Collider2D> a, b;
+        Ref<Rigidbody2D> ra, rb;
+        Ref<GameObject> ga, gb; ///< the collider objects (the collider may be gone by dispatch time)
+        bool sensor = false;
+        Vec2 relVel; ///< velocity of b minus velocity of a
+    };
+    std::vector<QueuedExit> queuedExits;
+    std::vector<ObjectHandle> receiverScratch;
+    bool inStep = false;
+    bool dispatching = false;
+    int64_t steps = 0;
+    int touching = 0;
+
+    // ---- joints that broke in the last step ----
+    std::vector<Ref<Joint2D>> broken;
+
+    // b2ContactListener / b2ContactFilter / b2DestructionListener
+    void BeginContact(b2Contact* c) override;
+    void EndContact(b2Contact* c) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void SayGoodbye(b2Joint* j) override;
+    void SayGoodbye(b2Fixture* f) override;
+
+    // ---- bodies ----
+    void addBody(Rigidbody2D& rb);
+    /// Takes the body out; `reattach` moves its colliders to the next body up (or makes them static).
+    void removeBody(Rigidbody2D& rb, bool reattach);
+    // ---- colliders ----
+    void addCollider(Collider2D& c);
+    void removeCollider(Collider2D& c);
+    /// (Re)builds the collider's fixture on the nearest body, or on a static body of its own.
+    void attachCollider(Collider2D& c);
+    /// Destroys the fixture (exit events are queued) and the collider's own static body.
+    void detachCollider(Collider2D& c);
+    // ---- joints ----
+    void addJoint(Joint2D& j);
+    void removeJoint(Joint2D& j);
+    void destroyJoint(Joint2D& j);
+    /// Makes the joint if both its bodies are simulated; returns true when it exists afterwards.
+    bool tryCreateJoint(Joint2D& j);
+    void createPendingJoints();
+
+    // ---- the step ----
+    void step(float dt);
+    void syncBeforeStep(float dt);
+    void syncAfterStep();
+    void checkBreaks(float dt);
+    void dispatchContacts();
+    void dispatchBreaks();
+    void refilterCollider(Collider2D& c);
+
+private:
+    void removePairAt(uint32_t i);
+    void compactPairs();
+    void queueExit(const Pair& p);
+    void deliverPair(Pair& p, int kind); // 0 enter, 1 stay, 2 exit
+    void deliverExit(const QueuedExit& e);
+    void deliverCollision(GameObject* self, GameObject* selfBodyObj, int kind, const struct Collision2D& col);
+    void deliverTrigger(GameObject* self, GameObject* selfBodyObj, int kind, Collider2D& other);
+    void deliverTo(GameObject& go, int kind, const struct Collision2D* col, Collider2D* other);
+};
+
+} // namespace engine
