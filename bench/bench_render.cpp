@@ -11,6 +11,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +87,7 @@ void BM_FrameSoftware(benchmark::State& state) {
     report(state, *w.system);
 }
 // 1,000 sprites; and a fight-sized frame: 200 sprites and 500 particles at 1280 × 720.
-BENCHMARK(BM_FrameSoftware)->Args({1000, 0})->Args({200, 500})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSoftware)->Args({0, 0})->Args({1000, 0})->Args({200, 500})->Unit(benchmark::kMillisecond);
 
 void BM_FrameNull(benchmark::State& state) {
     World w(false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -119,6 +123,48 @@ void BM_BuildBatchesOnly(benchmark::State& state) {
     report(state, *w.system);
 }
 BENCHMARK(BM_BuildBatchesOnly)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A whole fight frame as the HUD sees it: 200 sprites, 500 particles and 50 unchanged texts
+// (the UI's canvas pass) at 1280 × 720 on the software target. Unchanged texts must make no
+// new glyph images and upload no textures after the first frame.
+void BM_FightFrameWithTexts(benchmark::State& state) {
+    World w(true, 200, 500);
+    UiSystem ui;
+    ui.attachTo(*w.system);
+    GameObject& canvas = w.engine.activeScene().createObject("Canvas");
+    canvas.addComponent<RectTransform>();
+    canvas.addComponent<Canvas>();
+    std::vector<Text*> texts;
+    for (int i = 0; i < 50; ++i) {
+        GameObject& go = w.engine.activeScene().createObject("Label", &canvas.transform());
+        auto& rt = go.addComponent<RectTransform>();
+        rt.anchoredPosition = {-800.f + (i % 10) * 180.f, -400.f + (i / 10) * 180.f};
+        rt.sizeDelta = {170, 60};
+        auto& t = go.addComponent<Text>();
+        t.text = "HEAD PUNCH " + std::to_string(i);
+        t.fontSize = 24;
+        texts.push_back(&t);
+    }
+    w.system->render(); // first frame makes the glyph images
+    auto builds = [&] {
+        int n = 0;
+        for (const Text* t : texts)
+            n += t->rasterBuilds();
+        return n;
+    };
+    const int before = builds();
+    int uploads = 0;
+    for (auto _ : state) {
+        w.system->render();
+        uploads += w.system->lastFrame().textureUploads;
+        benchmark::ClobberMemory();
+    }
+    report(state, *w.system);
+    state.counters["newTextImages"] = builds() - before;
+    state.counters["textureUploads"] = uploads;
+    ui.detach();
+}
+BENCHMARK(BM_FightFrameWithTexts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

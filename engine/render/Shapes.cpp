@@ -54,17 +54,32 @@ void drawShape(DrawList& list, SpriteShape shape, const ShapeFrame& f, Color32 c
         return;
     }
     // Nine slices: quarter discs of radius r in the corners, the solid centre stretched between.
-    const float xs[4] = {-f.halfSize.x, -f.halfSize.x + r, f.halfSize.x - r, f.halfSize.x};
-    const float ys[4] = {-f.halfSize.y, -f.halfSize.y + r, f.halfSize.y - r, f.halfSize.y};
-    static constexpr float kUv[4] = {0.f, 0.5f, 0.5f, 1.f};
+    // Where the middle column or row has no width (a capsule's short side), the two halves on
+    // either side are one linear span, so it is left out: a capsule is three quads, not nine.
+    struct Lines {
+        float pos[4];
+        float uv[4];
+        int n = 0;
+    };
+    auto lines = [r](float half) {
+        Lines l;
+        const bool middle = half - r > 1e-3f;
+        if (middle)
+            l = {{-half, -half + r, half - r, half}, {0.f, 0.5f, 0.5f, 1.f}, 4};
+        else
+            l = {{-half, half, 0, 0}, {0.f, 1.f, 0, 0}, 2};
+        return l;
+    };
+    const Lines xs = lines(f.halfSize.x), ys = lines(f.halfSize.y);
     int base = 0;
-    Vertex* v = list.appendVertices(tex, 16, base);
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i)
-            v[j * 4 + i] = Vertex{f.center + f.axisX * xs[i] + f.axisY * ys[j], color, {kUv[i], kUv[j]}};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            const int a = base + j * 4 + i, b = a + 1, c = a + 5, d = a + 4;
+    Vertex* v = list.appendVertices(tex, xs.n * ys.n, base);
+    for (int j = 0; j < ys.n; ++j)
+        for (int i = 0; i < xs.n; ++i)
+            v[j * xs.n + i] =
+                Vertex{f.center + f.axisX * xs.pos[i] + f.axisY * ys.pos[j], color, {xs.uv[i], ys.uv[j]}};
+    for (int j = 0; j + 1 < ys.n; ++j)
+        for (int i = 0; i + 1 < xs.n; ++i) {
+            const int a = base + j * xs.n + i, b = a + 1, c = a + xs.n + 1, d = a + xs.n;
             for (int k : {a, b, c, a, c, d})
                 list.addIndex(k);
         }

@@ -20,7 +20,7 @@ struct ShapeFrame {
 };
 
 /// Adds `shape` to the list. `cornerRadius` is in pixels (rounded box only; capsules use half the
-/// shorter side). Box and circle are one quad; rounded box and capsule nine.
+/// shorter side). Box and circle are one quad, a capsule three, a rounded box nine.
 void drawShape(DrawList& list, SpriteShape shape, const ShapeFrame& frame, Color32 color,
                float cornerRadius = 0);
 
