@@ -20,6 +20,10 @@ void Animation::reflect(Fields& f) {
     f("ignoreTimeScale", ignoreTimeScale);
     f("speed", speed);
     f("onEnd", onEnd);
+    f.handler("play", &Animation::play);
+    f.handler("restart", &Animation::restart);
+    f.handler("rebind", &Animation::rebind);
+    f.handler("stop", &Animation::stop);
 }
 
 namespace {

@@ -7,6 +7,7 @@ namespace engine {
 void Button::reflect(Fields& f) {
     Selectable::reflect(f);
     f("onClick", onClick);
+    f.handler("press", &Button::press);
 }
 
 void Button::press() {

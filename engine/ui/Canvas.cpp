@@ -11,7 +11,7 @@
 namespace engine {
 
 template <> const EnumInfo& enumInfo<CanvasScaleMode>() {
-    static const EnumInfo info{{{"ScaleWithScreenSize", 0}, {"ConstantPixelSize", 1}}};
+    static const EnumInfo info{{{"scaleWithScreenSize", 0}, {"constantPixelSize", 1}}};
     return info;
 }
 

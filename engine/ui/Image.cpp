@@ -12,11 +12,11 @@
 namespace engine {
 
 template <> const EnumInfo& enumInfo<ImageType>() {
-    static const EnumInfo info{{{"Simple", 0}, {"Filled", 1}}};
+    static const EnumInfo info{{{"simple", 0}, {"filled", 1}}};
     return info;
 }
 template <> const EnumInfo& enumInfo<FillMethod>() {
-    static const EnumInfo info{{{"Horizontal", 0}, {"Vertical", 1}}};
+    static const EnumInfo info{{{"horizontal", 0}, {"vertical", 1}}};
     return info;
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 template <> const EnumInfo& enumInfo<ScrollMovementType>() {
-    static const EnumInfo info{{{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}}};
+    static const EnumInfo info{{{"unrestricted", 0}, {"elastic", 1}, {"clamped", 2}}};
     return info;
 }
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 template <> const EnumInfo& enumInfo<SliderDirection>() {
-    static const EnumInfo info{{{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}}};
+    static const EnumInfo info{{{"leftToRight", 0}, {"rightToLeft", 1}, {"bottomToTop", 2}, {"topToBottom", 3}}};
     return info;
 }
 
@@ -24,6 +24,7 @@ void Slider::reflect(Fields& f) {
     f("fillRect", fillRect);
     f("handleRect", handleRect);
     f("onValueChanged", onValueChanged);
+    f.handler("setValue", &Slider::setValueNotified);
 }
 
 void Slider::setValue(float v, bool notify) {

@@ -32,6 +32,8 @@ public:
     /// and `notify` is true.
     void setValue(float v, bool notify = true);
     /// The value as 0..1 of the range.
+    /// setValue with the notification (the form content binds to).
+    void setValueNotified(float v) { setValue(v, true); }
     float normalizedValue() const;
     void setNormalizedValue(float n, bool notify = true);
     bool isDragging() const { return m_dragging; }

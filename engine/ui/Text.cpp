@@ -14,19 +14,19 @@
 namespace engine {
 
 template <> const EnumInfo& enumInfo<TextAnchor>() {
-    static const EnumInfo info{{{"UpperLeft", 0},
-                                {"UpperCenter", 1},
-                                {"UpperRight", 2},
-                                {"MiddleLeft", 3},
-                                {"MiddleCenter", 4},
-                                {"MiddleRight", 5},
-                                {"LowerLeft", 6},
-                                {"LowerCenter", 7},
-                                {"LowerRight", 8}}};
+    static const EnumInfo info{{{"upperLeft", 0},
+                                {"upperCenter", 1},
+                                {"upperRight", 2},
+                                {"middleLeft", 3},
+                                {"middleCenter", 4},
+                                {"middleRight", 5},
+                                {"lowerLeft", 6},
+                                {"lowerCenter", 7},
+                                {"lowerRight", 8}}};
     return info;
 }
 template <> const EnumInfo& enumInfo<TextEffect>() {
-    static const EnumInfo info{{{"None", 0}, {"Outline", 1}, {"Shadow", 2}}};
+    static const EnumInfo info{{{"none", 0}, {"outline", 1}, {"shadow", 2}}};
     return info;
 }
 

@@ -13,6 +13,8 @@ void Toggle::reflect(Fields& f) {
     f("graphic", graphic);
     f("group", group);
     f("onValueChanged", onValueChanged);
+    f.handler("switchOn", &Toggle::switchOn);
+    f.handler("switchOff", &Toggle::switchOff);
 }
 
 void Toggle::setIsOn(bool on, bool notify) {

@@ -24,6 +24,9 @@ public:
     /// Changes the state; invokes onValueChanged when it changed and `notify` is true.
     void setIsOn(bool on, bool notify = true);
 
+    void switchOn() { setIsOn(true); }
+    void switchOff() { setIsOn(false); }
+
     void onPointerClick(const PointerEventData&) override;
     void start() override;
     void lateUpdate() override;

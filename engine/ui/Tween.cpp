@@ -11,15 +11,15 @@
 namespace engine {
 
 template <> const EnumInfo& enumInfo<TweenProperty>() {
-    static const EnumInfo info{{{"Alpha", 0}, {"Scale", 1}}};
+    static const EnumInfo info{{{"alpha", 0}, {"scale", 1}}};
     return info;
 }
 template <> const EnumInfo& enumInfo<TweenStyle>() {
-    static const EnumInfo info{{{"Once", 0}, {"Loop", 1}, {"PingPong", 2}}};
+    static const EnumInfo info{{{"once", 0}, {"loop", 1}, {"pingPong", 2}}};
     return info;
 }
 template <> const EnumInfo& enumInfo<TweenEase>() {
-    static const EnumInfo info{{{"Linear", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}}};
+    static const EnumInfo info{{{"linear", 0}, {"easeIn", 1}, {"easeOut", 2}, {"easeInOut", 3}}};
     return info;
 }
 
@@ -32,7 +32,11 @@ void Tween::reflect(Fields& f) {
     f("style", style);
     f("ease", ease);
     f("ignoreTimeScale", ignoreTimeScale);
+    f("playAutomatically", playAutomatically);
     f("onFinished", onFinished);
+    f.handler("reset", &Tween::reset);
+    f.handler("playForward", &Tween::playForward);
+    f.handler("playReverse", &Tween::playReverse);
 }
 
 namespace {
@@ -73,6 +77,7 @@ void Tween::playForward() {
         m_factor = 0.f;
         m_elapsed = 0.f;
     }
+    m_playing = true;
     setEnabled(true);
 }
 
@@ -83,10 +88,17 @@ void Tween::playReverse() {
         m_factor = 1.f;
         m_elapsed = delay;
     }
+    m_playing = true;
     setEnabled(true);
 }
 
-void Tween::update() { advance(ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime); }
+void Tween::onEnable() {
+    if (playAutomatically) m_playing = true;
+}
+
+void Tween::update() {
+    if (m_playing) advance(ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime);
+}
 
 void Tween::advance(float dt) {
     if (dt < 0) dt = 0;
@@ -109,6 +121,7 @@ void Tween::advance(float dt) {
     m_factor = m_forward ? t : 1.f - t;
     apply(value());
     if (finished) {
+        m_playing = false;
         setEnabled(false);
         onFinished.invoke();
     }

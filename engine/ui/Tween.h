@@ -1,8 +1,9 @@
 #pragma once
 // Tweens one property of its object from `from` to `to` over `duration` seconds (after `delay`):
 // the alpha of the object's CanvasGroup (or else its Graphic), or the uniform scale of its
-// Transform. A tween runs while its component is enabled; when a Once tween ends it applies
-// `to`, disables itself and invokes onFinished. Loop starts over, PingPong goes back and forth.
+// Transform. With playAutomatically a tween runs whenever its component is enabled; otherwise
+// it waits for playForward/playReverse. When a Once tween ends it applies `to`, disables itself
+// and invokes onFinished. Loop starts over, PingPong goes back and forth.
 // Real time by default (ignoreTimeScale), so tweens run in a paused game.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -29,6 +30,7 @@ public:
     TweenStyle style = TweenStyle::Once;
     TweenEase ease = TweenEase::Linear;
     bool ignoreTimeScale = true;
+    bool playAutomatically = true;
     Event onFinished;
 
     /// Back to the start: `from` is applied at once and the clock restarts.
@@ -42,7 +44,9 @@ public:
     /// Seconds into the tween (delay included).
     float elapsed() const { return m_elapsed; }
     bool isForward() const { return m_forward; }
+    bool isPlaying() const { return m_playing; }
 
+    void onEnable() override;
     void update() override;
 
     /// Advances by `dt` seconds and applies the value (update() calls it with the frame time).
@@ -53,6 +57,7 @@ private:
     float m_elapsed = 0.f;  ///< time since start, delay included
     float m_factor = 0.f;   ///< 0..1 position in the tween
     bool m_forward = true;
+    bool m_playing = false;
 };
 
 } // namespace engine
