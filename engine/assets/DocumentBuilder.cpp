@@ -206,7 +206,8 @@ private:
     }
 
     template <size_t N> void checkKeys(const json& j, const std::string& ptr, const char* const (&keys)[N]) {
-        for (auto& [key, value] : j.items()) {
+        for (auto& kv : j.items()) {
+            const std::string& key = kv.key();
             if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) !=
                 std::end(keys))
                 continue;
@@ -341,7 +342,9 @@ private:
             return;
         }
         auto& registry = ComponentRegistry::instance();
-        for (auto& [type, val] : j.items()) {
+        for (auto& kv : j.items()) {
+            const std::string& type = kv.key();
+            const json& val = kv.value();
             const std::string p = ptr + "/" + jsonPointerToken(type);
             if (type == "Transform") {
                 problem(p, "the transform is not a component here (expected position, rotation and scale on "
@@ -377,7 +380,9 @@ private:
 
     void readFields(const std::vector<FieldSlot>& slots, const std::string& owner, const json& j,
                     const std::string& ptr, GameObject* base) {
-        for (auto& [key, val] : j.items()) {
+        for (auto& kv : j.items()) {
+            const std::string& key = kv.key();
+            const json& val = kv.value();
             const std::string p = ptr + "/" + jsonPointerToken(key);
             auto it =
                 std::find_if(slots.begin(), slots.end(), [&](const FieldSlot& s) { return s.name == key; });
@@ -401,7 +406,9 @@ private:
                         describeJson(j));
             return;
         }
-        for (auto& [key, val] : j.items()) {
+        for (auto& kv : j.items()) {
+            const std::string& key = kv.key();
+            const json& val = kv.value();
             const std::string p = ptr + "/" + jsonPointerToken(key);
             std::string path, rest = key;
             if (auto colon = key.rfind(':'); colon != std::string::npos) {

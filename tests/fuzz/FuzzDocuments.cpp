@@ -1,0 +1,40 @@
+// libFuzzer target for the document loader: any bytes go through the JSON reader and, when they
+// parse, are built as a prefab and as a scene (with the test fixture's prefabs, layers and tags
+// available); a built prefab is also copied once. Nothing may crash, hang or leak.
+#include "../engine/assets/AssetTestComponents.h"
+
+#include "engine/assets/ContentDir.h"
+#include "engine/assets/Documents.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        engine::log::setConsoleLevel(spdlog::level::off);
+        engine::setContentDir(assettest::fixtureDir("good"));
+        return true;
+    }();
+    (void)ready;
+    static engine::Engine engine; // the copies go into local scenes, so one engine serves every input
+    engine::ContentProblems problems;
+    auto doc = engine::parseJsonText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json",
+                                     problems);
+    if (!doc) return 0;
+    {
+        engine::Scene scene("fuzz", -1);
+        if (engine::GameObject* root = engine::buildPrefabDocument(*doc, "fuzz.json", scene, problems))
+            engine.instantiateInto(scene, *root);
+    }
+    {
+        engine::Scene scene("fuzz", -1);
+        engine::buildSceneDocument(*doc, "fuzz.json", scene, problems);
+    }
+    for (auto& line : problems.lines())
+        (void)line;
+    return 0;
+}
