@@ -127,11 +127,19 @@ void RenderSystem::draw() {
 
 void RenderSystem::drawWorld(const Camera& cam) {
     m_items.clear();
+    // Only objects of the current engine's live scenes (another engine may be alive in a tool or test).
+    const Scene* active = Engine::exists() ? &Engine::current().activeScene() : nullptr;
+    const Scene* kept = Engine::exists() ? &Engine::current().persistentScene() : nullptr;
+    auto ours = [&](const Component& c) {
+        if (!c.hasGameObject()) return false;
+        const Scene* s = c.gameObject().scene();
+        return !active || s == active || s == kept;
+    };
     for (const SpriteRenderer* r : SpriteRenderer::all())
-        if (r->hasGameObject())
+        if (ours(*r))
             m_items.push_back({r->sortingOrder, r->transform().position().z, r->instanceId(), r, false});
     for (const ParticleSystem* p : ParticleSystem::all())
-        if (p->hasGameObject() && p->particleCount() > 0)
+        if (p->particleCount() > 0 && ours(*p))
             m_items.push_back({p->sortingOrder, p->transform().position().z, p->instanceId(), p, true});
     std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;

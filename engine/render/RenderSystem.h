@@ -1,9 +1,9 @@
 #pragma once
-// Draws the live scenes once per frame (the engine's render step): clears to the main camera's
-// background colour, draws every enabled SpriteRenderer and ParticleSystem through the main
-// camera in sorting order, then runs the overlay passes (the UI registers its canvases here),
-// then presents. With the null backend it only keeps Screen in step and returns, so headless
-// runs pay next to nothing.
+// Draws the current engine's live scenes (the active one and the kept objects) once per frame,
+// as the engine's render step: clears to the main camera's background colour, draws every
+// enabled SpriteRenderer and ParticleSystem through the main camera in sorting order, then runs
+// the overlay passes (the UI registers its canvases here), then presents. With the null backend it only keeps
+// Screen in step and returns, so headless runs pay next to nothing.
 //
 // World items are sorted by sortingOrder, then far to near (larger z first), then creation order.
 #include "engine/core/Engine.h"

@@ -148,6 +148,23 @@ TEST_F(RenderFixture, DisabledAndInactiveRenderersDrawNothing) {
     EXPECT_EQ(pixelAt({3, 0}).r, 255);
 }
 
+TEST_F(RenderFixture, KeptObjectsAreDrawnAndOnlyTheCurrentEnginesObjects) {
+    SpriteRenderer& kept = sprite("music", {-3, 0, 0}, {1, 1}, kRed);
+    dontDestroyOnLoad(kept.gameObject());
+    drawFrame();
+    EXPECT_EQ(pixelAt({-3, 0}).r, 255);
+    {
+        Engine tool; // a second engine, current while it lives
+        GameObject& other = tool.activeScene().createObject("other");
+        other.addComponent<SpriteRenderer>().color = kGreen;
+        drawFrame();
+        EXPECT_EQ(pixelAt({0, 0}).g, 255);
+        EXPECT_EQ(pixelAt({-3, 0}).r, 0);
+    }
+    drawFrame();
+    EXPECT_EQ(pixelAt({-3, 0}).r, 255);
+}
+
 TEST_F(RenderFixture, ScaleRotationAndParentsApply) {
     SpriteRenderer& r = sprite("bar", {0, 0, 0}, {4, 0.5f}, kRed);
     r.transform().setRotation(90); // now tall and thin
