@@ -334,7 +334,10 @@ void App::shutdown() {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
         im.sdlEvents = false;
     }
-    im.window.reset();
+    if (im.window) {
+        im.window.reset();
+        SDL_Quit(); // also ends SDL's own helpers (the session bus connection among them)
+    }
     Input::instance().reset();
     std::signal(SIGINT, im.previousSigint);
     std::signal(SIGTERM, im.previousSigterm);

@@ -53,6 +53,32 @@ expect 0 "--autoplay" sim --help
 expect 0 "" --headless --frames 3 --seed 1 --data-dir "$work/data"
 [[ -d "$work/data" ]] || { echo "FAIL: no settings folder after a headless run"; failures=$((failures + 1)); }
 
+# Without a display a windowed run falls back to headless and says so.
+expect 0 "running headless instead" --frames 3 --data-dir "$work/data"
+# That fallback demo ends by itself when no limit was given.
+expect 0 "Headless demo" --data-dir "$work/data"
+
+# A headless screenshot is drawn through the offscreen target.
+expect 0 "Screenshot saved" --headless --frames 2 --data-dir "$work/data" --screenshot "$work/shots/end.png"
+[[ -s "$work/shots/end.png" ]] || { echo "FAIL: no screenshot file"; failures=$((failures + 1)); }
+expect 1 "not written" --headless --frames 1 --data-dir "$work/data" --screenshot "/proc/no/such/place.png"
+
+# In a window (on a virtual X display when there is one to start). Leak checking is off here:
+# the X and D-Bus client libraries keep allocations until exit.
+if command -v xvfb-run >/dev/null 2>&1; then
+    out="$(SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a "$bin" --frames 20 --data-dir "$work/data" \
+        --screenshot "$work/shots/window.png" 2>&1)"
+    status=$?
+    if [[ $status -ne 0 || "$out" != *"Running in a window"* || ! -s "$work/shots/window.png" ]]; then
+        echo "FAIL: windowed run (exit $status)"
+        echo "$out" | head -20
+        failures=$((failures + 1))
+    fi
+fi
+
+# The content check passes on the game's content.
+expect 0 "OK" check
+
 # The simulation prints one JSON line on stdout.
 line="$("$bin" sim --seconds 0.5 --seed 9 2>/dev/null)"
 if [[ "$line" != "{"*"\"seed\":9"*"}" ]]; then

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -120,6 +121,8 @@ protected:
         engine.removeSystem(&inputEnd);
         in.reset();
         in.endFrame();
+        Screen::width = 1280;
+        Screen::height = 720;
     }
     Vec2 axes() const { return {in.getAxis("Horizontal"), in.getAxis("Vertical")}; }
 };
