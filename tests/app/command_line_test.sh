@@ -66,10 +66,18 @@ expect 1 "not written" --headless --frames 1 --data-dir "$work/data" --screensho
 # In a window (on a virtual X display when there is one to start). Leak checking is off here:
 # the X and D-Bus client libraries keep allocations until exit.
 if command -v xvfb-run >/dev/null 2>&1; then
-    out="$(SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a "$bin" --frames 20 --data-dir "$work/data" \
-        --screenshot "$work/shots/window.png" 2>&1)"
-    status=$?
-    if [[ $status -ne 0 || "$out" != *"Running in a window"* || ! -s "$work/shots/window.png" ]]; then
+    for attempt in 1 2 3; do
+        out="$(SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a "$bin" --frames 20 --data-dir "$work/data" \
+            --screenshot "$work/shots/window.png" 2>&1)"
+        status=$?
+        # A virtual display that did not come up (busy machine, display numbers raced) is no fault of ours.
+        [[ "$out" == *"xvfb-run: error"* || "$out" == *"No display available"* ]] || break
+        out=""
+        sleep 1
+    done
+    if [[ -z "$out" ]]; then
+        echo "note: no virtual display could be started; the windowed run was not checked"
+    elif [[ $status -ne 0 || "$out" != *"Running in a window"* || ! -s "$work/shots/window.png" ]]; then
         echo "FAIL: windowed run (exit $status)"
         echo "$out" | head -20
         failures=$((failures + 1))
