@@ -1,8 +1,12 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include "engine/assets/ComponentRegistry.h"
+
 #include "engine/core/Log.h"
 
 namespace engine {
+
+ENGINE_REGISTER_COMPONENT(BoxCollider2D)
 
 void BoxCollider2D::reflect(Fields& f) {
     Collider2D::reflect(f);

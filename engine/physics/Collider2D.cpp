@@ -73,7 +73,9 @@ void Collider2D::onEnable() {
 }
 
 void Collider2D::onDisable() {
-    if (m_world) m_world->impl().removeCollider(*this);
+    if (!m_world) return;
+    m_world->impl().removeCollider(*this);
+    m_world->impl().flushQueuedExits();
 }
 
 void Collider2D::onLayerChanged() {
@@ -84,6 +86,7 @@ void Collider2D::onLayerChanged() {
 void Collider2D::onSceneChanged() {
     if (!m_world || m_worldIndex < 0) return;
     m_world->impl().removeCollider(*this);
+    m_world->impl().flushQueuedExits();
     m_world = &PhysicsWorld::of(*gameObject().scene());
     m_world->impl().addCollider(*this);
 }
@@ -91,7 +94,9 @@ void Collider2D::onSceneChanged() {
 void Collider2D::onTransformParentChanged() { rebuild(); }
 
 void Collider2D::rebuild() {
-    if (m_world && m_worldIndex >= 0) m_world->impl().attachCollider(*this);
+    if (!m_world || m_worldIndex < 0) return;
+    m_world->impl().attachCollider(*this);
+    m_world->impl().flushQueuedExits();
 }
 
 } // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/physics/HingeJoint2D.h"
 
+#include "engine/assets/ComponentRegistry.h"
+
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <cmath>
 
 namespace engine {
+
+ENGINE_REGISTER_COMPONENT(HingeJoint2D)
 
 void HingeJoint2D::reflect(Fields& f) {
     Joint2D::reflect(f);

@@ -144,6 +144,7 @@ void PhysicsWorldImpl::BeginContact(b2Contact* c) {
         it = pairIndex.find(key);
     }
     Pair& p = pairs[it->second];
+    if (!p.touching) p.beginRelVel = fromB2(fb->GetBody()->GetLinearVelocity() - fa->GetBody()->GetLinearVelocity());
     p.touching = true;
     p.contact = c;
 }
@@ -438,7 +439,8 @@ void PhysicsWorldImpl::deliverPair(Pair& p, int kind) {
     Rigidbody2D* rbB = cb->attachedRigidbody();
     const b2Body* ba = p.key.a->GetBody();
     const b2Body* bb = p.key.b->GetBody();
-    const Vec2 rel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+    // On enter, the velocities from before the solver separated the bodies.
+    const Vec2 rel = kind == kEnter ? p.beginRelVel : fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
     colA.collider = cb;
     colA.otherCollider = ca;
     colA.rigidbody = rbB;
@@ -472,6 +474,17 @@ void PhysicsWorldImpl::deliverPair(Pair& p, int kind) {
     if (!ra.get() || !rb.get()) return; // a handler destroyed one side at once
     GameObject* bodyObjB = rbB ? &rbB->gameObject() : nullptr;
     deliverCollision(&cb->gameObject(), bodyObjB, kind, colB);
+}
+
+void PhysicsWorldImpl::flushQueuedExits() {
+    if (flushing || inStep) return;
+    flushing = true;
+    for (int guard = 0; guard < 16 && !queuedExits.empty(); ++guard) {
+        std::vector<QueuedExit> list;
+        list.swap(queuedExits);
+        for (auto& e : list) deliverExit(e);
+    }
+    flushing = false;
 }
 
 void PhysicsWorldImpl::deliverExit(const QueuedExit& e) {
@@ -537,7 +550,7 @@ void PhysicsWorldImpl::deliverTrigger(GameObject* self, GameObject* selfBodyObj,
 }
 
 void PhysicsWorldImpl::deliverTo(GameObject& go, int kind, const Collision2D* col, Collider2D* other) {
-    if (!go.activeInHierarchy()) return;
+    if (!go.activeInHierarchy() || go.isDestroyRequested()) return;
     // Handles first: handlers may add or remove components of this very object.
     const size_t base = receiverScratch.size();
     for (auto& c : go.components())

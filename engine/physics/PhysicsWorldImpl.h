@@ -57,6 +57,7 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
         bool touching = false;
         bool reported = false; ///< enter was dispatched
         bool dead = false;     ///< dropped (exit handled); removed at the next compaction
+        Vec2 beginRelVel;      ///< b's velocity minus a's when the touch began (before the solver)
     };
     std::vector<Pair> pairs;
     std::unordered_map<PairKey, uint32_t, PairKeyHash> pairIndex;
@@ -71,6 +72,7 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     std::vector<ObjectHandle> receiverScratch;
     bool inStep = false;
     bool dispatching = false;
+    bool flushing = false;
     int64_t steps = 0;
     int touching = 0;
 
@@ -111,6 +113,10 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void dispatchContacts();
     void dispatchBreaks();
     void refilterCollider(Collider2D& c);
+    /// Delivers the exits of pairs that ended outside a step (a collider or body was disabled,
+    /// deactivated or destroyed). Called right after such a change, while the leaving collider is
+    /// still whole, so the other side's handler can look at it.
+    void flushQueuedExits();
 
 private:
     void removePairAt(uint32_t i);

@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include "engine/assets/ComponentRegistry.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/FixedJoint2D.h"
@@ -9,6 +11,8 @@
 #include <cmath>
 
 namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Rigidbody2D)
 
 template <> const EnumInfo& enumInfo<RigidbodyType2D>() {
     static const EnumInfo e{{{"Dynamic", int(RigidbodyType2D::Dynamic)},
@@ -269,12 +273,15 @@ void Rigidbody2D::onEnable() {
 }
 
 void Rigidbody2D::onDisable() {
-    if (m_body && m_world) m_world->impl().removeBody(*this, true);
+    if (!m_body || !m_world) return;
+    m_world->impl().removeBody(*this, true);
+    m_world->impl().flushQueuedExits();
 }
 
 void Rigidbody2D::onSceneChanged() {
     if (!m_body || !m_world) return;
     m_world->impl().removeBody(*this, false);
+    m_world->impl().flushQueuedExits();
     m_world = &PhysicsWorld::of(*gameObject().scene());
     m_world->impl().addBody(*this);
 }

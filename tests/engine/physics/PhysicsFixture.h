@@ -85,6 +85,12 @@ protected:
         engine::Physics2D::resetSettings();
     }
 
+    /// A fresh engine whose frames last `frameLength` real seconds.
+    void restart(double frameLength) {
+        eng.reset();
+        contactLog().clear();
+        eng = std::make_unique<engine::Engine>(std::make_unique<engine::VirtualClock>(frameLength));
+    }
     engine::Scene& scene() { return eng->activeScene(); }
     engine::PhysicsWorld& world() { return engine::PhysicsWorld::of(scene()); }
     void frames(int n) { eng->stepFrames(n); }

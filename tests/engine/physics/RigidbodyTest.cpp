@@ -44,8 +44,7 @@ TEST_F(PhysicsTest, ForceActsForOneStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eng.reset();
-        eng = std::make_unique<Engine>(std::make_unique<VirtualClock>(c.frameLength));
+        restart(c.frameLength);
         noGravity();
         auto& go = box("B", {0, 0});
         rb(go).setMass(2);
