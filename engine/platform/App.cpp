@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputEvents.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/SdlEventPump.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
@@ -66,49 +67,22 @@ struct App::Impl final : EngineSystem, DeviceBackend {
     std::unique_ptr<Engine> engine;
     SystemClock* systemClock = nullptr; ///< the engine's clock in a window
     AudioSystem audioSystem;
-    SdlInputEvents events;
-    bool sdlEvents = false; ///< SDL's event and controller subsystems are ours to pump
-    bool focused = true;
+    std::unique_ptr<SdlEventPump> pump; ///< windowed runs only
+    bool gamepads = false;              ///< SDL's controller subsystem is ours to close
     void (*previousSigint)(int) = SIG_DFL;
     void (*previousSigterm)(int) = SIG_DFL;
 
     // ---- EngineSystem: the event pump at the start of a frame, input bookkeeping at its end ----
     void pollInput() override {
-        if (!sdlEvents) return;
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            handleEvent(e);
+        if (pump) pump->pumpAll(Input::instance());
     }
     void endFrame() override { Input::instance().endFrame(); }
-
-    void handleEvent(const SDL_Event& e) {
-        if (e.type == SDL_QUIT) {
-            Device::quit();
-            return;
-        }
-        if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocused(false);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocused(true);
-        }
-        if (window && window->handleEvent(e)) return;
-        events.handle(e, Input::instance());
-    }
-
-    // The game's clock stands still while the window is in the background; held keys and
-    // fingers are let go, since their releases may never arrive.
-    void setFocused(bool on) {
-        if (on == focused) return;
-        focused = on;
-        if (systemClock) on ? systemClock->resume() : systemClock->pause();
-        if (!on) {
-            Input::instance().reset();
-            events.forgetFingers();
-        }
-        log::info("{}", on ? "Window focused: game clock running" : "Window lost focus: game clock paused");
-    }
+    bool focused() const { return !pump || pump->focused(); }
 
     // ---- DeviceBackend ----
     bool vibrate(int milliseconds) override {
+        if (!pump) return false;
+        SdlInputEvents& events = pump->inputEvents();
         const int slot = events.firstGamepadSlot();
         return slot >= 0 && events.rumble(slot, 0.75f, milliseconds);
     }
@@ -192,9 +166,8 @@ bool App::start() {
     }
     if (!m_headless) {
         // Events and controllers: the window's video subsystem already brought up the event queue.
-        im.sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
-        if (!im.sdlEvents) log::warn("Gamepads are unavailable: {}", SDL_GetError());
-        if (!im.sdlEvents) im.sdlEvents = SDL_WasInit(SDL_INIT_EVENTS) != 0;
+        im.gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!im.gamepads) log::warn("Gamepads are unavailable: {}", SDL_GetError());
     } else {
         im.renderBackend = std::make_unique<NullRenderBackend>(kHeadlessWidth, kHeadlessHeight);
     }
@@ -219,6 +192,7 @@ bool App::start() {
         auto clock = std::make_unique<SystemClock>();
         im.systemClock = clock.get();
         im.engine = std::make_unique<Engine>(std::move(clock));
+        im.pump = std::make_unique<SdlEventPump>(im.window.get(), im.systemClock);
     }
     im.renderSystem = std::make_unique<RenderSystem>(*im.renderBackend);
     im.uiSystem = std::make_unique<UiSystem>();
@@ -266,7 +240,7 @@ void App::loop() {
         if (m_headless) continue;
         // Pacing: vsync usually holds the frame; when it does not (or the window is in the
         // background) sleep so a window never spins a core.
-        const double minFrame = im.focused ? kMinFrameSeconds : 0.1;
+        const double minFrame = im.focused() ? kMinFrameSeconds : 0.1;
         const auto due =
             lastFrame + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(minFrame));
         if (Steady::now() < due) std::this_thread::sleep_until(due);
@@ -329,10 +303,10 @@ void App::shutdown() {
         SettingsStore::setInstance(nullptr);
         im.store.reset();
     }
-    if (im.sdlEvents) {
-        im.events.closeControllers(); // before their subsystem goes
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
-        im.sdlEvents = false;
+    im.pump.reset(); // closes the controllers before their subsystem goes
+    if (im.gamepads) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        im.gamepads = false;
     }
     if (im.window) {
         im.window.reset();

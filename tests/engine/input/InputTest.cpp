@@ -233,3 +233,33 @@ TEST_F(InputTest, GamepadsHotPlugIntoSlots) {
 }
 
 } // namespace
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/input/TwoPlayerKeyboard.h"
+
+namespace {
+
+TEST(TwoPlayerKeyboard, ArrowsGoToPlayerTwoOnlyWhileTheSceneHasIt) {
+    engine::Engine engine;
+    engine::Input& in = engine::Input::instance();
+    in.reset();
+    in.setTwoPlayerKeyboard(false);
+    engine.scenes().registerScene("Duel", [](engine::Scene& s) {
+        s.createObject("Keyboard").addComponent<engine::TwoPlayerKeyboard>();
+        return true;
+    });
+    engine.scenes().registerScene("Level", [](engine::Scene&) { return true; });
+    ASSERT_TRUE(engine.loadSceneNow("Duel"));
+    in.keyDown(engine::key::Left);
+    EXPECT_FLOAT_EQ(in.getAxis("Horizontal2"), -1.f);
+    EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.f);
+    engine.scenes().load("Level");
+    engine.frame();
+    EXPECT_FALSE(in.twoPlayerKeyboard());
+    EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -1.f);
+    EXPECT_FLOAT_EQ(in.getAxis("Horizontal2"), 0.f);
+    in.reset();
+}
+
+} // namespace
