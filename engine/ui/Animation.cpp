@@ -52,7 +52,7 @@ float Animation::length() const {
 }
 
 void Animation::sample(float t) {
-    m_time = t;
+    m_run->time = t;
     if (!hasGameObject()) return;
     GameObject& go = gameObject();
     if (!alphaKeys.empty()) setUiAlpha(go, sampleKeys<Vec2, float>(alphaKeys, t, [](const Vec2& k) { return k.y; }));
@@ -66,22 +66,22 @@ void Animation::sample(float t) {
 }
 
 void Animation::play() {
-    if (!loop && m_time >= length()) m_time = 0;
-    m_playing = true;
-    sample(m_time);
+    if (!loop && m_run->time >= length()) m_run->time = 0;
+    m_run->playing = true;
+    sample(m_run->time);
 }
 
 void Animation::restart() {
     rebind();
-    m_playing = true;
+    m_run->playing = true;
 }
 
 void Animation::rebind() {
-    m_playing = false;
+    m_run->playing = false;
     sample(0.f);
 }
 
-void Animation::stop() { m_playing = false; }
+void Animation::stop() { m_run->playing = false; }
 
 void Animation::onEnable() {
     if (playAutomatically) restart();
@@ -90,9 +90,9 @@ void Animation::onEnable() {
 void Animation::update() { advance(ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime); }
 
 void Animation::advance(float dt) {
-    if (!m_playing) return;
+    if (!m_run->playing) return;
     const float len = length();
-    float t = m_time + std::max(0.f, dt) * speed;
+    float t = m_run->time + std::max(0.f, dt) * speed;
     if (loop) {
         if (len > 0) t = std::fmod(t, len);
         sample(t);
@@ -100,7 +100,7 @@ void Animation::advance(float dt) {
     }
     if (t >= len) {
         sample(len);
-        m_playing = false;
+        m_run->playing = false;
         onEnd.invoke();
         return;
     }

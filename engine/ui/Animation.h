@@ -13,6 +13,7 @@
 // "hide my parent" to it); a looping clip never ends. Real time by default.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/RuntimeState.h"
 
 #include <vector>
 
@@ -40,9 +41,9 @@ public:
     /// track are left as they are.
     void rebind();
     void stop();
-    bool isPlaying() const { return m_playing; }
+    bool isPlaying() const { return m_run->playing; }
     /// Seconds into the clip.
-    float time() const { return m_time; }
+    float time() const { return m_run->time; }
     /// Length of the clip in seconds (the last key of any track).
     float length() const;
     /// Jumps to `t` seconds and applies the values there.
@@ -54,8 +55,11 @@ public:
     void advance(float dt);
 
 private:
-    float m_time = 0.f;
-    bool m_playing = false;
+    struct Run {
+        float time = 0.f;
+        bool playing = false;
+    };
+    RuntimeState<Run> m_run;
 };
 
 } // namespace engine

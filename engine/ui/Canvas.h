@@ -19,7 +19,6 @@ class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
     void reflect(Fields& f) override;
-    bool isBehaviour() const override { return false; }
 
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1920, 1080};

@@ -10,7 +10,6 @@ class CanvasGroup : public Component {
     ENGINE_COMPONENT(CanvasGroup)
 public:
     void reflect(Fields& f) override;
-    bool isBehaviour() const override { return false; }
 
     float alpha = 1.f;
     bool interactable = true;

@@ -8,7 +8,6 @@ namespace engine {
 class RectMask2D : public Component {
     ENGINE_COMPONENT(RectMask2D)
 public:
-    bool isBehaviour() const override { return false; }
 };
 
 } // namespace engine

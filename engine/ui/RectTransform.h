@@ -20,8 +20,6 @@ class RectTransform : public Component {
     ENGINE_COMPONENT(RectTransform)
 public:
     void reflect(Fields& f) override;
-    /// Layout only: takes no frame hooks.
-    bool isBehaviour() const override { return false; }
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

@@ -61,15 +61,15 @@ Vec2 ScrollRect::boundsOffset(Vec2 delta) const {
 
 void ScrollRect::onBeginDrag(const PointerEventData&) {
     if (!isActiveAndEnabled()) return;
-    m_dragging = true;
-    m_velocity = {};
-    m_pointerTravel = {};
-    if (RectTransform* c = content.get()) m_contentStart = c->anchoredPosition;
+    m_run->dragging = true;
+    m_run->velocity = {};
+    m_run->pointerTravel = {};
+    if (RectTransform* c = content.get()) m_run->contentStart = c->anchoredPosition;
     onBeginDragEvent.invoke();
 }
 
 void ScrollRect::onDrag(const PointerEventData& e) {
-    if (!m_dragging) return;
+    if (!m_run->dragging) return;
     RectTransform* c = content.get();
     if (c) {
         // Pointer travel in the content's parent units (canvas units over the parents' scale).
@@ -79,8 +79,8 @@ void ScrollRect::onDrag(const PointerEventData& e) {
             if (m.scale.x != 0) d.x /= m.scale.x;
             if (m.scale.y != 0) d.y /= m.scale.y;
         }
-        m_pointerTravel += d;
-        Vec2 pos = m_contentStart + m_pointerTravel;
+        m_run->pointerTravel += d;
+        Vec2 pos = m_run->contentStart + m_run->pointerTravel;
         if (!horizontal) pos.x = c->anchoredPosition.x;
         if (!vertical) pos.y = c->anchoredPosition.y;
         const Vec2 move = pos - c->anchoredPosition;
@@ -105,15 +105,15 @@ void ScrollRect::onDrag(const PointerEventData& e) {
 }
 
 void ScrollRect::onEndDrag(const PointerEventData&) {
-    if (!m_dragging) return;
-    m_dragging = false;
+    if (!m_run->dragging) return;
+    m_run->dragging = false;
     onEndDragEvent.invoke();
 }
 
 void ScrollRect::onDisable() {
-    m_dragging = false;
-    m_velocity = {};
-    m_hasPrev = false;
+    m_run->dragging = false;
+    m_run->velocity = {};
+    m_run->hasPrev = false;
 }
 
 void ScrollRect::lateUpdate() {
@@ -121,9 +121,9 @@ void ScrollRect::lateUpdate() {
     if (!c) return;
     const float dt = Time::unscaledDeltaTime;
     Vec2 pos = c->anchoredPosition;
-    if (!m_dragging && dt > 0) {
+    if (!m_run->dragging && dt > 0) {
         const Vec2 off = boundsOffset({});
-        Vec2 v = m_velocity;
+        Vec2 v = m_run->velocity;
         for (int axis = 0; axis < 2; ++axis) {
             float& p = axis == 0 ? pos.x : pos.y;
             float& vel = axis == 0 ? v.x : v.y;
@@ -153,24 +153,24 @@ void ScrollRect::lateUpdate() {
         }
         if (!horizontal) v.x = 0;
         if (!vertical) v.y = 0;
-        m_velocity = v;
+        m_run->velocity = v;
         if (movementType == ScrollMovementType::Clamped) {
             c->anchoredPosition = pos;
             const Vec2 o2 = boundsOffset({});
             pos += o2;
-            if (o2.x != 0) m_velocity.x = 0;
-            if (o2.y != 0) m_velocity.y = 0;
+            if (o2.x != 0) m_run->velocity.x = 0;
+            if (o2.y != 0) m_run->velocity.y = 0;
         }
         c->anchoredPosition = pos;
     }
-    if (m_dragging && inertia && dt > 0 && m_hasPrev) {
+    if (m_run->dragging && inertia && dt > 0 && m_run->hasPrev) {
         // Smoothed drag velocity, carried on when the drag ends.
-        const Vec2 newV = (c->anchoredPosition - m_prevPosition) / dt;
-        m_velocity = {lerpf(m_velocity.x, newV.x, std::min(1.f, dt * 10.f)),
-                      lerpf(m_velocity.y, newV.y, std::min(1.f, dt * 10.f))};
+        const Vec2 newV = (c->anchoredPosition - m_run->prevPosition) / dt;
+        m_run->velocity = {lerpf(m_run->velocity.x, newV.x, std::min(1.f, dt * 10.f)),
+                      lerpf(m_run->velocity.y, newV.y, std::min(1.f, dt * 10.f))};
     }
-    m_prevPosition = c->anchoredPosition;
-    m_hasPrev = true;
+    m_run->prevPosition = c->anchoredPosition;
+    m_run->hasPrev = true;
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 // Motion runs on real time, so scroll views work while the game is paused.
 #include "engine/core/Event.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RuntimeState.h"
 
 #include "engine/core/Component.h"
 
@@ -42,10 +43,10 @@ public:
     Event onEndDragEvent;
 
     /// Content velocity in canvas units per second.
-    Vec2 velocity() const { return m_velocity; }
-    void setVelocity(Vec2 v) { m_velocity = v; }
-    void stopMovement() { m_velocity = {}; }
-    bool isDragging() const { return m_dragging; }
+    Vec2 velocity() const { return m_run->velocity; }
+    void setVelocity(Vec2 v) { m_run->velocity = v; }
+    void stopMovement() { m_run->velocity = {}; }
+    bool isDragging() const { return m_run->dragging; }
 
     bool handlesDrag() const override { return true; }
     void onBeginDrag(const PointerEventData&) override;
@@ -58,12 +59,15 @@ private:
     RectTransform* viewRect() const;
     /// How far content must move to be back inside its bounds (canvas units).
     Vec2 boundsOffset(Vec2 delta) const;
-    Vec2 m_pointerTravel; ///< pointer travel since the drag began, in the content's parent units
-    Vec2 m_contentStart;
-    Vec2 m_prevPosition;
-    Vec2 m_velocity;
-    bool m_dragging = false;
-    bool m_hasPrev = false;
+    struct Run {
+        Vec2 pointerTravel; ///< pointer travel since the drag began, in the content's parent units
+        Vec2 contentStart;
+        Vec2 prevPosition;
+        Vec2 velocity;
+        bool dragging = false;
+        bool hasPrev = false;
+    };
+    RuntimeState<Run> m_run;
 };
 
 } // namespace engine

@@ -33,23 +33,23 @@ void Selectable::applyTint() {
 
 void Selectable::onPointerDown(const PointerEventData&) {
     if (!isInteractable()) return;
-    ++m_pressCount;
+    ++m_run->pressCount;
     applyTint();
 }
 
 void Selectable::onPointerUp(const PointerEventData&) {
-    if (m_pressCount > 0) --m_pressCount;
+    if (m_run->pressCount > 0) --m_run->pressCount;
     applyTint();
 }
 
 void Selectable::awake() { applyTint(); }
 void Selectable::lateUpdate() {
-    if (!isInteractable()) m_pressCount = 0;
+    if (!isInteractable()) m_run->pressCount = 0;
     applyTint();
 }
 
 void Selectable::onDisable() {
-    m_pressCount = 0;
+    m_run->pressCount = 0;
     if (Graphic* g = graphic()) g->setTint(Color::white());
 }
 

@@ -5,6 +5,7 @@
 // but not interactable still catches them and does nothing.
 #include "engine/core/Component.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RuntimeState.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ public:
     /// interactable, and no enclosing CanvasGroup forbids it.
     bool isInteractable() const;
     /// A pointer went down on this control and has not been released.
-    bool isPressed() const { return m_pressCount > 0; }
+    bool isPressed() const { return m_run->pressCount > 0; }
 
     bool handlesPress() const override { return true; }
     void onPointerDown(const PointerEventData&) override;
@@ -39,7 +40,10 @@ protected:
     void applyTint();
 
 private:
-    int m_pressCount = 0;
+    struct Run {
+        int pressCount = 0;
+    };
+    RuntimeState<Run> m_run;
 };
 
 } // namespace engine

@@ -75,15 +75,15 @@ void Slider::onPointerDown(const PointerEventData& e) {
 
 void Slider::onBeginDrag(const PointerEventData& e) {
     if (!isInteractable()) return;
-    m_dragging = true;
+    m_run->dragging = true;
     followPointer(e);
 }
 
 void Slider::onDrag(const PointerEventData& e) {
-    if (m_dragging && isInteractable()) followPointer(e);
+    if (m_run->dragging && isInteractable()) followPointer(e);
 }
 
-void Slider::onEndDrag(const PointerEventData&) { m_dragging = false; }
+void Slider::onEndDrag(const PointerEventData&) { m_run->dragging = false; }
 
 void Slider::start() {
     // The value from content may lie outside its range; bring it in without a notification.

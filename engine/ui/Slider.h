@@ -6,6 +6,7 @@
 // value; the track is handleRect's parent, else fillRect's parent, else the slider itself.
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/RuntimeState.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ public:
     void setValueNotified(float v) { setValue(v, true); }
     float normalizedValue() const;
     void setNormalizedValue(float n, bool notify = true);
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const { return m_run->dragging; }
 
     bool handlesDrag() const override { return true; }
     bool dragsImmediately() const override { return true; }
@@ -52,7 +53,10 @@ private:
     void updateVisuals();
     RectTransform* track() const;
     float m_value = 0.f;
-    bool m_dragging = false;
+    struct Run {
+        bool dragging = false;
+    };
+    RuntimeState<Run> m_run;
 };
 
 } // namespace engine

@@ -12,7 +12,6 @@ class ToggleGroup : public Component {
     ENGINE_COMPONENT(ToggleGroup)
 public:
     void reflect(Fields& f) override;
-    bool isBehaviour() const override { return false; }
 
     /// When false, one toggle of the group always stays on.
     bool allowSwitchOff = false;

@@ -51,7 +51,7 @@ float eased(TweenEase e, float t) {
 }
 } // namespace
 
-float Tween::value() const { return lerpf(from, to, eased(ease, m_factor)); }
+float Tween::value() const { return lerpf(from, to, eased(ease, m_run->factor)); }
 
 void Tween::apply(float v) {
     if (!hasGameObject()) return;
@@ -64,47 +64,47 @@ void Tween::apply(float v) {
 }
 
 void Tween::reset() {
-    m_elapsed = 0.f;
-    m_forward = true;
-    m_factor = 0.f;
+    m_run->elapsed = 0.f;
+    m_run->forward = true;
+    m_run->factor = 0.f;
     apply(value());
 }
 
 void Tween::playForward() {
-    if (!m_forward) m_elapsed = delay + m_factor * duration; // turn around where it is
-    m_forward = true;
-    if (m_factor >= 1.f && style == TweenStyle::Once) {
-        m_factor = 0.f;
-        m_elapsed = 0.f;
+    if (!m_run->forward) m_run->elapsed = delay + m_run->factor * duration; // turn around where it is
+    m_run->forward = true;
+    if (m_run->factor >= 1.f && style == TweenStyle::Once) {
+        m_run->factor = 0.f;
+        m_run->elapsed = 0.f;
     }
-    m_playing = true;
+    m_run->playing = true;
     setEnabled(true);
 }
 
 void Tween::playReverse() {
-    if (m_forward) m_elapsed = delay + (1.f - m_factor) * duration;
-    m_forward = false;
-    if (m_factor <= 0.f && style == TweenStyle::Once) {
-        m_factor = 1.f;
-        m_elapsed = delay;
+    if (m_run->forward) m_run->elapsed = delay + (1.f - m_run->factor) * duration;
+    m_run->forward = false;
+    if (m_run->factor <= 0.f && style == TweenStyle::Once) {
+        m_run->factor = 1.f;
+        m_run->elapsed = delay;
     }
-    m_playing = true;
+    m_run->playing = true;
     setEnabled(true);
 }
 
 void Tween::onEnable() {
-    if (playAutomatically) m_playing = true;
+    if (playAutomatically) m_run->playing = true;
 }
 
 void Tween::update() {
-    if (m_playing) advance(ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime);
+    if (m_run->playing) advance(ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime);
 }
 
 void Tween::advance(float dt) {
     if (dt < 0) dt = 0;
-    m_elapsed += dt;
-    if (m_elapsed < delay) return;
-    const float run = m_elapsed - delay;
+    m_run->elapsed += dt;
+    if (m_run->elapsed < delay) return;
+    const float run = m_run->elapsed - delay;
     float t = duration > 0 ? run / duration : 1.f;
     bool finished = false;
     if (style == TweenStyle::Once) {
@@ -118,10 +118,10 @@ void Tween::advance(float dt) {
         const float cycle = std::fmod(t, 2.f);
         t = cycle <= 1.f ? cycle : 2.f - cycle;
     }
-    m_factor = m_forward ? t : 1.f - t;
+    m_run->factor = m_run->forward ? t : 1.f - t;
     apply(value());
     if (finished) {
-        m_playing = false;
+        m_run->playing = false;
         setEnabled(false);
         onFinished.invoke();
     }

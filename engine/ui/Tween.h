@@ -7,6 +7,7 @@
 // Real time by default (ignoreTimeScale), so tweens run in a paused game.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/RuntimeState.h"
 
 namespace engine {
 
@@ -42,9 +43,9 @@ public:
     /// The current eased value.
     float value() const;
     /// Seconds into the tween (delay included).
-    float elapsed() const { return m_elapsed; }
-    bool isForward() const { return m_forward; }
-    bool isPlaying() const { return m_playing; }
+    float elapsed() const { return m_run->elapsed; }
+    bool isForward() const { return m_run->forward; }
+    bool isPlaying() const { return m_run->playing; }
 
     void onEnable() override;
     void update() override;
@@ -54,10 +55,13 @@ public:
 
 private:
     void apply(float v);
-    float m_elapsed = 0.f;  ///< time since start, delay included
-    float m_factor = 0.f;   ///< 0..1 position in the tween
-    bool m_forward = true;
-    bool m_playing = false;
+    struct Run {
+        float elapsed = 0.f; ///< time since start, delay included
+        float factor = 0.f;  ///< 0..1 position in the tween
+        bool forward = true;
+        bool playing = false;
+    };
+    RuntimeState<Run> m_run;
 };
 
 } // namespace engine

@@ -230,3 +230,34 @@ TEST_F(Dispatch, TogglesFlipOnClickAndAGroupKeepsOneOn) {
 
 } // namespace
 } // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+class Copies : public UiFixture {};
+
+TEST_F(Copies, ACopyTakesTheSettingsButNotPressesDragsOrCodeListeners) {
+    GameObject& canvas = makeCanvas();
+    GameObject& go = makeImage("Btn", canvas, {0, 0}, {200, 100});
+    auto& b = go.addComponent<Button>();
+    b.pressedColor = {1, 0, 0, 1};
+    int clicks = 0;
+    b.onClick.addListener([&] { ++clicks; });
+    b.onClick.bindings.push_back(EventBinding{});
+    press(at({0, 0}));
+    ASSERT_TRUE(b.isPressed());
+
+    GameObject& copy = engine.instantiate(go, &canvas.transform());
+    auto* c = copy.getComponent<Button>();
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->isPressed());
+    EXPECT_EQ(c->pressedColor, b.pressedColor);
+    EXPECT_EQ(c->onClick.listenerCount(), 0u);
+    EXPECT_EQ(c->onClick.bindings.size(), 1u);
+    EXPECT_EQ(copy.getComponent<RectTransform>()->sizeDelta, (Vec2{200, 100}));
+    release(at({0, 0}));
+    EXPECT_EQ(clicks, 0) << "the copy is on top now and took nothing from the press on the original";
+}
+
+} // namespace
+} // namespace engine::test
