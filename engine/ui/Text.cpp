@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,9 @@ const TextRaster* Text::raster(float scale) const {
     Key k;
     k.text = text;
     k.font = font;
-    k.pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
+    // Past this size glyph images would only eat memory; content asking for more is clamped.
+    constexpr int kMaxPixelSize = 1024;
+    k.pixelSize = std::min(kMaxPixelSize, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
     k.align = column(alignment);
     if (wrap) {
         if (RectTransform* rt = rectTransform()) k.wrapWidth = std::max(1, static_cast<int>(std::floor(rt->size().x * scale)));
@@ -91,7 +94,9 @@ void Text::draw(DrawList& list) const {
     RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return;
     Canvas* canvas = rt->canvas();
-    const float sf = canvas ? canvas->scaleFactor() : 1.f;
+    // Glyphs are made at the output resolution (finer than screen pixels on high-DPI displays)
+    // and drawn at screen size, so they stay sharp.
+    const float sf = (canvas ? canvas->scaleFactor() : 1.f) * std::max(1.f, Screen::pixelRatio);
     const Color c = finalColor();
     if (c.a <= 0.f) return;
     const TextRaster* r = raster(sf);

@@ -49,8 +49,9 @@ public:
     /// Shadow offset in canvas units (x right, y up); its length is the outline width.
     Vec2 effectDistance{2, -2};
 
-    /// The glyph image for the current settings at `scale` pixels per canvas unit; made again
-    /// only if something it depends on changed. nullptr for an empty string or a missing font.
+    /// The glyph image for the current settings at `scale` image pixels per canvas unit (font
+    /// sizes past 1024 pixels are clamped); made again only if something it depends on changed.
+    /// nullptr for an empty string or a missing font.
     const TextRaster* raster(float scale) const;
     /// How many glyph images this label has made (for tests and the benchmark).
     int rasterBuilds() const { return m_builds; }
