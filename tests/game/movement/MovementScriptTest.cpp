@@ -1,0 +1,241 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/match/GUIManager.h"
+#include "game/movement/MovementScript.h"
+#include "game/state/BadLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+// A two-body fighter in a world without gravity: the root carries the main body, one child a
+// second body. One physics step per frame, so a rotation asked for in one frame lands in the next.
+struct Movement : ::testing::Test {
+    std::unique_ptr<Engine> eng;
+    Rigidbody2D* main = nullptr;
+    Rigidbody2D* limb = nullptr;
+
+    void SetUp() override {
+        BadLogic::resetForTests();
+        Physics2D::resetSettings();
+        Physics2D::setGravity({0, 0});
+        eng = std::make_unique<Engine>();
+        Time::fixedDeltaTime = 1.f / 60.f;
+        GUIManager::Instance = nullptr;
+    }
+    void TearDown() override {
+        eng.reset();
+        GUIManager::Instance = nullptr;
+        Physics2D::resetSettings();
+        BadLogic::resetForTests();
+    }
+
+    MovementScript& makeFighter(Vec2 at = {0, -5}, float moveSpeed = 5) {
+        GameObject& root = eng->activeScene().createObject("Fighter");
+        root.transform().setPosition({at, 0});
+        main = &root.addComponent<Rigidbody2D>();
+        GameObject& arm = eng->activeScene().createObject("Arm", &root.transform());
+        arm.transform().setLocalPosition({1, 0, 0});
+        limb = &arm.addComponent<Rigidbody2D>();
+        MovementScript& m = root.addComponent<MovementScript>();
+        m.rigi2d = main;
+        m.moveSpeed = moveSpeed;
+        m.power = 100;
+        m.timeLockControl = 0.5f;
+        eng->frame(); // start
+        return m;
+    }
+
+    /// Runs frames until the clock has reached `t` real seconds after `t0`.
+    void runUntil(double t0, double t) {
+        while (Time::realtimeSinceStartup < t0 + t - 1e-9) eng->frame();
+    }
+};
+
+TEST_F(Movement, SpinFollowsTheInputAngle) {
+    struct Case {
+        float h, v, degreesPerFrame;
+    } cases[] = {{-1, 0, 3.f}, {1, 0, 0.f}, {0, 0, 0.f}, {0, 1, 1.5f}, {0, -1, -1.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "input (" << c.h << ", " << c.v << ")");
+        MovementScript& m = makeFighter();
+        m.setHV(c.h, c.v);
+        eng->stepFrames(3);
+        const float before = main->rotation();
+        eng->stepFrames(10);
+        EXPECT_NEAR(main->rotation() - before, 10 * c.degreesPerFrame, 0.3f);
+        EXPECT_NEAR(m.angleTemp, std::atan2(c.v, c.h) * 57.29578f, 1e-4f);
+        eng->destroy(m.gameObject());
+        eng->frame();
+    }
+}
+
+TEST_F(Movement, RampGrowsByTheGameSpeedAndMayPassTheCapByLessThanAStep) {
+    MovementScript& m = makeFighter({0, -5}, 0.35f);
+    EXPECT_FLOAT_EQ(m.speedVelocity, 0.1f) << "no stored game speed means 0.1";
+    std::vector<float> seen;
+    for (int i = 0; i < 6; ++i) {
+        eng->frame();
+        seen.push_back(m.speedTemp);
+    }
+    EXPECT_NEAR(seen[0], 0.1f, 1e-5f);
+    EXPECT_NEAR(seen[2], 0.3f, 1e-5f);
+    EXPECT_NEAR(seen[3], 0.4f, 1e-5f);
+    EXPECT_NEAR(seen[5], 0.4f, 1e-5f);
+
+    BadLogic::speedVelocity = 1.5f;
+    MovementScript& fast = makeFighter();
+    EXPECT_FLOAT_EQ(fast.speedVelocity, 1.5f);
+}
+
+TEST_F(Movement, NeutralInputRampsButChangesNothing) {
+    MovementScript& m = makeFighter();
+    main->setVelocity({1, 2});
+    eng->stepFrames(5);
+    EXPECT_NEAR(m.speedTemp, 0.5f, 1e-5f);
+    EXPECT_NEAR(main->velocity().x, 1, 1e-4f);
+    EXPECT_NEAR(main->velocity().y, 2, 1e-4f);
+}
+
+TEST_F(Movement, AnAxisAboveTheCapIsNotSteeredTheOtherStillIs) {
+    MovementScript& m = makeFighter({0, -5}, 5);
+    m.setHV(1, 1);
+    main->setVelocity({10, 0});
+    eng->frame();
+    EXPECT_NEAR(main->velocity().x, 10, 1e-3f);
+    EXPECT_NEAR(main->velocity().y, 0.1f, 1e-3f);
+    eng->frame();
+    EXPECT_NEAR(main->velocity().x, 10, 1e-3f);
+    EXPECT_NEAR(main->velocity().y, 0.3f, 1e-3f);
+}
+
+TEST_F(Movement, GravitySideFlipsAcrossTheLineWithTheMainBodyAtTwiceTheScale) {
+    MovementScript& m = makeFighter({0, -0.1f});
+    m.gravity = 1.5f;
+    m.checkGravity();
+    EXPECT_FALSE(m.isUp);
+    EXPECT_FLOAT_EQ(limb->gravityScale(), 1.5f);
+    EXPECT_FLOAT_EQ(main->gravityScale(), 3.f);
+
+    main->setPosition({0, 0.1f});
+    eng->frame();
+    EXPECT_TRUE(m.isUp);
+    EXPECT_FLOAT_EQ(limb->gravityScale(), -1.5f);
+    EXPECT_FLOAT_EQ(main->gravityScale(), -3.f);
+
+    main->setPosition({0, -0.1f});
+    eng->frame();
+    EXPECT_FALSE(m.isUp);
+    EXPECT_FLOAT_EQ(limb->gravityScale(), 1.5f);
+    EXPECT_FLOAT_EQ(main->gravityScale(), 3.f);
+}
+
+TEST_F(Movement, PushesDuringTheLockExtendItUntilAQuietLockLengthPasses) {
+    MovementScript& m = makeFighter();
+    m.setHV(1, 0);
+    const double t0 = Time::realtimeSinceStartup;
+    m.add_force({1, 0});
+    EXPECT_TRUE(m.isAdded);
+    EXPECT_EQ(m.countAdd, 1);
+
+    runUntil(t0, 0.3);
+    m.add_force({1, 0});
+    EXPECT_EQ(m.countAdd, 2) << "the 0.2 s cool-down is over, so this push counts";
+    runUntil(t0, 0.55);
+    EXPECT_TRUE(m.isAdded);
+    runUntil(t0, 0.6);
+    m.add_force({1, 0});
+    EXPECT_EQ(m.countAdd, 3);
+    runUntil(t0, 1.05);
+    EXPECT_TRUE(m.isAdded);
+    runUntil(t0, 1.45);
+    EXPECT_TRUE(m.isAdded);
+    const float rampWhileLocked = m.speedTemp;
+    runUntil(t0, 1.55);
+    EXPECT_FALSE(m.isAdded);
+    EXPECT_EQ(m.countAdd, 0);
+    EXPECT_EQ(m.countAddLate, 0);
+    EXPECT_EQ(rampWhileLocked, 0.f) << "a push restarts the ramp and the lock pauses it";
+}
+
+TEST_F(Movement, APushWithinTheCoolDownGivesNoImpulseAndIsNotCounted) {
+    MovementScript& m = makeFighter();
+    const double t0 = Time::realtimeSinceStartup;
+    m.add_force({0, 1});
+    eng->frame();
+    const Vec2 afterFirst = main->velocity();
+    EXPECT_GT(afterFirst.y, 0.f);
+    runUntil(t0, 0.1);
+    m.add_force({0, 1});
+    eng->frame();
+    EXPECT_EQ(m.countAdd, 1);
+    EXPECT_NEAR(main->velocity().y, afterFirst.y, 1e-4f);
+}
+
+TEST_F(Movement, APushReversesOrDampsTheVelocityPerAxis) {
+    MovementScript& m = makeFighter();
+    main->setVelocity({4, 3});
+    m.add_force({-1, 0});
+    // (4 × -1, 3 × 0) before the push force acts in the next step.
+    EXPECT_NEAR(main->velocity().x, -4, 1e-4f);
+    EXPECT_NEAR(main->velocity().y, 0, 1e-4f);
+}
+
+TEST_F(Movement, AZeroPushStopsTheBodyAndStillLocks) {
+    MovementScript& m = makeFighter();
+    main->setVelocity({4, 3});
+    m.add_force({0, 0});
+    eng->frame();
+    EXPECT_NEAR(main->velocity().x, 0, 1e-4f);
+    EXPECT_NEAR(main->velocity().y, 0, 1e-4f);
+    EXPECT_TRUE(m.isAdded);
+    EXPECT_TRUE(m.delayAddForce);
+    EXPECT_EQ(m.countAdd, 1);
+}
+
+TEST_F(Movement, LightPushHalfStrengthNoLockAndACoolDown) {
+    MovementScript& m = makeFighter();
+    m.add_force_FixAI({1, 0});
+    EXPECT_FALSE(m.isAdded);
+    EXPECT_EQ(m.countAdd, 0);
+    EXPECT_TRUE(m.addForceFixAI);
+    eng->frame();
+    const float vx = main->velocity().x;
+    EXPECT_GT(vx, 0.f);
+    m.add_force_FixAI({1, 0});
+    eng->frame();
+    EXPECT_NEAR(main->velocity().x, vx, 1e-4f) << "no force during the 0.5 s cool-down";
+    eng->stepRealSeconds(0.55);
+    EXPECT_FALSE(m.addForceFixAI);
+}
+
+TEST_F(Movement, BoxerModeAddsToThePowerOnceAtStart) {
+    GameObject& match = eng->activeScene().createObject("Match");
+    GUIManager& gui = match.addComponent<GUIManager>();
+    gui.modeBoxer = true;
+    GUIManager::Instance = &gui;
+    MovementScript& m = makeFighter();
+    EXPECT_FLOAT_EQ(m.power, 300.f);
+    eng->stepFrames(5);
+    EXPECT_FLOAT_EQ(m.power, 300.f);
+}
+
+TEST_F(Movement, ReviveClearsTheLockAndCounters) {
+    MovementScript& m = makeFighter();
+    m.add_force({1, 0});
+    m.speedRo = 3;
+    m.revivePlayer();
+    EXPECT_FALSE(m.isAdded);
+    EXPECT_FALSE(m.delayAddForce);
+    EXPECT_EQ(m.countAdd, 0);
+    EXPECT_EQ(m.speedTemp, 0.f);
+    EXPECT_EQ(m.speedRo, 1.f);
+}
+
+} // namespace
