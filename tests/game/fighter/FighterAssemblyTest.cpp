@@ -80,7 +80,9 @@ TEST_F(Assembly, PlayerPartsTakeTheirRolesTagsLayersAndJointTuning) {
             ASSERT_TRUE(s.fixedJoint2D);
             EXPECT_FLOAT_EQ(s.fixedJoint2D->frequency(), row.frequency);
         }
-        if (s.fixedJoint2D) EXPECT_FLOAT_EQ(s.fixedJoint2D->dampingRatio(), 1.f);
+        if (s.fixedJoint2D) {
+            EXPECT_FLOAT_EQ(s.fixedJoint2D->dampingRatio(), 1.f);
+        }
         const bool shin = std::string(row.name).ends_with(" (1)") && std::string(row.name).starts_with("3Quad");
         EXPECT_FLOAT_EQ(s.ratioAddForceHit, shin ? 0.2f : 0.6f);
         EXPECT_FLOAT_EQ(s.ratioAddForceDame, shin ? 4.f : 7.f);
@@ -185,8 +187,11 @@ TEST_F(Assembly, EnemiesStrikeAsEnemyAttackAndAreHurtByPlayerAttack) {
             EXPECT_FALSE(s.isPlayer);
             EXPECT_EQ(s.gameObject().layer(), layer) << row.name;
             EXPECT_EQ(s.tagTriggerCheckAttack, "SLOW_PLAYER");
-            if (std::string(row.tag) == "PlayerAttack") EXPECT_EQ(s.gameObject().tag(), "EnemyAttack") << row.name;
-            else EXPECT_EQ(s.tagHit, "PlayerAttack") << row.name;
+            if (std::string(row.tag) == "PlayerAttack") {
+                EXPECT_EQ(s.gameObject().tag(), "EnemyAttack") << row.name;
+            } else {
+                EXPECT_EQ(s.tagHit, "PlayerAttack") << row.name;
+            }
         }
     }
 }

@@ -104,6 +104,7 @@ TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
     };
     const float spreadAlive = spread();
 
+    const double deathTime = Time::time;
     h.death();
     EXPECT_TRUE(h.deathed);
     EXPECT_FALSE(h.movement->enabled());
@@ -144,12 +145,15 @@ TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
     // The root goes after 4 game seconds, each detached part after its own 4 seconds.
     std::vector<Ref<SwapColorOnHit>> parts = h.swapColorOnHits;
     Ref<GameObject> root = &f;
-    eng->stepRealSeconds(2.8);
-    EXPECT_TRUE(root);
-    eng->stepRealSeconds(0.3);
+    int frames = 0;
+    while (root && frames < 400) {
+        eng->frame();
+        ++frames;
+    }
     EXPECT_FALSE(root);
-    for (auto& p : parts) EXPECT_TRUE(p) << "parts live a little longer than the root";
-    eng->stepRealSeconds(0.2);
+    EXPECT_NEAR(Time::time - deathTime, 4.0, 0.05) << "the root goes after 4 game seconds";
+    for (auto& p : parts) EXPECT_TRUE(p) << "each part's own 4 seconds started with the sequence's last step";
+    eng->stepFrames(6);
     for (auto& p : parts) EXPECT_FALSE(p);
 }
 

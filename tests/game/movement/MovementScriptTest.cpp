@@ -79,6 +79,7 @@ TEST_F(Movement, SpinFollowsTheInputAngle) {
 TEST_F(Movement, RampGrowsByTheGameSpeedAndMayPassTheCapByLessThanAStep) {
     MovementScript& m = makeFighter({0, -5}, 0.35f);
     EXPECT_FLOAT_EQ(m.speedVelocity, 0.1f) << "no stored game speed means 0.1";
+    m.speedTemp = 0;
     std::vector<float> seen;
     for (int i = 0; i < 6; ++i) {
         eng->frame();
@@ -96,6 +97,7 @@ TEST_F(Movement, RampGrowsByTheGameSpeedAndMayPassTheCapByLessThanAStep) {
 
 TEST_F(Movement, NeutralInputRampsButChangesNothing) {
     MovementScript& m = makeFighter();
+    m.speedTemp = 0;
     main->setVelocity({1, 2});
     eng->stepFrames(5);
     EXPECT_NEAR(m.speedTemp, 0.5f, 1e-5f);
@@ -106,6 +108,7 @@ TEST_F(Movement, NeutralInputRampsButChangesNothing) {
 TEST_F(Movement, AnAxisAboveTheCapIsNotSteeredTheOtherStillIs) {
     MovementScript& m = makeFighter({0, -5}, 5);
     m.setHV(1, 1);
+    m.speedTemp = 0;
     main->setVelocity({10, 0});
     eng->frame();
     EXPECT_NEAR(main->velocity().x, 10, 1e-3f);
