@@ -4,6 +4,8 @@
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
 
+#include <climits>
+
 using engine::SettingsStore;
 
 namespace SavedProgress {
@@ -37,16 +39,23 @@ std::string levelKey(const std::string& modeKey, int level) { return modeKey + s
 
 int starsOf(int v) { return v == 4 ? 0 : v; }
 
+namespace {
+// Sums of stored values: a damaged or edited settings file may hold any number, so the sums
+// saturate at the 32-bit limits instead of overflowing.
+int saturate(long long v) { return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v)); }
+} // namespace
+
 int modeStars(const MODEINFO& mode) {
-    int sum = 0;
+    long long sum = 0;
     for (int l = 1; l <= mode.maxLevel; ++l)
         sum += starsOf(SettingsStore::instance().getInt(levelKey(mode.keyMode, l), 0));
-    return sum;
+    return saturate(sum);
 }
 
 int updateTotalStars(const std::vector<MODEINFO>& modes) {
-    int total = 0;
-    for (const MODEINFO& m : modes) total += modeStars(m);
+    long long sum = 0;
+    for (const MODEINFO& m : modes) sum += modeStars(m);
+    const int total = saturate(sum);
     CoinManager::totalStar = total;
     CoinManager::UpTotalStar();
     return total;

@@ -71,6 +71,12 @@ TEST_F(State, StarTotalsCountOpenLevelsAsZero) {
     EXPECT_EQ(SavedProgress::modeStars(modes[1]), 0);
     EXPECT_EQ(SavedProgress::updateTotalStars(modes), 5);
     EXPECT_EQ(store.getInt("TOTALSTAR"), 5);
+
+    // A damaged store with absurd star values saturates instead of overflowing.
+    store.setInt("Ninja1", INT_MAX);
+    store.setInt("Ninja2", INT_MAX);
+    EXPECT_EQ(SavedProgress::modeStars(modes[1]), INT_MAX);
+    EXPECT_EQ(SavedProgress::updateTotalStars(modes), INT_MAX);
 }
 
 TEST_F(State, CatalogueLookupFallsBackToThePreviousResult) {
