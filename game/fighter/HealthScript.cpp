@@ -86,6 +86,12 @@ void HealthScript::update() {
     if (!inRevive) return;
     transform().setPosition(posHead);
     if (engine::Transform* head = headTrans.get()) head->setLocalPosition({0, 0, 0});
+    // Our fighters carry their main body on the root: held in place, it must not gather speed
+    // from gravity over the hold either, or it would be flung away when released.
+    if (auto* rb = getComponent<engine::Rigidbody2D>()) {
+        rb->setVelocity({0, 0});
+        rb->setAngularVelocity(0);
+    }
 }
 
 // ---------------------------------------------------------------- damage
