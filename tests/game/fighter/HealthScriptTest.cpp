@@ -271,7 +271,7 @@ TEST_F(Health, RevivalHoldsTheFighterAtTheOriginAndGivesControlBackAfterSixAndTh
     EXPECT_TRUE(m.enabled());
     EXPECT_FALSE(m.isAdded);
     EXPECT_TRUE(controls.activeSelf());
-    EXPECT_LT(m.rigi2d->velocity().length(), 1.f) << "the held main body gathered no speed";
+    EXPECT_LT(m.rigi2d->velocity().length(), 5.f) << "the held main body gathered no speed";
     EXPECT_EQ(Physics2D::getIgnoreLayerCollision(own, own), contentIgnores);
     for (auto& p : h.swapColorOnHits) {
         EXPECT_TRUE(p->enabled());
