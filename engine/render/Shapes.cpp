@@ -71,12 +71,17 @@ void drawShape(DrawList& list, SpriteShape shape, const ShapeFrame& f, Color32 c
         return l;
     };
     const Lines xs = lines(f.halfSize.x), ys = lines(f.halfSize.y);
+    // An upright shape's slices are axis-aligned quads, which SDL's software renderer blits as
+    // rectangles rounded one by one; on whole pixels neighbouring slices meet without a gap.
+    const bool upright = (f.axisX.y == 0 && f.axisY.x == 0);
     int base = 0;
     Vertex* v = list.appendVertices(tex, xs.n * ys.n, base);
     for (int j = 0; j < ys.n; ++j)
-        for (int i = 0; i < xs.n; ++i)
-            v[j * xs.n + i] =
-                Vertex{f.center + f.axisX * xs.pos[i] + f.axisY * ys.pos[j], color, {xs.uv[i], ys.uv[j]}};
+        for (int i = 0; i < xs.n; ++i) {
+            Vec2 p = f.center + f.axisX * xs.pos[i] + f.axisY * ys.pos[j];
+            if (upright) p = {std::round(p.x), std::round(p.y)};
+            v[j * xs.n + i] = Vertex{p, color, {xs.uv[i], ys.uv[j]}};
+        }
     for (int j = 0; j + 1 < ys.n; ++j)
         for (int i = 0; i + 1 < xs.n; ++i) {
             const int a = base + j * xs.n + i, b = a + 1, c = a + xs.n + 1, d = a + xs.n;

@@ -196,6 +196,45 @@ TEST_F(RenderFixture, ShapesAreRound) {
     EXPECT_EQ(pixelAt({4.9f, 0}).r, 255);    // straight edge
 }
 
+TEST_F(RenderFixture, SlicedShapesHaveNoSeams) {
+    // Rounded boxes and capsules are drawn in slices; the software rasteriser must leave no gap
+    // between them anywhere inside the shape, at any zoom and position.
+    struct Case {
+        SpriteShape shape;
+        Vec2 pos, size;
+        float radius, zoom, rotation;
+    };
+    const Case cases[] = {
+        {SpriteShape::RoundedBox, {0, 0}, {1.8f, 1.4f}, 0.35f, 1.25f, 0},
+        {SpriteShape::RoundedBox, {0.13f, -0.07f}, {2.5f, 1.2f}, 0.3f, 1.7f, 0},
+        {SpriteShape::RoundedBox, {-3, 0}, {5, 4}, 1, 5, 0},
+        {SpriteShape::Capsule, {0, 0}, {0.7f, 2.0f}, 0, 1.25f, 0},
+        {SpriteShape::Capsule, {0.21f, 0.1f}, {2.0f, 0.5f}, 0, 1.1f, 0},
+        {SpriteShape::Capsule, {0, 0}, {0.7f, 2.0f}, 0, 1.25f, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size.x << "x" << c.size.y << " zoom " << c.zoom);
+        cam->orthographicSize = c.zoom;
+        SpriteRenderer& r = sprite("s", {c.pos.x, c.pos.y, 0}, c.size, kRed, 0, c.shape);
+        r.cornerRadius = c.radius;
+        r.transform().setRotation(c.rotation);
+        drawFrame();
+        // Sample the shape's inner box (a margin of the corner radius keeps clear of the round parts).
+        const float m = c.shape == SpriteShape::Capsule ? std::min(c.size.x, c.size.y) * 0.5f : c.radius;
+        const float hx = c.size.x * 0.5f - 0.02f, hy = c.size.y * 0.5f - 0.02f;
+        const float rad = c.rotation * 3.14159265f / 180.f, cs = std::cos(rad), sn = std::sin(rad);
+        int gaps = 0;
+        for (float x = -hx; x <= hx; x += 0.01f)
+            for (float y = -hy + m; y <= hy - m; y += 0.01f) {
+                const Vec2 w{c.pos.x + x * cs - y * sn, c.pos.y + x * sn + y * cs};
+                gaps += pixelAt(w).r != 255;
+            }
+        EXPECT_EQ(gaps, 0);
+        engine.destroy(r.gameObject());
+        engine.frame();
+    }
+}
+
 TEST_F(RenderFixture, TexturedSpritesAreTintedAndFlip) {
     // A 2 × 1 image: red on the left, white on the right, drawn 4 × 2 units.
     auto tex =
