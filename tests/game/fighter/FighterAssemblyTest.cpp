@@ -234,6 +234,15 @@ TEST_F(Assembly, OffCallsRunsTheStartStepAgainWithoutASecondExtraCollider) {
     EXPECT_EQ(head.orderLayerNormal, 1) << "recomputed, not added to";
     EXPECT_EQ(head.gameObject().getComponent<SpriteRenderer>()->color, fresh);
     EXPECT_EQ(chest.transform().childCount(), childrenBefore);
+
+    // A head with its own resting colour sits one order higher still.
+    head.isColorLocal = true;
+    head.ColorLocal = {0.9f, 0.8f, 0.1f, 1};
+    head.offCalls();
+    head.start();
+    EXPECT_EQ(head.orderLayerNormal, 2);
+    EXPECT_EQ(head.gameObject().getComponent<SpriteRenderer>()->color, head.ColorLocal);
+    EXPECT_EQ(head.gameObject().getComponent<SpriteRenderer>()->sortingOrder, 2);
 }
 
 // A fighter made in code whose side gives a striking tag the engine does not know.

@@ -110,6 +110,14 @@ TEST_F(Parts, APartPushDragsTheLinkedStrikingPartAndThenCoolsDown) {
     }
 }
 
+TEST_F(Parts, ALimbMadeFromAnArmKeepsItsTagAndHandFlagButIsNamedLegInHitTexts) {
+    build("Player");
+    EXPECT_EQ(limb->gameObject().tag(), "ARM");
+    EXPECT_TRUE(limb->isHand);
+    EXPECT_EQ(limb->nameTag, "LEG");
+    EXPECT_FALSE(limb->fixWeapon) << "no weapon holder on this limb";
+}
+
 TEST_F(Parts, DamageCallsDoubleForEnemiesUnderTheStrengthBoosterOnly) {
     SlowMotionScript& slow = manager<SlowMotionScript>();
     SoundManager& sound = manager<SoundManager>();
