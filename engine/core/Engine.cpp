@@ -475,7 +475,9 @@ GameObject& copyTree(Scene& target, const GameObject& orig, Transform* parent,
     map[handleKey(orig.handle())] = &n;
     map[handleKey(ot.handle())] = &t;
     for (auto& c : orig.components()) {
-        if (!c->isBehaviour() || c->isBeingDestroyed()) continue;
+        // The Transform comes with the new object; every other component is copied, layout-only
+        // ones (no frame hooks) included.
+        if (c.get() == &ot || c->isBeingDestroyed()) continue;
         auto copy = c->clone();
         map[handleKey(c->handle())] = copy.get();
         made.push_back(copy.get());

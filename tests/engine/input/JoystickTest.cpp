@@ -1,5 +1,7 @@
 #include "engine/input/Joystick.h"
 
+#include "engine/assets/Prefab.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -236,6 +238,38 @@ TEST_F(JoystickOnCanvas, PlayerTwosStickFeedsTheSecondAxes) {
     engine.frame();
     EXPECT_NEAR(in.getAxis("Horizontal2"), -0.5f, 1e-4f);
     EXPECT_EQ(in.getAxis("Horizontal"), 0.f);
+}
+
+TEST_F(JoystickOnCanvas, TheShippedJoystickPrefabSteersAtAnyScreenSize) {
+    stick->gameObject().setActive(false); // only the prefab's joystick this time
+    Prefab prefab = Prefab::load("ui/joystick");
+    ASSERT_TRUE(prefab);
+    GameObject& canvas = *engine.find("Canvas");
+    canvas.getComponent<Canvas>()->referenceResolution = {1920, 1080};
+    GameObject& copy = engine.instantiate(*prefab, &canvas.transform());
+    auto* shipped = copy.getComponent<Joystick>();
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_TRUE(shipped->base);
+    ASSERT_TRUE(shipped->knob);
+    EXPECT_EQ(&shipped->base->gameObject(),
+              copy.transform().find("Base") ? &copy.transform().find("Base")->gameObject() : nullptr)
+        << "the copy's references point into the copy";
+
+    // Half the reference size: one canvas unit is half a pixel, and so is the radius.
+    Canvas::setScreenSize({960, 540});
+    const Vec2 centre = shipped->base->screenPosition();
+    const float radiusPx = shipped->radius * 0.5f;
+    in.pointerDown(1, centre);
+    engine.frame();
+    ASSERT_EQ(shipped->activePointer(), 1);
+    in.pointerMove(1, centre + Vec2{radiusPx, 0});
+    engine.frame();
+    EXPECT_NEAR(axes().x, 1.f, 1e-3f);
+    in.pointerMove(1, centre + Vec2{0, -radiusPx * 0.5f});
+    engine.frame();
+    EXPECT_NEAR(axes().x, 0.f, 1e-3f);
+    EXPECT_GT(axes().y, 0.4f);
+    EXPECT_LT(axes().y, 0.5f) << "just under half: the prefab's small dead zone";
 }
 
 } // namespace
