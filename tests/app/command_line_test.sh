@@ -71,7 +71,7 @@ if command -v xvfb-run >/dev/null 2>&1; then
             --screenshot "$work/shots/window.png" 2>&1)"
         status=$?
         # A virtual display that did not come up (busy machine, display numbers raced) is no fault of ours.
-        [[ "$out" == *"xvfb-run: error"* || "$out" == *"No display available"* ]] || break
+        [[ "$out" == *"xvfb-run: error"* || "$out" == *"running headless instead"* ]] || break
         out=""
         sleep 1
     done
