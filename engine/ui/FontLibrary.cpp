@@ -1,5 +1,6 @@
 #include "engine/ui/FontLibrary.h"
 
+#include "engine/assets/ContentDir.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -75,7 +76,7 @@ std::string FontLibrary::resolve(const std::string& font) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::path(font).is_absolute() || fs::exists(font, ec)) return font;
-    const fs::path inContent = fs::path(RAGFIGHT_SOURCE_DIR) / "content" / font;
+    const fs::path inContent = contentDir() / font;
     if (fs::exists(inContent, ec)) return inContent.string();
     return font;
 }

@@ -41,7 +41,8 @@ public:
     std::string text;
     int fontSize = 36;
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    /// TTF file: an absolute path or a path under the content directory; empty for the default.
+    /// TTF file: an absolute path or a path under the content folder ("fonts/Title.ttf"); empty for
+    /// the default.
     std::string font;
     bool wrap = true;
     TextEffect effect = TextEffect::None;

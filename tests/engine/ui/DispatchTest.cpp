@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -257,6 +258,36 @@ TEST_F(Copies, ACopyTakesTheSettingsButNotPressesDragsOrCodeListeners) {
     EXPECT_EQ(copy.getComponent<RectTransform>()->sizeDelta, (Vec2{200, 100}));
     release(at({0, 0}));
     EXPECT_EQ(clicks, 0) << "the copy is on top now and took nothing from the press on the original";
+}
+
+} // namespace
+} // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+class Trigger : public UiFixture {};
+
+TEST_F(Trigger, ASwipeOnAPageReachesItsBindingsAndAButtonOnThePageStillClicks) {
+    GameObject& canvas = makeCanvas();
+    GameObject& page = makeImage("Page", canvas, {0, 0}, {0, 0});
+    page.getComponent<RectTransform>()->stretchToParent();
+    auto& trig = page.addComponent<EventTrigger>();
+    std::vector<std::string> log;
+    trig.onBeginDragEvent.addListener([&] { log.push_back("begin"); });
+    trig.onEndDragEvent.addListener([&] { log.push_back("end"); });
+    trig.onPointerClickEvent.addListener([&] { log.push_back("click"); });
+    GameObject& next = makeImage("Next", page, {600, -400}, {200, 100});
+    next.addComponent<Button>().onClick.addListener([&] { log.push_back("next"); });
+
+    press(at({-300, 0}));
+    move(at({100, 0}));
+    release(at({100, 0}));
+    EXPECT_EQ(log, (std::vector<std::string>{"begin", "end", "click"}))
+        << "the page handles both, so the swipe does not cancel its own click";
+    log.clear();
+    click(at({600, -400}));
+    EXPECT_EQ(log, (std::vector<std::string>{"next"}));
 }
 
 } // namespace
