@@ -60,7 +60,8 @@ int runContentCheck(const std::filesystem::path& dir, std::ostream& out) {
                      "not a folder (expected a content folder with physics.json, scenes/, prefabs/ "
                      "and resources/)");
     } else {
-        readPhysicsSettings(dir / "physics.json", "physics.json", problems);
+        auto settings = readPhysicsSettings(dir / "physics.json", "physics.json", problems);
+        setContentPhysicsSettings(settings ? std::move(*settings) : PhysicsSettingsFile{});
         for (auto& name : ComponentRegistry::instance().duplicates())
             problems.add("(components)", "",
                          "component type '" + name +

@@ -162,6 +162,9 @@ const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active", 
 const char* const kInstanceKeys[] = {"prefab",   "name",  "tag",        "layer",    "active", "position",
                                      "rotation", "scale", "components", "children", "set"};
 
+// Deeper trees are surely a mistake, and would exhaust the stack of every tree walk.
+constexpr int kMaxDepth = 64;
+
 class Builder {
 public:
     Builder(std::string label, Scene& scene, ContentProblems& out, bool isPrefab)
@@ -171,6 +174,14 @@ public:
     GameObject* entry(const json& j, const std::string& ptr, Transform* parent, GameObject* base) {
         if (!j.is_object()) {
             problem(ptr, "expected an object (a scene object or a prefab instance), got " + describeJson(j));
+            return nullptr;
+        }
+        int depth = 0;
+        for (Transform* t = parent; t; t = t->parent())
+            ++depth;
+        if (depth >= kMaxDepth) {
+            problem(ptr,
+                    "objects nested too deeply (expected at most " + std::to_string(kMaxDepth) + " levels)");
             return nullptr;
         }
         return j.contains("prefab") ? instance(j, ptr, parent, base) : object(j, ptr, parent, base);

@@ -170,6 +170,10 @@ bool applyContentPhysicsSettings() {
     return true;
 }
 
+void setContentPhysicsSettings(PhysicsSettingsFile s) {
+    cached() = std::make_unique<PhysicsSettingsFile>(std::move(s));
+}
+
 void resetContentPhysicsSettings() {
     cached().reset();
 }

@@ -41,6 +41,9 @@ const PhysicsSettingsFile& contentPhysicsSettings();
 /// Applies contentDir()/physics.json to the physics engine (Physics2D layers, matrix, tags, gravity).
 /// Returns false after logging why when the file is missing or broken; the physics settings then stay.
 bool applyContentPhysicsSettings();
+/// Uses `s` as the cached settings of the content folder (the content check, which has read and
+/// reported the file already).
+void setContentPhysicsSettings(PhysicsSettingsFile s);
 /// Forgets the cached settings (the content folder changed).
 void resetContentPhysicsSettings();
 

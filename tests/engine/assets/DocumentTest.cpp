@@ -351,6 +351,23 @@ TEST_F(Documents, BadInputGivesFileJsonPointerAndProblem) {
     }
 }
 
+TEST_F(Documents, TooDeepATreeIsAProblemNotAStackOverflow) {
+    std::string doc = "{}";
+    for (int i = 0; i < 100; ++i)
+        doc = "{\"children\": [" + doc + "]}";
+    ContentProblems problems;
+    auto j = parseJsonText(doc, "t.json", problems);
+    ASSERT_TRUE(j);
+    Scene scene("t", -1);
+    EXPECT_EQ(buildPrefabDocument(*j, "t.json", scene, problems), nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    std::string ptr;
+    for (int i = 0; i < 64; ++i)
+        ptr += "/children/0";
+    EXPECT_EQ(problems.lines()[0],
+              "t.json: " + ptr + ": objects nested too deeply (expected at most 64 levels)");
+}
+
 TEST_F(Documents, MalformedJsonNamesLineAndColumn) {
     ContentProblems problems;
     EXPECT_FALSE(parseJsonText("{\"name\": \"X\",\n \"tag\": }", "t.json", problems));

@@ -1,5 +1,5 @@
-#include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ public:
     void reflect(Fields& f) override { f("onClick", onClick); }
 };
 
-EventBinding bind(GameObject& target, std::string handler, HandlerArg kind = HandlerArg::None, HandlerCall arg = {}) {
+EventBinding bind(GameObject& target, std::string handler, HandlerArg kind = HandlerArg::None,
+                  HandlerCall arg = {}) {
     return EventBinding{Ref<GameObject>(target), "Counter", std::move(handler), kind, std::move(arg)};
 }
 } // namespace
