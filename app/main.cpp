@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", play.fullscreen, "Start in full screen");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")
                           ->check(unsignedNumber<int64_t>("a whole number of frames, 0 or more"));
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game clock time")
-                           ->check(positiveSeconds());
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Stop after S seconds of real time (virtual time when headless)")
+            ->check(positiveSeconds());
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE at the end of the run");
 
     std::string checkDir;
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
     simCmd->add_flag("--autoplay", sim.autoplay, "Let the bot steer player one");
     auto* simSeedOpt = simCmd->add_option("--seed", simSeed, "Random seed")
                            ->check(unsignedNumber<uint64_t>("a whole number from 0 to 18446744073709551615"));
-    simCmd->add_option("--seconds", sim.seconds, "Seconds of game clock to run")->check(positiveSeconds());
+    simCmd->add_option("--seconds", sim.seconds, "Seconds to run on the virtual clock")
+        ->check(positiveSeconds());
     simCmd->add_option("--content", simContent, "Content folder")->check(CLI::ExistingDirectory);
     simCmd->add_option("--data-dir", simData, "Folder of the settings file (default: in memory only)");
 

@@ -107,14 +107,14 @@ App::~App() {
 }
 
 int App::run() {
-    if (!start()) {
+    if (const int code = start(); code != kExitOk) {
         shutdown();
-        return 1;
+        return code;
     }
     loop();
     const bool shotOk = takeFinalScreenshot();
     shutdown();
-    return shotOk ? 0 : 1;
+    return shotOk ? kExitOk : kExitFailed;
 }
 
 std::unique_ptr<SettingsStore> App::openSettings() const {
@@ -152,7 +152,7 @@ bool App::openWindow() {
     return true;
 }
 
-bool App::start() {
+int App::start() {
     Impl& im = *m_impl;
     Device::clearQuit();
     g_interrupted = false;
@@ -208,7 +208,7 @@ bool App::start() {
 
     if (m_options.loadContent && !m_options.loadContent(*im.engine, m_options.contentDir)) {
         log::error("Could not load the content from {}", m_options.contentDir.string());
-        return false;
+        return kExitFailed;
     }
     std::string scene = m_options.scene;
     if (scene.empty() && !im.engine->scenes().buildList().empty())
@@ -216,15 +216,20 @@ bool App::start() {
     if (scene.empty()) {
         log::warn("No scene to start: the build list is empty");
     } else if (!im.engine->scenes().hasScene(scene)) {
-        log::error("Unknown scene \"{}\"", scene);
-        return false;
+        const auto& known = im.engine->scenes().buildList();
+        std::string names;
+        for (const std::string& n : known)
+            names += (names.empty() ? "" : ", ") + n;
+        log::error("Unknown scene \"{}\" (the build list has: {})", scene,
+                   names.empty() ? "no scenes" : names);
+        return kExitBadArgument;
     } else if (!im.engine->loadSceneNow(scene)) {
         log::error("Scene \"{}\" could not be loaded", scene);
-        return false;
+        return kExitFailed;
     } else {
         m_startScene = scene;
     }
-    return true;
+    return kExitOk;
 }
 
 void App::loop() {

@@ -49,8 +49,13 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
+    /// Process exit codes of run().
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailed = 1;      ///< content, scene or screenshot failed
+    static constexpr int kExitBadArgument = 2; ///< the scene named on the command line does not exist
+
     /// Sets everything up, runs frames until a limit is reached or quit is asked, shuts down.
-    /// Returns the process exit code: 0 after a normal run, 1 when start-up failed.
+    /// Returns the process exit code (kExit...).
     int run();
 
     /// True when the run is (or fell back to) headless. Valid once run() has started.
@@ -62,7 +67,8 @@ public:
 
 private:
     struct Impl;
-    bool start();
+    /// Returns kExitOk or the code to exit with.
+    int start();
     bool openWindow();
     bool takeFinalScreenshot();
     std::unique_ptr<SettingsStore> openSettings() const;

@@ -45,6 +45,8 @@ expect 2 "" sim --autoplay=maybe
 expect 2 "" check "$work/does-not-exist"
 expect 2 "" check a b
 
+expect 2 "Unknown scene \"Nowhere\"" --headless --frames 1 --scene Nowhere --data-dir "$work/data"
+
 # Help is not an error.
 expect 0 "--headless" --help
 expect 0 "--autoplay" sim --help

@@ -1,6 +1,7 @@
 #include "engine/platform/App.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
@@ -109,7 +110,9 @@ TEST_F(AppTest, NamedSceneAndUnknownScene) {
 
     o.scene = "Nowhere";
     engine::App missing(o);
-    EXPECT_EQ(missing.run(), 1);
+    engine::log::LogCapture log;
+    EXPECT_EQ(missing.run(), engine::App::kExitBadArgument);
+    EXPECT_TRUE(log.contains("Unknown scene \"Nowhere\" (the build list has: Counter, Other)"));
     EXPECT_EQ(missing.framesRun(), 0);
 }
 
