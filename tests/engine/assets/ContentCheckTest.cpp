@@ -30,7 +30,7 @@ TEST(ContentCheck, CleanFolderHasNoProblemsAndRestoresTheContentFolder) {
     std::ostringstream out;
     const std::string dir = assettest::fixtureDir("good");
     EXPECT_EQ(runContentCheck(dir, out), 0) << out.str();
-    EXPECT_EQ(out.str(), "content check: " + dir + ": OK (4 templates, 2 scenes)\n");
+    EXPECT_EQ(out.str(), "content check: " + dir + ": OK (5 templates, 2 scenes)\n");
     EXPECT_EQ(contentDir(), before);
 }
 

@@ -153,6 +153,20 @@ TEST_F(Documents, NestedPrefabInstancesTakeOverridesAndOuterReferences) {
     EXPECT_EQ(inner->getComponent<EveryKind>()->head.get(), child(*inner, "1Quad_Nect "));
 }
 
+TEST_F(Documents, APrefabCanBeAVariantOfAnother) {
+    GameObject* v = Prefab::load("variant").get();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->name(), "Variant");
+    EXPECT_EQ(v->tag(), "Untagged");
+    EXPECT_EQ(v->getComponent<EveryKind>()->label, "light");
+    EXPECT_EQ(v->getComponent<EveryKind>()->count, -7);
+    EXPECT_EQ(child(*v, "Arm")->getComponent<TestTarget>()->hits, 7);
+    auto* cape = child(*v, "Cape")->getComponent<EveryKind>();
+    EXPECT_EQ(cape->head.get(), child(*v, "Arm"));
+    EXPECT_EQ(cape->hand.get(), &v->transform());
+    EXPECT_EQ(Prefab::load("every_kind")->getComponent<EveryKind>()->label, "heavy") << "the base is untouched";
+}
+
 TEST_F(Documents, SceneBuildsObjectsInstancesOverridesAndSceneReferences) {
     ContentProblems problems;
     ContentProblems readProblems;
