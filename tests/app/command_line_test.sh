@@ -91,7 +91,7 @@ expect 0 "OK" check
 
 # The simulation prints one JSON line on stdout.
 line="$("$bin" sim --seconds 0.5 --seed 9 2>/dev/null)"
-if [[ "$line" != "{"*"\"seed\":9"*"}" ]]; then
+if ! [[ "$line" =~ ^\{.*\"seed\"[[:space:]]*:[[:space:]]*9[,}].*$ ]]; then
     echo "FAIL: sim printed: $line"
     failures=$((failures + 1))
 fi
