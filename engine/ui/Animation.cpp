@@ -55,14 +55,17 @@ void Animation::sample(float t) {
     m_run->time = t;
     if (!hasGameObject()) return;
     GameObject& go = gameObject();
-    if (!alphaKeys.empty()) setUiAlpha(go, sampleKeys<Vec2, float>(alphaKeys, t, [](const Vec2& k) { return k.y; }));
+    if (!alphaKeys.empty())
+        setUiAlpha(go, sampleKeys<Vec2, float>(alphaKeys, t, [](const Vec2& k) { return k.y; }));
     if (!scaleKeys.empty()) {
         const Vec2 s = sampleKeys<Vec3, Vec2>(scaleKeys, t, [](const Vec3& k) { return Vec2{k.y, k.z}; });
         const Vec3 cur = transform().localScale();
         transform().setLocalScale({s.x, s.y, cur.z});
     }
     if (!positionKeys.empty())
-        setUiPosition(go, sampleKeys<Vec3, Vec2>(positionKeys, t, [](const Vec3& k) { return Vec2{k.y, k.z}; }));
+        setUiPosition(go, sampleKeys<Vec3, Vec2>(positionKeys, t, [](const Vec3& k) {
+                          return Vec2{k.y, k.z};
+                      }));
 }
 
 void Animation::play() {
@@ -81,13 +84,17 @@ void Animation::rebind() {
     sample(0.f);
 }
 
-void Animation::stop() { m_run->playing = false; }
+void Animation::stop() {
+    m_run->playing = false;
+}
 
 void Animation::onEnable() {
     if (playAutomatically) restart();
 }
 
-void Animation::update() { advance(ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime); }
+void Animation::update() {
+    advance(ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime);
+}
 
 void Animation::advance(float dt) {
     if (!m_run->playing) return;

@@ -14,7 +14,9 @@ void Button::press() {
     if (isActiveAndEnabled() && isInteractable()) onClick.invoke();
 }
 
-void Button::onPointerClick(const PointerEventData&) { press(); }
+void Button::onPointerClick(const PointerEventData&) {
+    press();
+}
 
 } // namespace engine
 

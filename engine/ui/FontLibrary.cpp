@@ -41,7 +41,8 @@ struct FontLibrary::Impl {
         TTF_Font* f = TTF_OpenFont(path.c_str(), px);
         if (!f) {
             if (reported.insert(path).second)
-                log::error("Text: cannot open font '{}' ({}); labels using it draw nothing", path, TTF_GetError());
+                log::error("Text: cannot open font '{}' ({}); labels using it draw nothing", path,
+                           TTF_GetError());
             return nullptr; // not cached: a font installed later is picked up
         }
         if (outline > 0) TTF_SetFontOutline(f, outline);
@@ -50,7 +51,8 @@ struct FontLibrary::Impl {
     }
 
     void closeAll() {
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        for (auto& [k, f] : fonts)
+            TTF_CloseFont(f);
         fonts.clear();
     }
 };
@@ -92,8 +94,8 @@ TexturePtr toTexture(SDL_Surface* s, const std::string& name) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     SDL_LockSurface(conv);
     for (int y = 0; y < h; ++y)
-        std::memcpy(px.data() + static_cast<size_t>(y) * w * 4, static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch,
-                    static_cast<size_t>(w) * 4);
+        std::memcpy(px.data() + static_cast<size_t>(y) * w * 4,
+                    static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch, static_cast<size_t>(w) * 4);
     SDL_UnlockSurface(conv);
     SDL_FreeSurface(conv);
     return std::make_shared<const Texture>(w, h, std::move(px), name);
@@ -103,7 +105,8 @@ SDL_Surface* renderWhite(TTF_Font* f, const std::string& text, int wrapWidth, in
     const SDL_Color white{255, 255, 255, 255};
     TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                           : (align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT));
-    return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
+    return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
+                                          static_cast<Uint32>(std::max(0, wrapWidth)));
 }
 } // namespace
 
@@ -131,7 +134,9 @@ bool FontLibrary::render(const std::string& fontPath, const std::string& text, i
     return true;
 }
 
-int FontLibrary::renders() const { return m_impl->renders; }
+int FontLibrary::renders() const {
+    return m_impl->renders;
+}
 
 Vec2 FontLibrary::measure(const std::string& fontPath, const std::string& text, int pixelSize) {
     if (pixelSize <= 0) return {};
@@ -141,7 +146,8 @@ Vec2 FontLibrary::measure(const std::string& fontPath, const std::string& text, 
     size_t start = 0;
     while (true) {
         const size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         int w = 0, h = 0;
         if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
         ++lines;

@@ -12,7 +12,9 @@ void Graphic::reflect(Fields& f) {
     f("raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return hasGameObject() ? getComponent<RectTransform>() : nullptr; }
+RectTransform* Graphic::rectTransform() const {
+    return hasGameObject() ? getComponent<RectTransform>() : nullptr;
+}
 
 Color Graphic::finalColor() const {
     Color c{color.r * m_tint.r, color.g * m_tint.g, color.b * m_tint.b, color.a * m_tint.a};

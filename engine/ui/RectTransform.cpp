@@ -36,10 +36,13 @@ float scaleOf(const RectTransform& rt) {
     return c ? c->scaleFactor() : 1.f;
 }
 
-Vec2 screenToCanvas(Vec2 px, float sf) { return {px.x / sf, (Canvas::screenSize().y - px.y) / sf}; }
+Vec2 screenToCanvas(Vec2 px, float sf) {
+    return {px.x / sf, (Canvas::screenSize().y - px.y) / sf};
+}
 
 Vec2 unmap(const RectTransform::Mapping& m, Vec2 c) {
-    return {m.scale.x != 0 ? (c.x - m.offset.x) / m.scale.x : 0.f, m.scale.y != 0 ? (c.y - m.offset.y) / m.scale.y : 0.f};
+    return {m.scale.x != 0 ? (c.x - m.offset.x) / m.scale.x : 0.f,
+            m.scale.y != 0 ? (c.y - m.offset.y) / m.scale.y : 0.f};
 }
 } // namespace
 
@@ -60,7 +63,8 @@ RectTransform::Layout RectTransform::layout() const {
         l.parentSize = c ? c->canvasSize() : Canvas::screenSize();
     }
     const Vec2 ps = l.parentSize;
-    const Vec2 s{(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+    const Vec2 s{(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x,
+                 (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
     // Reference point: between the anchor points, weighted by the pivot.
     const Vec2 ref{lerpf(anchorMin.x * ps.x, anchorMax.x * ps.x, pivot.x),
                    lerpf(anchorMin.y * ps.y, anchorMax.y * ps.y, pivot.y)};
@@ -74,9 +78,15 @@ RectTransform::Layout RectTransform::layout() const {
     return l;
 }
 
-Vec2 RectTransform::size() const { return layout().local.size(); }
-UiRect RectTransform::localRect() const { return layout().local; }
-RectTransform::Mapping RectTransform::mapping() const { return layout().map; }
+Vec2 RectTransform::size() const {
+    return layout().local.size();
+}
+UiRect RectTransform::localRect() const {
+    return layout().local;
+}
+RectTransform::Mapping RectTransform::mapping() const {
+    return layout().map;
+}
 
 UiRect RectTransform::canvasRect() const {
     const Layout l = layout();
@@ -92,9 +102,13 @@ UiRect RectTransform::screenRect() const {
     return {c.x * sf, Canvas::screenSize().y - (c.y + c.h) * sf, c.w * sf, c.h * sf};
 }
 
-bool RectTransform::containsScreenPoint(Vec2 p) const { return screenRect().contains(p); }
+bool RectTransform::containsScreenPoint(Vec2 p) const {
+    return screenRect().contains(p);
+}
 
-Vec2 RectTransform::screenToLocal(Vec2 px) const { return unmap(mapping(), screenToCanvas(px, scaleOf(*this))); }
+Vec2 RectTransform::screenToLocal(Vec2 px) const {
+    return unmap(mapping(), screenToCanvas(px, scaleOf(*this)));
+}
 
 Vec2 RectTransform::localToScreen(Vec2 local) const {
     const float sf = scaleOf(*this);

@@ -167,7 +167,7 @@ void ScrollRect::lateUpdate() {
         // Smoothed drag velocity, carried on when the drag ends.
         const Vec2 newV = (c->anchoredPosition - m_run->prevPosition) / dt;
         m_run->velocity = {lerpf(m_run->velocity.x, newV.x, std::min(1.f, dt * 10.f)),
-                      lerpf(m_run->velocity.y, newV.y, std::min(1.f, dt * 10.f))};
+                           lerpf(m_run->velocity.y, newV.y, std::min(1.f, dt * 10.f))};
     }
     m_run->prevPosition = c->anchoredPosition;
     m_run->hasPrev = true;

@@ -42,7 +42,9 @@ void Selectable::onPointerUp(const PointerEventData&) {
     applyTint();
 }
 
-void Selectable::awake() { applyTint(); }
+void Selectable::awake() {
+    applyTint();
+}
 void Selectable::lateUpdate() {
     if (!isInteractable()) m_run->pressCount = 0;
     applyTint();

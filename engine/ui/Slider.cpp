@@ -10,7 +10,8 @@
 namespace engine {
 
 template <> const EnumInfo& enumInfo<SliderDirection>() {
-    static const EnumInfo info{{{"leftToRight", 0}, {"rightToLeft", 1}, {"bottomToTop", 2}, {"topToBottom", 3}}};
+    static const EnumInfo info{
+        {{"leftToRight", 0}, {"rightToLeft", 1}, {"bottomToTop", 2}, {"topToBottom", 3}}};
     return info;
 }
 
@@ -43,7 +44,9 @@ float Slider::normalizedValue() const {
     return clampf((m_value - minValue) / (maxValue - minValue), 0.f, 1.f);
 }
 
-void Slider::setNormalizedValue(float n, bool notify) { setValue(lerpf(minValue, maxValue, clampf(n, 0.f, 1.f)), notify); }
+void Slider::setNormalizedValue(float n, bool notify) {
+    setValue(lerpf(minValue, maxValue, clampf(n, 0.f, 1.f)), notify);
+}
 
 RectTransform* Slider::track() const {
     if (RectTransform* h = handleRect.get())
@@ -60,10 +63,18 @@ void Slider::followPointer(const PointerEventData& e) {
     const Vec2 s = t->size();
     float n = 0;
     switch (direction) {
-    case SliderDirection::LeftToRight: n = s.x > 0 ? local.x / s.x : 0; break;
-    case SliderDirection::RightToLeft: n = s.x > 0 ? 1.f - local.x / s.x : 0; break;
-    case SliderDirection::BottomToTop: n = s.y > 0 ? local.y / s.y : 0; break;
-    case SliderDirection::TopToBottom: n = s.y > 0 ? 1.f - local.y / s.y : 0; break;
+    case SliderDirection::LeftToRight:
+        n = s.x > 0 ? local.x / s.x : 0;
+        break;
+    case SliderDirection::RightToLeft:
+        n = s.x > 0 ? 1.f - local.x / s.x : 0;
+        break;
+    case SliderDirection::BottomToTop:
+        n = s.y > 0 ? local.y / s.y : 0;
+        break;
+    case SliderDirection::TopToBottom:
+        n = s.y > 0 ? 1.f - local.y / s.y : 0;
+        break;
     }
     setNormalizedValue(n);
 }
@@ -83,7 +94,9 @@ void Slider::onDrag(const PointerEventData& e) {
     if (m_run->dragging && isInteractable()) followPointer(e);
 }
 
-void Slider::onEndDrag(const PointerEventData&) { m_run->dragging = false; }
+void Slider::onEndDrag(const PointerEventData&) {
+    m_run->dragging = false;
+}
 
 void Slider::start() {
     // The value from content may lie outside its range; bring it in without a notification.
@@ -100,8 +113,10 @@ void Slider::lateUpdate() {
 
 void Slider::updateVisuals() {
     const float n = normalizedValue();
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis = horizontal ? 0 : 1;
     auto at = [&](Vec2& v) -> float& { return axis == 0 ? v.x : v.y; };
     if (RectTransform* f = fillRect.get()) {

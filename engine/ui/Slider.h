@@ -5,8 +5,8 @@
 // fillRect (anchored from the start edge) and handleRect (anchored at the value) follow the
 // value; the track is handleRect's parent, else fillRect's parent, else the slider itself.
 #include "engine/core/Event.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/RuntimeState.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 

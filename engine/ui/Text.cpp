@@ -31,7 +31,9 @@ template <> const EnumInfo& enumInfo<TextEffect>() {
     return info;
 }
 
-const char* Text::defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
+const char* Text::defaultFontPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
 
 Text::Text(const Text& o)
     : Graphic(o), text(o.text), fontSize(o.fontSize), alignment(o.alignment), font(o.font), wrap(o.wrap),
@@ -52,8 +54,12 @@ void Text::reflect(Fields& f) {
 }
 
 namespace {
-int column(TextAnchor a) { return static_cast<int>(a) % 3; }
-int row(TextAnchor a) { return static_cast<int>(a) / 3; }
+int column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}
+int row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}
 } // namespace
 
 const TextRaster* Text::raster(float scale) const {
@@ -62,10 +68,12 @@ const TextRaster* Text::raster(float scale) const {
     k.font = font;
     // Past this size glyph images would only eat memory; content asking for more is clamped.
     constexpr int kMaxPixelSize = 1024;
-    k.pixelSize = std::min(kMaxPixelSize, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    k.pixelSize =
+        std::min(kMaxPixelSize, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
     k.align = column(alignment);
     if (wrap) {
-        if (RectTransform* rt = rectTransform()) k.wrapWidth = std::max(1, static_cast<int>(std::floor(rt->size().x * scale)));
+        if (RectTransform* rt = rectTransform())
+            k.wrapWidth = std::max(1, static_cast<int>(std::floor(rt->size().x * scale)));
     }
     if (effect == TextEffect::Outline)
         k.outlinePx = std::max(1, static_cast<int>(std::lround(effectDistance.length() * scale)));
@@ -104,17 +112,30 @@ void Text::draw(DrawList& list) const {
 
     // Place the glyph image in the element's own space (canvas units, y up), then map it.
     const Vec2 s = rt->size();
-    const float rw = static_cast<float>(r->fill->width()) / sf, rh = static_cast<float>(r->fill->height()) / sf;
+    const float rw = static_cast<float>(r->fill->width()) / sf,
+                rh = static_cast<float>(r->fill->height()) / sf;
     float x = 0, y = 0;
     switch (column(alignment)) {
-    case 0: x = 0; break;
-    case 1: x = (s.x - rw) * 0.5f; break;
-    default: x = s.x - rw; break;
+    case 0:
+        x = 0;
+        break;
+    case 1:
+        x = (s.x - rw) * 0.5f;
+        break;
+    default:
+        x = s.x - rw;
+        break;
     }
     switch (row(alignment)) {
-    case 0: y = s.y - rh; break;
-    case 1: y = (s.y - rh) * 0.5f; break;
-    default: y = 0; break;
+    case 0:
+        y = s.y - rh;
+        break;
+    case 1:
+        y = (s.y - rh) * 0.5f;
+        break;
+    default:
+        y = 0;
+        break;
     }
     auto quad = [&](float lx, float ly, float w, float h) {
         const Vec2 topLeft = rt->localToScreen({lx, ly + h});

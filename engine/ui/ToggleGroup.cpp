@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void ToggleGroup::reflect(Fields& f) { f("allowSwitchOff", allowSwitchOff); }
+void ToggleGroup::reflect(Fields& f) {
+    f("allowSwitchOff", allowSwitchOff);
+}
 
 std::vector<Toggle*> ToggleGroup::toggles() const {
     std::vector<Toggle*> out;

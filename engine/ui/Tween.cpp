@@ -42,16 +42,22 @@ void Tween::reflect(Fields& f) {
 namespace {
 float eased(TweenEase e, float t) {
     switch (e) {
-    case TweenEase::EaseIn: return t * t;
-    case TweenEase::EaseOut: return 1.f - (1.f - t) * (1.f - t);
-    case TweenEase::EaseInOut: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
-    case TweenEase::Linear: break;
+    case TweenEase::EaseIn:
+        return t * t;
+    case TweenEase::EaseOut:
+        return 1.f - (1.f - t) * (1.f - t);
+    case TweenEase::EaseInOut:
+        return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
+    case TweenEase::Linear:
+        break;
     }
     return t;
 }
 } // namespace
 
-float Tween::value() const { return lerpf(from, to, eased(ease, m_run->factor)); }
+float Tween::value() const {
+    return lerpf(from, to, eased(ease, m_run->factor));
+}
 
 void Tween::apply(float v) {
     if (!hasGameObject()) return;

@@ -22,7 +22,8 @@ UiSystem* g_current = nullptr;
 std::vector<PointerHandler*> handlersOn(GameObject& go) {
     std::vector<PointerHandler*> out;
     for (auto& c : go.components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled() && !c->isBeingDestroyed())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+            h && c->isActiveAndEnabled() && !c->isBeingDestroyed())
             out.push_back(h);
     return out;
 }
@@ -99,11 +100,17 @@ void UiSystem::detach() {
     m_passId = 0;
 }
 
-UiSystem* UiSystem::current() { return g_current; }
+UiSystem* UiSystem::current() {
+    return g_current;
+}
 
-void UiSystem::pollInput() { dispatch(Input::instance()); }
+void UiSystem::pollInput() {
+    dispatch(Input::instance());
+}
 
-void UiSystem::resetPointers() { m_impl->states.clear(); }
+void UiSystem::resetPointers() {
+    m_impl->states.clear();
+}
 
 std::vector<Canvas*> UiSystem::rootCanvases() const {
     std::vector<Canvas*> out;
@@ -116,7 +123,8 @@ std::vector<Canvas*> UiSystem::rootCanvases() const {
                 break;
             }
     });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -138,19 +146,22 @@ void gather(Transform& t, bool clipped, UiRect clip, std::vector<UiSystem::Entry
         }
     for (Graphic* g : go.getComponents<Graphic>())
         if (g->enabled()) out.push_back({g, clipped, clip});
-    for (Transform* child : t.children()) gather(*child, clipped, clip, out);
+    for (Transform* child : t.children())
+        gather(*child, clipped, clip, out);
 }
 } // namespace
 
 std::vector<UiSystem::Entry> UiSystem::entriesInDrawOrder() const {
     std::vector<Entry> out;
-    for (Canvas* c : rootCanvases()) gather(c->transform(), false, {}, out);
+    for (Canvas* c : rootCanvases())
+        gather(c->transform(), false, {}, out);
     return out;
 }
 
 std::vector<Graphic*> UiSystem::graphicsInDrawOrder() const {
     std::vector<Graphic*> out;
-    for (const Entry& e : entriesInDrawOrder()) out.push_back(e.graphic);
+    for (const Entry& e : entriesInDrawOrder())
+        out.push_back(e.graphic);
     return out;
 }
 
@@ -171,8 +182,9 @@ void UiSystem::draw(DrawList& list) const {
     for (const Entry& e : entriesInDrawOrder()) {
         if (e.clipped != clipOn || (e.clipped && !(e.clip == current))) {
             if (e.clipped)
-                list.setClipRect(IntRect{static_cast<int>(std::floor(e.clip.x)), static_cast<int>(std::floor(e.clip.y)),
-                                         static_cast<int>(std::ceil(e.clip.w)), static_cast<int>(std::ceil(e.clip.h))});
+                list.setClipRect(
+                    IntRect{static_cast<int>(std::floor(e.clip.x)), static_cast<int>(std::floor(e.clip.y)),
+                            static_cast<int>(std::ceil(e.clip.w)), static_cast<int>(std::ceil(e.clip.h))});
             else
                 list.setClipRect(std::nullopt);
             clipOn = e.clipped;
@@ -186,7 +198,8 @@ void UiSystem::draw(DrawList& list) const {
 void UiSystem::dispatch(Input& input) {
     // Handlers may change the pointer list (a scene reset); walk a snapshot of ids.
     std::vector<int> ids;
-    for (const Pointer& p : input.pointers()) ids.push_back(p.id);
+    for (const Pointer& p : input.pointers())
+        ids.push_back(p.id);
     // Pointers that vanished without a release (focus lost): end what they were doing.
     for (auto& s : std::vector<Impl::PointerState>(m_impl->states))
         if (std::find(ids.begin(), ids.end(), s.id) == ids.end()) {

@@ -68,7 +68,8 @@ TEST_F(ImagePixels, ASpriteTakesItsNaturalSizeAndAMaskClipsWhatLeavesIt) {
         rgba[i] = 255;
         rgba[i + 3] = 255;
     }
-    SpritePtr sprite = SpriteLibrary::instance().addTexture("test/redBar", std::make_shared<Texture>(64, 32, rgba));
+    SpritePtr sprite =
+        SpriteLibrary::instance().addTexture("test/redBar", std::make_shared<Texture>(64, 32, rgba));
     GameObject& canvas = makeCanvas();
     GameObject& viewGo = makeRect("View", canvas, {0, 0}, {100, 100});
     viewGo.addComponent<RectMask2D>();

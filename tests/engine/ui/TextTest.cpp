@@ -57,7 +57,8 @@ TEST_F(TextLabel, GlyphsSitInsideTheLabelByAlignment) {
     EXPECT_GT(r->fill->width(), 40);
     EXPECT_GT(r->fill->height(), 20);
     bool covered = false;
-    for (size_t i = 3; i < r->fill->pixels().size(); i += 4) covered = covered || r->fill->pixels()[i] > 200;
+    for (size_t i = 3; i < r->fill->pixels().size(); i += 4)
+        covered = covered || r->fill->pixels()[i] > 200;
     EXPECT_TRUE(covered) << "the glyphs have solid pixels";
 
     const Vec2 pref = t.preferredSize();

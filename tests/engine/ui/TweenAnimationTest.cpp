@@ -10,7 +10,8 @@ namespace {
 class Motion : public UiFixture {
 protected:
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame();
+        for (int i = 0; i < n; ++i)
+            engine.frame();
     }
 };
 

@@ -67,7 +67,8 @@ TEST_F(UiDemoScene, LoadsCleanlyAndDrawsWorldShapesAndWidgetsWhereTheMathsPutsTh
     ASSERT_GT(registerContentScenes(engine.scenes()), 0);
     ASSERT_TRUE(engine.loadSceneNow("UiDemo"));
     engine.stepFrames(3);
-    for (const std::string& l : capture.lines()) ADD_FAILURE() << "log line while loading: " << l;
+    for (const std::string& l : capture.lines())
+        ADD_FAILURE() << "log line while loading: " << l;
     drawFrame();
     ASSERT_EQ(w, 1280);
     if (const char* shot = std::getenv("UI_DEMO_SHOT")) saveScreenshotPng(*target, shot, nullptr);
@@ -96,14 +97,17 @@ TEST_F(UiDemoScene, LoadsCleanlyAndDrawsWorldShapesAndWidgetsWhereTheMathsPutsTh
         for (int x = static_cast<int>(tr.x); x < static_cast<int>(tr.x + tr.w); ++x)
             if (at(x, y).r > 240 && at(x, y).g > 240 && at(x, y).b > 240) ++bright;
     EXPECT_GT(bright, 300);
-    EXPECT_TRUE(near(at(640, static_cast<int>(tr.y + tr.h) + 20), 0x1b, 0x24, 0x30)) << "nothing drawn below the title";
+    EXPECT_TRUE(near(at(640, static_cast<int>(tr.y + tr.h) + 20), 0x1b, 0x24, 0x30))
+        << "nothing drawn below the title";
 
     // Unchanged texts make no new glyph images from frame to frame.
     int builds = 0;
-    for (Text* t : engine.findObjectsOfType<Text>()) builds += t->rasterBuilds();
+    for (Text* t : engine.findObjectsOfType<Text>())
+        builds += t->rasterBuilds();
     engine.stepFrames(5);
     int after = 0;
-    for (Text* t : engine.findObjectsOfType<Text>()) after += t->rasterBuilds();
+    for (Text* t : engine.findObjectsOfType<Text>())
+        after += t->rasterBuilds();
     EXPECT_EQ(after, builds);
 }
 
@@ -129,7 +133,8 @@ TEST_F(UiDemoScene, ItsButtonRestartsTheCountdownAndFadesThePopupIn) {
     engine.stepRealSeconds(0.5);
     GameObject* popup = engine.find("Popup");
     ASSERT_TRUE(popup);
-    EXPECT_NEAR(popup->getComponent<Image>()->finalColor().a, 0.8f, 0.02f) << "faded in (its own alpha is 0.8)";
+    EXPECT_NEAR(popup->getComponent<Image>()->finalColor().a, 0.8f, 0.02f)
+        << "faded in (its own alpha is 0.8)";
 }
 
 } // namespace
