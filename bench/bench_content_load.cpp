@@ -98,8 +98,49 @@ void BM_LoadArenaWarmTemplates(benchmark::State& state) {
     run(state, false);
 }
 
+/// The game's own enemy prefab ten times, with its game components waking and starting.
+void BM_LoadTenGameEnemies(benchmark::State& state) {
+    engine::log::setConsoleLevel(spdlog::level::err);
+    const fs::path dir = fs::temp_directory_path() / "ragfight-bench-game-content";
+    fs::remove_all(dir);
+    fs::copy(engine::defaultContentDir(), dir, fs::copy_options::recursive);
+    if (!fs::exists(dir / "prefabs/fighters/enemy_basic.json")) {
+        state.SkipWithError("no fighters/enemy_basic prefab in the content folder");
+        return;
+    }
+    std::ostringstream scene;
+    scene << R"({"objects": [)";
+    for (int i = 0; i < 10; ++i)
+        scene << (i ? ", " : "") << R"({"prefab": "fighters/enemy_basic", "position": [)" << i * 2 - 9
+              << ", 0]}";
+    scene << "]}";
+    std::ofstream(dir / "scenes/ZzBenchEnemies.json") << scene.str();
+    std::ofstream(dir / "scenes/ZzBenchEmpty.json") << R"({"objects": []})";
+    engine::setContentDir(dir);
+    {
+        engine::Engine engine;
+        engine::registerContentScenes(engine.scenes());
+        if (!engine.loadSceneNow("ZzBenchEnemies")) {
+            state.SkipWithError("the benchmark scene did not load");
+        } else {
+            for (auto _ : state) {
+                state.PauseTiming();
+                engine.loadSceneNow("ZzBenchEmpty");
+                state.ResumeTiming();
+                engine.loadSceneNow("ZzBenchEnemies");
+                engine.frame(); // the first frame runs every start
+            }
+            state.counters["objects"] = static_cast<double>(engine.activeScene().objects().size());
+        }
+    }
+    engine::PrefabLibrary::instance().clear();
+    engine::setContentDir(engine::defaultContentDir());
+    fs::remove_all(dir);
+}
+
 } // namespace
 
+BENCHMARK(BM_LoadTenGameEnemies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadArenaColdTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadArenaWarmTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
