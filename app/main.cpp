@@ -48,7 +48,9 @@ CLI::Validator positiveSeconds() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App cli{"Ragfight: a 2D ragdoll fighting game", "ragfight"};
     cli.failure_message(CLI::FailureMessage::help);
 
@@ -121,4 +123,18 @@ int main(int argc, char** argv) {
     play.loadContent = loadGameContent;
     engine::App app(std::move(play));
     return app.run();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Whatever goes wrong below ends with a message and a failure status, never a crash.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "ragfight: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "ragfight: unexpected error\n";
+    }
+    return 1;
 }

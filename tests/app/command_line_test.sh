@@ -55,6 +55,9 @@ expect 0 "--autoplay" sim --help
 expect 0 "" --headless --frames 3 --seed 1 --data-dir "$work/data"
 [[ -d "$work/data" ]] || { echo "FAIL: no settings folder after a headless run"; failures=$((failures + 1)); }
 
+# A settings folder that cannot be made: the game runs on in-memory settings and says so.
+expect 0 "keeps its settings in memory only" --headless --frames 2 --data-dir /dev/null/settings
+
 # Without a display a windowed run falls back to headless and says so.
 expect 0 "running headless instead" --frames 3 --data-dir "$work/data"
 # That fallback demo ends by itself when no limit was given.
