@@ -263,16 +263,7 @@ void PhysicsWorldImpl::step(float dt) {
 void PhysicsWorldImpl::syncBeforeStep(float dt) {
     // Objects moved from code teleport their bodies.
     for (Rigidbody2D* rb : bodies) {
-        const Transform& t = rb->transform();
-        const Vec2 p = t.position().xy();
-        const float r = t.rotation();
-        if (std::fabs(p.x - rb->m_syncedPos.x) > 1e-4f || std::fabs(p.y - rb->m_syncedPos.y) > 1e-4f ||
-            std::fabs(r - rb->m_syncedRot) > 1e-3f) {
-            rb->m_body->SetTransform(toB2(p), r * kDeg2Rad);
-            if (rb->m_bodyType != RigidbodyType2D::Static) rb->m_body->SetAwake(true);
-            rb->m_syncedPos = p;
-            rb->m_syncedRot = r;
-        }
+        syncFromTransform(*rb);
         if (rb->m_moveRotationPending) {
             b2Body* b = rb->m_body;
             rb->m_angularVelocity = b->GetAngularVelocity();
@@ -303,6 +294,19 @@ void PhysicsWorldImpl::syncBeforeStep(float dt) {
                    c->transform().version() != c->m_shapeVersion) {
             attachCollider(*c);
         }
+    }
+}
+
+void PhysicsWorldImpl::syncFromTransform(Rigidbody2D& rb) {
+    const Transform& t = rb.transform();
+    const Vec2 p = t.position().xy();
+    const float r = t.rotation();
+    if (std::fabs(p.x - rb.m_syncedPos.x) > 1e-4f || std::fabs(p.y - rb.m_syncedPos.y) > 1e-4f ||
+        std::fabs(r - rb.m_syncedRot) > 1e-3f) {
+        rb.m_body->SetTransform(toB2(p), r * kDeg2Rad);
+        if (rb.m_bodyType != RigidbodyType2D::Static) rb.m_body->SetAwake(true);
+        rb.m_syncedPos = p;
+        rb.m_syncedRot = r;
     }
 }
 
@@ -811,6 +815,9 @@ bool PhysicsWorldImpl::tryCreateJoint(Joint2D& j) {
         log::warn("Joint on '{}' connects its body to itself; not simulated", j.gameObject().name());
         return false;
     }
+    // Anchors are taken from where the objects are now, also if they were just moved from code.
+    syncFromTransform(*own);
+    if (a != ground) syncFromTransform(*reinterpret_cast<Rigidbody2D*>(a->GetUserData().pointer));
     j.captureConfig(a, own->m_body);
     j.m_joint = j.createJoint(owner, a, own->m_body);
     if (j.m_joint) j.m_joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(&j);

@@ -108,6 +108,8 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     // ---- the step ----
     void step(float dt);
     void syncBeforeStep(float dt);
+    /// Teleports the body if its object was moved from code since the last sync.
+    void syncFromTransform(Rigidbody2D& rb);
     void syncAfterStep();
     void checkBreaks(float dt);
     void dispatchContacts();
