@@ -197,6 +197,8 @@ int App::start() {
     im.renderSystem = std::make_unique<RenderSystem>(*im.renderBackend);
     im.uiSystem = std::make_unique<UiSystem>();
     im.uiSystem->attachTo(*im.renderSystem);
+    if (im.pump)
+        im.pump->onFocusLost = [ui = im.uiSystem.get()] { ui->resetPointers(); }; // presses never finished
     // Order matters: events are pumped first, then the UI takes the pointers it hits before the
     // game sees them; rendering comes last.
     im.engine->addSystem(&im);

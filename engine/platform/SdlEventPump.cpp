@@ -43,6 +43,7 @@ void SdlEventPump::setFocused(bool on, Input& input) {
     if (!on) {
         input.reset();
         m_events.forgetFingers();
+        if (onFocusLost) onFocusLost();
     }
     log::info("{}", on ? "Window focused: game clock running" : "Window lost focus: game clock paused");
 }

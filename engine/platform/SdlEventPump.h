@@ -5,6 +5,8 @@
 // Main thread only.
 #include "engine/input/SdlInputEvents.h"
 
+#include <functional>
+
 union SDL_Event;
 
 namespace engine {
@@ -29,6 +31,9 @@ public:
     bool focused() const { return m_focused; }
 
     SdlInputEvents& inputEvents() { return m_events; }
+
+    /// Called after focus went and input was let go (the app resets the UI's pointer state here).
+    std::function<void()> onFocusLost;
 
 private:
     Window* m_window;

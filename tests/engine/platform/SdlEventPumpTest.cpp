@@ -23,6 +23,8 @@ TEST(SdlEventPump, LosingFocusStopsTheGameClockAndLetsGoOfInput) {
     engine::SystemClock clock;
     engine::Input in;
     engine::SdlEventPump pump(nullptr, &clock);
+    int focusLost = 0;
+    pump.onFocusLost = [&] { ++focusLost; };
 
     SDL_Event down{};
     down.type = SDL_KEYDOWN;
@@ -36,6 +38,9 @@ TEST(SdlEventPump, LosingFocusStopsTheGameClockAndLetsGoOfInput) {
     EXPECT_TRUE(clock.paused());
     EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.f) << "a key held when focus went is released";
     EXPECT_TRUE(in.pointers().empty());
+    EXPECT_EQ(focusLost, 1);
+    pump.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), in); // repeated: nothing more happens
+    EXPECT_EQ(focusLost, 1);
     const double stopped = clock.now();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_DOUBLE_EQ(clock.now(), stopped);
