@@ -89,8 +89,15 @@ if command -v xvfb-run >/dev/null 2>&1; then
     fi
 fi
 
-# The content check passes on the game's content.
+# The content check passes on the game's content, and names the file and place of a problem.
 expect 0 "OK" check
+mkdir -p "$work/bad/scenes"
+echo '{"objects": [{"name": 5}]}' >"$work/bad/scenes/Broken.json"
+echo '{"scenes": ["Broken"]}' >"$work/bad/scenes/build.json"
+echo '{}' >"$work/bad/physics.json"
+expect 1 "scenes/Broken.json: /objects/0/name" check "$work/bad"
+# Playing a scene that does not load fails with the reason.
+expect 1 "scenes/Broken.json: /objects/0/name" --headless --frames 3 --content "$work/bad" --data-dir "$work/data"
 
 # The simulation prints one JSON line on stdout.
 line="$("$bin" sim --seconds 0.5 --seed 9 2>/dev/null)"
