@@ -33,18 +33,22 @@ std::vector<std::string> readNames(const json& doc, const char* key, const std::
         out.add(label, ptr, std::string("expected an array of ") + what + " names, got " + describeJson(arr));
         return names;
     }
+    // Layer numbers are positions, so a bad or unnamed ("") slot still takes its place.
+    const bool layers = std::string(key) == "layers";
     std::set<std::string> seen;
     for (size_t i = 0; i < arr.size(); ++i) {
         const std::string p = ptr + "/" + std::to_string(i);
-        if (!arr[i].is_string() || arr[i].get<std::string>().empty()) {
+        if (!arr[i].is_string() || (!layers && arr[i].get<std::string>().empty())) {
             out.add(label, p,
-                    std::string("expected a ") + what + " name (a non-empty string), got " +
-                        describeJson(arr[i]));
+                    std::string("expected a ") + what + " name (a " + (layers ? "" : "non-empty ") +
+                        "string), got " + describeJson(arr[i]));
+            if (layers) names.emplace_back();
             continue;
         }
         std::string n = arr[i].get<std::string>();
-        if (!seen.insert(n).second) {
+        if (!n.empty() && !seen.insert(n).second) {
             out.add(label, p, std::string("duplicate ") + what + " '" + n + "' (expected each name once)");
+            if (layers) names.emplace_back();
             continue;
         }
         names.push_back(std::move(n));
@@ -68,6 +72,12 @@ std::optional<PhysicsSettingsFile> readPhysicsSettings(const std::filesystem::pa
                                                        const std::string& label, ContentProblems& out) {
     auto doc = readJsonFile(file, label, out);
     if (!doc) return std::nullopt;
+    return parsePhysicsSettings(*doc, label, out);
+}
+
+std::optional<PhysicsSettingsFile> parsePhysicsSettings(const json& root, const std::string& label,
+                                                        ContentProblems& out) {
+    const json* doc = &root;
     if (!doc->is_object()) {
         out.add(label, "",
                 "expected an object with layers, ignore, tags, gravity, velocityIterations and "

@@ -8,6 +8,8 @@
 #include "engine/assets/ContentProblems.h"
 #include "engine/core/Math.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +36,10 @@ struct PhysicsSettingsFile {
 /// returns nullopt when the file cannot be used at all (unreadable, malformed JSON, not an object).
 std::optional<PhysicsSettingsFile> readPhysicsSettings(const std::filesystem::path& file,
                                                        const std::string& label, ContentProblems& problems);
+
+/// The same for a document already parsed.
+std::optional<PhysicsSettingsFile> parsePhysicsSettings(const nlohmann::json& doc, const std::string& label,
+                                                        ContentProblems& problems);
 
 /// The settings of contentDir()/physics.json, read once per content folder. When the file is
 /// missing or broken the problems are logged and the defaults ("Default" layer, "Untagged" tag) apply.

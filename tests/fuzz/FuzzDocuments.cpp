@@ -1,11 +1,12 @@
 // libFuzzer target for the document loader: any bytes go through the JSON reader and, when they
-// parse, are built as a prefab and as a scene (with the test fixture's prefabs, layers and tags
-// available); a built prefab is also copied once. Nothing may crash, hang or leak.
+// parse, are built as a prefab, as a scene and as physics settings (with the test fixture's prefabs, layers
+// and tags available); a built prefab is also copied once. Nothing may crash, hang or leak.
 #include "../engine/assets/AssetTestComponents.h"
 
 #include "engine/assets/ContentDir.h"
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/PhysicsSettingsFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 

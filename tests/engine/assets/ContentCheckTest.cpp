@@ -4,12 +4,14 @@
 
 #include "engine/assets/ContentCheck.h"
 #include "engine/assets/ContentDir.h"
+#include "engine/assets/PhysicsSettingsFile.h"
 #include "engine/assets/PrefabLibrary.h"
 #include "engine/assets/SceneDocuments.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 
@@ -95,4 +97,59 @@ TEST(SceneSources, ContentScenesLoadByNameAndABrokenOneKeepsTheCurrentScene) {
     EXPECT_TRUE(capture.contains("scenes/Broken.json: /objects/1/tag: unknown tag 'Nope'"));
     PrefabLibrary::instance().clear();
     setContentDir(before);
+}
+
+TEST(PhysicsSettingsFile, BadSettingsGiveThePlaceAndTheProblem) {
+    struct Case {
+        const char* doc;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"([])",
+         "physics.json: /: expected an object with layers, ignore, tags, gravity, velocityIterations and "
+         "positionIterations, got an array"},
+        {R"({"layers": ["Player1"], "tags": ["Untagged"]})",
+         "physics.json: /layers/0: expected \"Default\" as the first layer"},
+        {R"({"layers": ["Default", "A", "A"], "tags": ["Untagged"]})",
+         "physics.json: /layers/2: duplicate layer 'A' (expected each name once)"},
+        {R"({"layers": ["Default"], "tags": ["Player"]})",
+         "physics.json: /tags: missing the tag \"Untagged\" (expected in every tag list)"},
+        {R"({"layers": ["Default"], "tags": ["Untagged", ""]})",
+         "physics.json: /tags/1: expected a tag name (a non-empty string), got \"\""},
+        {R"({"layers": ["Default"], "tags": ["Untagged"], "ignore": [["Default"]]})",
+         "physics.json: /ignore/0: expected a pair of layer names [\"A\", \"B\"], got an array"},
+        {R"({"layers": ["Default"], "tags": ["Untagged"], "gravity": [0, "down"]})",
+         "physics.json: /gravity: expected [x, y] in m/s², got an array"},
+        {R"({"layers": ["Default"], "tags": ["Untagged"], "velocityIterations": 0})",
+         "physics.json: /velocityIterations: expected an int from 1 to 100, got 0"},
+        {R"({"layers": ["Default"], "tags": ["Untagged"], "gravty": [0, -9.81]})",
+         "physics.json: /gravty: unknown key (expected one of: gravity, ignore, layers, positionIterations, "
+         "tags, "
+         "velocityIterations)"},
+        {R"({"tags": ["Untagged"]})",
+         "physics.json: /: missing \"layers\" (expected an array of layer names)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        ContentProblems problems;
+        parsePhysicsSettings(nlohmann::json::parse(c.doc), "physics.json", problems);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.lines()[0], c.expected);
+    }
+    std::string many = R"({"tags": ["Untagged"], "layers": ["Default")";
+    for (int i = 1; i < 33; ++i)
+        many += ", \"L" + std::to_string(i) + "\"";
+    ContentProblems problems;
+    auto s = parsePhysicsSettings(nlohmann::json::parse(many + "]}"), "physics.json", problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems.lines()[0], "physics.json: /layers: too many layers: 33 (expected at most 32)");
+    // Unnamed slots keep later layers at their numbers and are never found by name.
+    problems = {};
+    s = parsePhysicsSettings(
+        nlohmann::json::parse(R"({"layers": ["Default", "", "Water"], "tags": ["Untagged"]})"),
+        "physics.json", problems);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(problems.empty()) << problems.lines()[0];
+    EXPECT_EQ(s->layerIndex("Water"), 2);
+    EXPECT_EQ(s->layerIndex(""), -1);
 }
