@@ -22,6 +22,14 @@ Color Graphic::finalColor() const {
     return c;
 }
 
+Color Graphic::finalColor(float groupAlpha) const {
+    return {color.r * m_tint.r, color.g * m_tint.g, color.b * m_tint.b, color.a * m_tint.a * groupAlpha};
+}
+
+void Graphic::draw(DrawList& list) const {
+    if (RectTransform* rt = rectTransform()) draw(list, UiFrame::of(*rt));
+}
+
 bool Graphic::raycast(Vec2 screenPx) const {
     RectTransform* rt = rectTransform();
     return rt && rt->containsScreenPoint(screenPx);

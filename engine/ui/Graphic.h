@@ -9,6 +9,7 @@ namespace engine {
 
 class RectTransform;
 class DrawList;
+struct UiFrame;
 
 class Graphic : public Component {
 public:
@@ -26,12 +27,16 @@ public:
     RectTransform* rectTransform() const;
     /// colour × tint, alpha × the enclosing CanvasGroups.
     Color finalColor() const;
+    /// colour × tint with alpha × `groupAlpha` (the groups' product, already known).
+    Color finalColor(float groupAlpha) const;
     /// The colour multiplier a control applies (pressed/disabled tint); white by default.
     void setTint(Color c) { m_tint = c; }
     Color tint() const { return m_tint; }
 
-    /// Adds this element's quads to `list` (screen pixels). Called by the UI's overlay pass.
-    virtual void draw(DrawList& list) const = 0;
+    /// Adds this element's quads to `list` (screen pixels), working out where it is first.
+    void draw(DrawList& list) const;
+    /// Adds this element's quads for a frame the UI system already worked out.
+    virtual void draw(DrawList& list, const UiFrame& frame) const = 0;
     /// True if the screen point hits this element for raycasts.
     virtual bool raycast(Vec2 screenPx) const;
 

@@ -44,11 +44,9 @@ void Image::setNativeSize() {
     if (RectTransform* rt = rectTransform()) rt->setSize(s);
 }
 
-void Image::draw(DrawList& list) const {
-    RectTransform* rt = rectTransform();
-    if (!rt) return;
-    UiRect r = rt->screenRect();
-    const Color c = finalColor();
+void Image::draw(DrawList& list, const UiFrame& frame) const {
+    UiRect r = frame.screenRect();
+    const Color c = finalColor(frame.alpha);
     if (c.a <= 0.f || r.w <= 0.f || r.h <= 0.f) return;
     Rect uv{0, 0, 1, 1};
     if (type == ImageType::Filled) {
@@ -77,8 +75,7 @@ void Image::draw(DrawList& list) const {
     const bool drawsShape = !sprite || sprite->isShape || !sprite->texture;
     if (drawsShape) {
         const SpriteShape s = sprite && sprite->isShape ? sprite->shape : shape;
-        Canvas* cv = rt->canvas();
-        const float radius = cornerRadius * (cv ? cv->scaleFactor() : 1.f);
+        const float radius = cornerRadius * frame.scaleFactor;
         ShapeFrame fr;
         fr.center = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
         fr.halfSize = {r.w * 0.5f, r.h * 0.5f};

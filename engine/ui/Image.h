@@ -38,7 +38,8 @@ public:
     /// The sprite's natural size in canvas units ((0,0) without one).
     Vec2 nativeSize() const;
 
-    void draw(DrawList& list) const override;
+    using Graphic::draw;
+    void draw(DrawList& list, const UiFrame& frame) const override;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,8 +48,8 @@ Vec2 unmap(const RectTransform::Mapping& m, Vec2 c) {
 } // namespace
 
 RectTransform::Layout RectTransform::layout() const {
-    Layout l;
     if (Canvas* c = rootCanvasOn(gameObject())) {
+        Layout l;
         const Vec2 s = c->canvasSize();
         l.local = {0, 0, s.x, s.y};
         l.parentSize = s;
@@ -56,13 +57,16 @@ RectTransform::Layout RectTransform::layout() const {
     }
     if (RectTransform* p = parentRectTransform(gameObject())) {
         const Layout pl = p->layout();
-        l.parentSize = pl.local.size();
-        l.parentMap = pl.map;
-    } else {
-        Canvas* c = canvas();
-        l.parentSize = c ? c->canvasSize() : Canvas::screenSize();
+        return layoutIn(pl.map, pl.local.size());
     }
-    const Vec2 ps = l.parentSize;
+    Canvas* c = canvas();
+    return layoutIn(Mapping{}, c ? c->canvasSize() : Canvas::screenSize());
+}
+
+RectTransform::Layout RectTransform::layoutIn(const Mapping& parentMap, Vec2 ps) const {
+    Layout l;
+    l.parentSize = ps;
+    l.parentMap = parentMap;
     const Vec2 s{(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x,
                  (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
     // Reference point: between the anchor points, weighted by the pivot.
@@ -73,9 +77,30 @@ RectTransform::Layout RectTransform::layout() const {
     // Own point q -> parent space: pivotPos + (q - size * pivot) * scale.
     const Vec3 ls = transform().localScale();
     const Vec2 origin{pivotPos.x - s.x * pivot.x * ls.x, pivotPos.y - s.y * pivot.y * ls.y};
-    l.map.offset = l.parentMap.apply(origin);
-    l.map.scale = {l.parentMap.scale.x * ls.x, l.parentMap.scale.y * ls.y};
+    l.map.offset = parentMap.apply(origin);
+    l.map.scale = {parentMap.scale.x * ls.x, parentMap.scale.y * ls.y};
     return l;
+}
+
+Vec2 UiFrame::toScreen(Vec2 local) const {
+    const Vec2 c = map.apply(local);
+    return {c.x * scaleFactor, Canvas::screenSize().y - c.y * scaleFactor};
+}
+
+UiRect UiFrame::screenRect() const {
+    const Vec2 a = toScreen({0, size.y}); // top-left
+    const Vec2 b = toScreen({size.x, 0}); // bottom-right
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+UiFrame UiFrame::of(const RectTransform& rt) {
+    const RectTransform::Layout l = rt.layout();
+    UiFrame f;
+    f.map = l.map;
+    f.size = l.local.size();
+    f.scaleFactor = scaleOf(rt);
+    f.alpha = CanvasGroup::alphaFor(rt.gameObject());
+    return f;
 }
 
 Vec2 RectTransform::size() const {

@@ -72,6 +72,26 @@ public:
         Mapping parentMap;
     };
     Layout layout() const;
+    /// This element's layout inside a parent whose own space maps by `parentMap` and whose
+    /// rectangle is `parentSize` (what layout() does once the parent is known).
+    Layout layoutIn(const Mapping& parentMap, Vec2 parentSize) const;
+};
+
+/// Where a UI element is this frame: its own space's mapping to canvas space, its size, the
+/// canvas scale (screen pixels per canvas unit) and the alpha of the groups above it. The UI
+/// system works these out top-down once per frame for every element it draws.
+struct UiFrame {
+    RectTransform::Mapping map;
+    Vec2 size;
+    float scaleFactor = 1.f;
+    float alpha = 1.f;
+
+    /// A point of the element's own space (canvas units, y up) on the screen (pixels, y down).
+    Vec2 toScreen(Vec2 local) const;
+    /// The element's rectangle on the screen.
+    UiRect screenRect() const;
+    /// The frame of `rt` worked out on its own (walks up the hierarchy).
+    static UiFrame of(const RectTransform& rt);
 };
 
 /// The nearest RectTransform strictly above `go` (skipping objects without one), or nullptr.

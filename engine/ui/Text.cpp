@@ -63,6 +63,11 @@ int row(TextAnchor a) {
 } // namespace
 
 const TextRaster* Text::raster(float scale) const {
+    RectTransform* rt = rectTransform();
+    return rasterFor(scale, rt ? rt->size().x : 0.f);
+}
+
+const TextRaster* Text::rasterFor(float scale, float width) const {
     Key k;
     k.text = text;
     k.font = font;
@@ -71,10 +76,7 @@ const TextRaster* Text::raster(float scale) const {
     k.pixelSize =
         std::min(kMaxPixelSize, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
     k.align = column(alignment);
-    if (wrap) {
-        if (RectTransform* rt = rectTransform())
-            k.wrapWidth = std::max(1, static_cast<int>(std::floor(rt->size().x * scale)));
-    }
+    if (wrap) k.wrapWidth = std::max(1, static_cast<int>(std::floor(width * scale)));
     if (effect == TextEffect::Outline)
         k.outlinePx = std::max(1, static_cast<int>(std::lround(effectDistance.length() * scale)));
     if (k == m_key && (m_raster || m_failed)) return m_raster.get();
@@ -98,20 +100,18 @@ Vec2 Text::preferredSize() const {
     return FontLibrary::instance().measure(FontLibrary::resolve(font), text, fontSize);
 }
 
-void Text::draw(DrawList& list) const {
-    RectTransform* rt = rectTransform();
-    if (!rt || text.empty()) return;
-    Canvas* canvas = rt->canvas();
+void Text::draw(DrawList& list, const UiFrame& frame) const {
+    if (text.empty()) return;
     // Glyphs are made at the output resolution (finer than screen pixels on high-DPI displays)
     // and drawn at screen size, so they stay sharp.
-    const float sf = (canvas ? canvas->scaleFactor() : 1.f) * std::max(1.f, Screen::pixelRatio);
-    const Color c = finalColor();
+    const float sf = frame.scaleFactor * std::max(1.f, Screen::pixelRatio);
+    const Color c = finalColor(frame.alpha);
     if (c.a <= 0.f) return;
-    const TextRaster* r = raster(sf);
+    const Vec2 s = frame.size;
+    const TextRaster* r = rasterFor(sf, s.x);
     if (!r || !r->fill) return;
 
     // Place the glyph image in the element's own space (canvas units, y up), then map it.
-    const Vec2 s = rt->size();
     const float rw = static_cast<float>(r->fill->width()) / sf,
                 rh = static_cast<float>(r->fill->height()) / sf;
     float x = 0, y = 0;
@@ -138,8 +138,8 @@ void Text::draw(DrawList& list) const {
         break;
     }
     auto quad = [&](float lx, float ly, float w, float h) {
-        const Vec2 topLeft = rt->localToScreen({lx, ly + h});
-        const Vec2 bottomRight = rt->localToScreen({lx + w, ly});
+        const Vec2 topLeft = frame.toScreen({lx, ly + h});
+        const Vec2 bottomRight = frame.toScreen({lx + w, ly});
         // Whole pixels keep unscaled glyphs sharp.
         const float qx = std::round(topLeft.x), qy = std::round(topLeft.y);
         return Rect{qx, qy, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};

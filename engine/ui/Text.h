@@ -69,12 +69,14 @@ public:
     /// Size of the laid-out text in canvas units at scale 1 (0,0 when nothing can be drawn).
     Vec2 preferredSize() const;
 
-    void draw(DrawList& list) const override;
+    using Graphic::draw;
+    void draw(DrawList& list, const UiFrame& frame) const override;
 
     /// The default font file (DejaVu Sans Bold from fonts-dejavu-core).
     static const char* defaultFontPath();
 
 private:
+    const TextRaster* rasterFor(float scale, float width) const;
     struct Key {
         std::string text, font;
         int pixelSize = 0, wrapWidth = 0, align = 0, outlinePx = 0;

@@ -135,26 +135,58 @@ UiRect intersect(const UiRect& a, const UiRect& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-void gather(Transform& t, bool clipped, UiRect clip, std::vector<UiSystem::Entry>& out) {
+/// What the walk down a canvas carries: the parent's frame and the clip so far.
+struct Walk {
+    UiFrame frame;
+    bool clipped = false;
+    UiRect clip;
+};
+
+void addGraphics(GameObject& go, const Walk& w, std::vector<UiSystem::Entry>& out) {
+    for (Graphic* g : go.getComponents<Graphic>())
+        if (g->enabled() && g->rectTransform())
+            out.push_back({g, w.frame, w.frame.screenRect(), w.clipped, w.clip});
+}
+
+void applyGroups(GameObject& go, Walk& w) {
+    for (CanvasGroup* g : go.getComponents<CanvasGroup>())
+        if (g->enabled()) w.frame.alpha *= clampf(g->alpha, 0.f, 1.f);
+}
+
+void gather(Transform& t, Walk w, std::vector<UiSystem::Entry>& out) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
-    if (auto* m = go.getComponent<RectMask2D>(); m && m->enabled())
-        if (auto* rt = go.getComponent<RectTransform>()) {
-            const UiRect r = rt->screenRect();
-            clip = clipped ? intersect(clip, r) : r;
-            clipped = true;
-        }
-    for (Graphic* g : go.getComponents<Graphic>())
-        if (g->enabled()) out.push_back({g, clipped, clip});
+    auto* rt = go.getComponent<RectTransform>();
+    if (rt) {
+        const RectTransform::Layout l = rt->layoutIn(w.frame.map, w.frame.size);
+        w.frame.map = l.map;
+        w.frame.size = l.local.size();
+    }
+    applyGroups(go, w);
+    if (auto* m = go.getComponent<RectMask2D>(); m && m->enabled() && rt) {
+        const UiRect r = w.frame.screenRect();
+        w.clip = w.clipped ? intersect(w.clip, r) : r;
+        w.clipped = true;
+    }
+    addGraphics(go, w, out);
     for (Transform* child : t.children())
-        gather(*child, clipped, clip, out);
+        gather(*child, w, out);
 }
 } // namespace
 
 std::vector<UiSystem::Entry> UiSystem::entriesInDrawOrder() const {
     std::vector<Entry> out;
-    for (Canvas* c : rootCanvases())
-        gather(c->transform(), false, {}, out);
+    for (Canvas* c : rootCanvases()) {
+        // The canvas is the whole screen in canvas units; its children start from there.
+        Walk w;
+        w.frame.size = c->canvasSize();
+        w.frame.scaleFactor = c->scaleFactor();
+        GameObject& go = c->gameObject();
+        applyGroups(go, w);
+        addGraphics(go, w, out);
+        for (Transform* child : c->transform().children())
+            gather(*child, w, out);
+    }
     return out;
 }
 
@@ -169,7 +201,7 @@ Graphic* UiSystem::raycast(Vec2 p) const {
     const std::vector<Entry> all = entriesInDrawOrder();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Graphic* g = it->graphic;
-        if (!g->raycastTarget || (it->clipped && !it->clip.contains(p))) continue;
+        if (!g->raycastTarget || !it->screen.contains(p) || (it->clipped && !it->clip.contains(p))) continue;
         if (!CanvasGroup::blocksRaycastsFor(g->gameObject())) continue;
         if (g->raycast(p)) return g;
     }
@@ -190,7 +222,7 @@ void UiSystem::draw(DrawList& list) const {
             clipOn = e.clipped;
             current = e.clip;
         }
-        e.graphic->draw(list);
+        e.graphic->draw(list, e.frame);
     }
     if (clipOn) list.setClipRect(std::nullopt);
 }

@@ -12,6 +12,7 @@
 // is current()).
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRect.h"
 
 #include <memory>
@@ -56,9 +57,12 @@ public:
     /// Adds every canvas's quads to `list`, back to front, with the clips of RectMask2D.
     void draw(DrawList& list) const;
 
-    /// A drawable graphic with the clip rectangle (screen pixels) of the masks above it.
+    /// A drawable graphic, where it is this frame, and the clip rectangle (screen pixels) of
+    /// the masks above it.
     struct Entry {
         Graphic* graphic;
+        UiFrame frame;
+        UiRect screen; ///< frame.screenRect()
         bool clipped;
         UiRect clip;
     };
