@@ -62,6 +62,7 @@ struct App::Impl final : EngineSystem, DeviceBackend {
     std::unique_ptr<AudioBackend> audio;
     std::unique_ptr<Window> window;
     std::unique_ptr<RenderBackend> renderBackend;
+    std::unique_ptr<RenderBackend> offscreen; ///< headless screenshots only
     std::unique_ptr<RenderSystem> renderSystem;
     std::unique_ptr<UiSystem> uiSystem;
     std::unique_ptr<Engine> engine;
@@ -94,9 +95,35 @@ struct App::Impl final : EngineSystem, DeviceBackend {
         return true;
     }
     bool captureScreenshot(const std::filesystem::path& file) override {
-        if (!renderSystem || renderSystem->backend().isNull()) return false;
-        renderSystem->requestScreenshot(file.string()); // written when the next frame is drawn
-        return true;
+        std::string error;
+        if (drawToPng(file, &error)) return true;
+        log::warn("Screenshot {} not written: {}", file.string(), error);
+        return false;
+    }
+
+    /// Draws the scene as it stands now and writes it to `file` (its folder must exist). Headless
+    /// runs draw nothing, so they draw this one frame into a software target made on first use.
+    bool drawToPng(const std::filesystem::path& file, std::string* error) {
+        if (!renderSystem || !renderBackend) {
+            *error = "nothing is being drawn";
+            return false;
+        }
+        RenderBackend* target = renderBackend.get();
+        if (target->isNull()) {
+            try {
+                if (!offscreen)
+                    offscreen = SdlRenderBackend::createOffscreen(target->width(), target->height());
+            } catch (const std::exception& e) {
+                *error = e.what();
+                return false;
+            }
+            target = offscreen.get();
+        }
+        renderSystem->setBackend(*target);
+        renderSystem->draw();
+        const bool ok = saveScreenshotPng(*target, file.string(), error);
+        renderSystem->setBackend(*renderBackend);
+        return ok;
     }
 };
 
@@ -259,32 +286,16 @@ void App::loop() {
 
 bool App::takeFinalScreenshot() {
     if (m_options.screenshot.empty()) return true;
-    Impl& im = *m_impl;
     const std::filesystem::path& file = m_options.screenshot;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::unique_ptr<RenderBackend> offscreen;
-    RenderBackend* target = im.renderBackend.get();
-    if (target->isNull()) {
-        // Headless runs draw nothing; the last frame is drawn once into a software target.
-        try {
-            offscreen = SdlRenderBackend::createOffscreen(kHeadlessWidth, kHeadlessHeight);
-        } catch (const std::exception& e) {
-            log::error("Screenshot {} not written: {}", file.string(), e.what());
-            return false;
-        }
-        target = offscreen.get();
-        im.renderSystem->setBackend(*target);
-    }
-    im.renderSystem->draw();
     std::string error;
-    const bool ok = saveScreenshotPng(*target, file.string(), &error);
-    im.renderSystem->setBackend(*im.renderBackend);
-    if (ok)
-        log::info("Screenshot saved to {}", file.string());
-    else
+    if (!m_impl->drawToPng(file, &error)) {
         log::error("Screenshot {} not written: {}", file.string(), error);
-    return ok;
+        return false;
+    }
+    log::info("Screenshot saved to {}", file.string());
+    return true;
 }
 
 void App::shutdown() {
@@ -302,6 +313,7 @@ void App::shutdown() {
     if (im.uiSystem) im.uiSystem->detach();
     im.uiSystem.reset();
     im.renderSystem.reset();
+    im.offscreen.reset();
     im.renderBackend.reset();
     setAudioBackend(nullptr);
     im.audio.reset();

@@ -31,7 +31,7 @@ public:
     virtual bool vibrate(int /*milliseconds*/) { return false; }
     /// Hands an already checked http(s) URL to the system browser. Returns false on failure.
     virtual bool openUrl(const std::string& /*url*/) { return false; }
-    /// Writes the current frame as a PNG. Returns false when there is nothing to capture.
+    /// Draws the scene as it stands and writes it as a PNG. Returns false when it could not.
     virtual bool captureScreenshot(const std::filesystem::path& /*file*/) { return false; }
 };
 
@@ -58,8 +58,8 @@ public:
     /// Replaces the date source (tests); an empty function restores the system clock.
     static void setDateSource(std::function<LocalDate()> source);
 
-    /// Saves the current frame as a PNG at `file` (parent folders are created). Returns false,
-    /// with a log line, when it could not.
+    /// Saves the scene as it stands as a PNG at `file` (parent folders are created). Works in
+    /// headless runs too. Returns false, with a log line, when it could not.
     static bool captureScreenshot(const std::filesystem::path& file);
     /// The screenshot recorder's file name: "<folder>/<frame, at least 4 digits> shot.png".
     static std::string screenshotFileName(std::string_view folder, int64_t frame);

@@ -36,6 +36,18 @@ public:
     }
 };
 
+// Takes one screenshot through the device service in its third frame.
+class Snapper final : public engine::Component {
+    ENGINE_COMPONENT(Snapper)
+public:
+    static inline fs::path file;
+    static inline bool result = false;
+    int frames = 0;
+    void update() override {
+        if (++frames == 3) result = engine::Device::captureScreenshot(file);
+    }
+};
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,6 +126,26 @@ TEST_F(AppTest, NamedSceneAndUnknownScene) {
     EXPECT_EQ(missing.run(), engine::App::kExitBadArgument);
     EXPECT_TRUE(log.contains("Unknown scene \"Nowhere\" (the build list has: Counter, Other)"));
     EXPECT_EQ(missing.framesRun(), 0);
+}
+
+TEST_F(AppTest, HeadlessScreenshotsFromTheGameAndAtTheEnd) {
+    Snapper::file = dir / "shots" / engine::Device::screenshotFileName("rec", 3);
+    Snapper::result = false;
+    auto o = options(5);
+    o.screenshot = dir / "end" / "last.png";
+    o.loadContent = [](engine::Engine& e, const fs::path&) {
+        e.scenes().registerScene("Snap", [](engine::Scene& s) {
+            s.createObject("snapper").addComponent<Snapper>();
+            return true;
+        });
+        e.scenes().setBuildList({"Snap"});
+        return true;
+    };
+    engine::App app(o);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_TRUE(Snapper::result);
+    EXPECT_GT(fs::file_size(dir / "shots" / "rec" / "0003 shot.png"), 0u);
+    EXPECT_GT(fs::file_size(dir / "end" / "last.png"), 0u);
 }
 
 TEST_F(AppTest, ContentThatFailsToLoadEndsWithAnError) {
