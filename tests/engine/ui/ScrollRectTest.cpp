@@ -137,3 +137,36 @@ TEST_F(Scroll, ADragStartedOnAButtonInTheListScrollsInsteadOfClicking) {
 
 } // namespace
 } // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(Scroll, ClampedContentStopsAtItsEndsWhileDraggedAndGliding) {
+    view->movementType = ScrollMovementType::Clamped;
+    Vec2 p = at({0, 0});
+    in.pointerDown(0, p);
+    frames(1);
+    dragFrames(p, {0, 20}, 5); // pulling down past the top
+    EXPECT_EQ(content->anchoredPosition.y, 0.f);
+    dragFrames(p, {0, -60}, 20); // then far up past the bottom (1200 - 400 = 800)
+    EXPECT_NEAR(content->anchoredPosition.y, 800.f, 0.01f);
+    in.pointerUp(0, p);
+    frames(30);
+    EXPECT_NEAR(content->anchoredPosition.y, 800.f, 0.01f);
+    EXPECT_EQ(view->velocity().y, 0.f);
+}
+
+TEST_F(Scroll, AHorizontalStripMovesOnlySideways) {
+    view->horizontal = true;
+    view->vertical = false;
+    content->sizeDelta = {1600, 400};
+    content->anchorMin = content->anchorMax = content->pivot = {0, 0.5f};
+    press(at({0, 0}));
+    move(at({-300, 80}));
+    release(at({-300, 80}));
+    EXPECT_NEAR(content->anchoredPosition.x, -300, 0.01f);
+    EXPECT_EQ(content->anchoredPosition.y, 0.f);
+}
+
+} // namespace
+} // namespace engine::test
