@@ -189,7 +189,7 @@ int App::start() {
     m_headless = m_options.headless || !openWindow();
     if (m_headless && !m_options.headless && !m_options.frames && !m_options.seconds) {
         m_options.seconds = kFallbackDemoSeconds;
-        log::warn("Headless demo: {} seconds of game time, then the game ends", kFallbackDemoSeconds);
+        log::warn("Headless demo: {} seconds on the virtual clock, then the game ends", kFallbackDemoSeconds);
     }
     if (!m_headless) {
         // Events and controllers: the window's video subsystem already brought up the event queue.
