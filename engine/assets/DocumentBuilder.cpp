@@ -18,7 +18,7 @@
 
 namespace engine {
 
-using nlohmann::json;
+using json = ContentJson;
 
 namespace {
 
@@ -834,6 +834,16 @@ private:
 };
 
 } // namespace
+
+GameObject* buildPrefabDocument(const nlohmann::json& doc, const std::string& label, Scene& scene,
+                                ContentProblems& problems) {
+    return buildPrefabDocument(json(doc), label, scene, problems);
+}
+
+bool buildSceneDocument(const nlohmann::json& doc, const std::string& label, Scene& scene,
+                        ContentProblems& problems) {
+    return buildSceneDocument(json(doc), label, scene, problems);
+}
 
 GameObject* buildPrefabDocument(const json& doc, const std::string& label, Scene& scene,
                                 ContentProblems& problems) {

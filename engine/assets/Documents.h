@@ -29,11 +29,16 @@ class Scene;
 /// Builds a prefab document's object tree into `scene` (a fresh scene, normally not live).
 /// Returns the root, or nullptr when there was any problem (every problem is in `problems`).
 /// Prefab instances inside need a current Engine.
+GameObject* buildPrefabDocument(const nlohmann::ordered_json& doc, const std::string& label, Scene& scene,
+                                ContentProblems& problems);
+/// The same for a document parsed as plain nlohmann::json (its keys come sorted, not as written).
 GameObject* buildPrefabDocument(const nlohmann::json& doc, const std::string& label, Scene& scene,
                                 ContentProblems& problems);
 
 /// Builds a scene document's objects into `scene` (fresh, not live yet). Returns false when there
 /// was any problem; the scene should then be dropped. Needs a current Engine for prefab instances.
+bool buildSceneDocument(const nlohmann::ordered_json& doc, const std::string& label, Scene& scene,
+                        ContentProblems& problems);
 bool buildSceneDocument(const nlohmann::json& doc, const std::string& label, Scene& scene,
                         ContentProblems& problems);
 

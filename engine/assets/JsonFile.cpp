@@ -5,7 +5,7 @@
 
 namespace engine {
 
-using nlohmann::json;
+using json = ContentJson;
 
 std::optional<json> parseJsonText(std::string_view text, const std::string& label, ContentProblems& out) {
     // Line and column of a byte offset, for the message.

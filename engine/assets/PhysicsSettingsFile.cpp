@@ -11,7 +11,7 @@
 
 namespace engine {
 
-using nlohmann::json;
+using json = ContentJson;
 
 int PhysicsSettingsFile::layerIndex(std::string_view name) const {
     if (name.empty()) return -1;
@@ -173,7 +173,7 @@ bool applyContentPhysicsSettings() {
         return false;
     }
     std::string error;
-    if (!Physics2D::loadSettings(*doc, error)) {
+    if (!Physics2D::loadSettings(nlohmann::json(*doc), error)) {
         log::error("physics.json: {}", error);
         return false;
     }

@@ -8,7 +8,7 @@
 #include "engine/assets/ContentProblems.h"
 #include "engine/core/Math.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <optional>
@@ -38,8 +38,8 @@ std::optional<PhysicsSettingsFile> readPhysicsSettings(const std::filesystem::pa
                                                        const std::string& label, ContentProblems& problems);
 
 /// The same for a document already parsed.
-std::optional<PhysicsSettingsFile> parsePhysicsSettings(const nlohmann::json& doc, const std::string& label,
-                                                        ContentProblems& problems);
+std::optional<PhysicsSettingsFile> parsePhysicsSettings(const nlohmann::ordered_json& doc,
+                                                        const std::string& label, ContentProblems& problems);
 
 /// The settings of contentDir()/physics.json, read once per content folder. When the file is
 /// missing or broken the problems are logged and the defaults ("Default" layer, "Untagged" tag) apply.

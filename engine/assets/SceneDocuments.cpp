@@ -12,7 +12,7 @@
 
 namespace engine {
 
-using nlohmann::json;
+using json = ContentJson;
 
 std::vector<std::string> contentSceneNames(const std::filesystem::path& dir) {
     std::vector<std::string> names;

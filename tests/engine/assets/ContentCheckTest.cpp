@@ -132,7 +132,7 @@ TEST(PhysicsSettingsFile, BadSettingsGiveThePlaceAndTheProblem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc);
         ContentProblems problems;
-        parsePhysicsSettings(nlohmann::json::parse(c.doc), "physics.json", problems);
+        parsePhysicsSettings(nlohmann::ordered_json::parse(c.doc), "physics.json", problems);
         ASSERT_FALSE(problems.empty());
         EXPECT_EQ(problems.lines()[0], c.expected);
     }
@@ -140,13 +140,13 @@ TEST(PhysicsSettingsFile, BadSettingsGiveThePlaceAndTheProblem) {
     for (int i = 1; i < 33; ++i)
         many += ", \"L" + std::to_string(i) + "\"";
     ContentProblems problems;
-    auto s = parsePhysicsSettings(nlohmann::json::parse(many + "]}"), "physics.json", problems);
+    auto s = parsePhysicsSettings(nlohmann::ordered_json::parse(many + "]}"), "physics.json", problems);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems.lines()[0], "physics.json: /layers: too many layers: 33 (expected at most 32)");
     // Unnamed slots keep later layers at their numbers and are never found by name.
     problems = {};
     s = parsePhysicsSettings(
-        nlohmann::json::parse(R"({"layers": ["Default", "", "Water"], "tags": ["Untagged"]})"),
+        nlohmann::ordered_json::parse(R"({"layers": ["Default", "", "Water"], "tags": ["Untagged"]})"),
         "physics.json", problems);
     ASSERT_TRUE(s);
     EXPECT_TRUE(problems.empty()) << problems.lines()[0];

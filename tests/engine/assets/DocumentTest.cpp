@@ -115,6 +115,20 @@ TEST_F(Documents, PrefabWithEveryFieldKindLoads) {
     EXPECT_EQ(k->route[1].point, nullptr);
 }
 
+TEST_F(Documents, ComponentsAreAttachedInTheOrderWritten) {
+    ContentProblems problems;
+    auto doc = parseJsonText(R"({"components": {"TestTarget": {}, "EveryKind": {}, "BoxCollider2D": {}}})",
+                             "t.json", problems);
+    ASSERT_TRUE(doc);
+    Scene scene("t", -1);
+    GameObject* go = buildPrefabDocument(*doc, "t.json", scene, problems);
+    ASSERT_NE(go, nullptr) << problems.lines()[0];
+    ASSERT_EQ(go->components().size(), 4u); // the transform first
+    EXPECT_STREQ(go->components()[1]->typeName(), "TestTarget");
+    EXPECT_STREQ(go->components()[2]->typeName(), "EveryKind");
+    EXPECT_STREQ(go->components()[3]->typeName(), "BoxCollider2D");
+}
+
 TEST_F(Documents, EachCopyOfAPrefabPointsInsideItself) {
     GameObject* tmpl = Prefab::load("every_kind").get();
     ASSERT_NE(tmpl, nullptr);
@@ -164,7 +178,8 @@ TEST_F(Documents, APrefabCanBeAVariantOfAnother) {
     auto* cape = child(*v, "Cape")->getComponent<EveryKind>();
     EXPECT_EQ(cape->head.get(), child(*v, "Arm"));
     EXPECT_EQ(cape->hand.get(), &v->transform());
-    EXPECT_EQ(Prefab::load("every_kind")->getComponent<EveryKind>()->label, "heavy") << "the base is untouched";
+    EXPECT_EQ(Prefab::load("every_kind")->getComponent<EveryKind>()->label, "heavy")
+        << "the base is untouched";
 }
 
 TEST_F(Documents, SceneBuildsObjectsInstancesOverridesAndSceneReferences) {
