@@ -102,16 +102,7 @@ std::string serialize(const Values& values) {
 
 // "/values/<key>" with the key escaped as a JSON pointer token.
 std::string pointerTo(std::string_view key) {
-    std::string out = "/values/";
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
+    return (Json::json_pointer("/values") / std::string(key)).to_string();
 }
 
 struct ReadResult {
