@@ -91,7 +91,10 @@ void Collider2D::onSceneChanged() {
     m_world->impl().addCollider(*this);
 }
 
-void Collider2D::onTransformParentChanged() { rebuild(); }
+void Collider2D::onTransformParentChanged() {
+    m_poseSig = ~0ull;
+    rebuild();
+}
 
 void Collider2D::rebuild() {
     if (!m_world || m_worldIndex < 0) return;

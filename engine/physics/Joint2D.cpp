@@ -45,6 +45,7 @@ void Joint2D::setBreakForce(float f) {
         return;
     }
     m_breakForce = f;
+    if (m_world) m_world->impl().breakableDirty = true;
 }
 
 void Joint2D::setBreakTorque(float t) {
@@ -53,6 +54,7 @@ void Joint2D::setBreakTorque(float t) {
         return;
     }
     m_breakTorque = t;
+    if (m_world) m_world->impl().breakableDirty = true;
 }
 
 void Joint2D::setAnchor(Vec2 a) {

@@ -29,6 +29,14 @@ int depthOf(const Transform& t) {
     return d;
 }
 
+/// Changes whenever the local values of t or of an ancestor change (each change bumps one
+/// version by one); a re-parent is reported separately (onTransformParentChanged).
+uint64_t poseSig(const Transform& t) {
+    uint64_t s = 0;
+    for (const Transform* p = &t; p; p = p->parent()) s += p->version();
+    return s;
+}
+
 float wrapPi(float a) {
     a = std::fmod(a + b2_pi, 2.f * b2_pi);
     if (a < 0) a += 2.f * b2_pi;
@@ -243,6 +251,7 @@ void PhysicsWorldImpl::step(float dt) {
     ++steps;
 
     // Rotation and position moves last one step: the velocity they borrowed is given back.
+    if (pendingMoves > 0)
     for (Rigidbody2D* rb : bodies) {
         if (rb->m_moveRotationPending) {
             rb->m_moveRotationPending = false;
@@ -254,6 +263,7 @@ void PhysicsWorldImpl::step(float dt) {
             rb->m_body->SetLinearVelocity(toB2(rb->m_velocity));
         }
     }
+    pendingMoves = 0;
     syncAfterStep();
     checkBreaks(dt);
     dispatchContacts();
@@ -264,6 +274,7 @@ void PhysicsWorldImpl::syncBeforeStep(float dt) {
     // Objects moved from code teleport their bodies.
     for (Rigidbody2D* rb : bodies) {
         syncFromTransform(*rb);
+        if (pendingMoves == 0) continue;
         if (rb->m_moveRotationPending) {
             b2Body* b = rb->m_body;
             rb->m_angularVelocity = b->GetAngularVelocity();
@@ -280,25 +291,39 @@ void PhysicsWorldImpl::syncBeforeStep(float dt) {
             b->SetAwake(true);
         }
     }
-    for (Collider2D* c : colliders) {
+    if (watchedDirty) {
+        watched.clear();
+        for (Collider2D* c : colliders)
+            if (c->m_ownStatic || (c->m_attached && &c->m_attached->gameObject() != &c->gameObject()))
+                watched.push_back(c);
+        watchedDirty = false;
+    }
+    for (size_t i = 0; i < watched.size(); ++i) {
+        Collider2D* c = watched[i];
         // Static colliders follow their objects; colliders on child objects follow their transforms.
         if (c->m_ownStatic) {
             const Transform& t = c->transform();
+            const uint64_t sig = poseSig(t);
+            if (sig == c->m_poseSig) continue;
+            c->m_poseSig = sig;
             const Vec2 p = t.position().xy();
             const float r = t.rotation() * kDeg2Rad;
             const b2Vec2 bp = c->m_ownStatic->GetPosition();
             if (std::fabs(p.x - bp.x) > 1e-4f || std::fabs(p.y - bp.y) > 1e-4f ||
                 std::fabs(r - c->m_ownStatic->GetAngle()) > 1e-5f)
                 c->m_ownStatic->SetTransform(toB2(p), r);
-        } else if (c->m_attached && &c->m_attached->gameObject() != &c->gameObject() &&
-                   c->transform().version() != c->m_shapeVersion) {
+        } else if (c->m_attached && c->transform().version() != c->m_shapeVersion) {
             attachCollider(*c);
+            if (watchedDirty) break; // the list is rebuilt at the next step
         }
     }
 }
 
 void PhysicsWorldImpl::syncFromTransform(Rigidbody2D& rb) {
-    const Transform& t = rb.transform();
+    const Transform& t = *rb.m_tf;
+    const uint64_t sig = poseSig(t);
+    if (sig == rb.m_poseSig) return; // nothing moved it since the last sync
+    rb.m_poseSig = sig;
     const Vec2 p = t.position().xy();
     const float r = t.rotation();
     if (std::fabs(p.x - rb.m_syncedPos.x) > 1e-4f || std::fabs(p.y - rb.m_syncedPos.y) > 1e-4f ||
@@ -318,23 +343,57 @@ void PhysicsWorldImpl::syncAfterStep() {
         for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->m_worldIndex = static_cast<int32_t>(i);
         bodiesSorted = true;
     }
+    // Bodies sharing a parent (the parts of one figure) reuse its world frame.
+    const Transform* cachedParent = nullptr;
+    uint64_t cachedSig = 0;
+    Vec2 origin, invX, invY; // parent frame: local = (invX·d, invY·d) with d = world - origin
+    float parentRot = 0;
     for (Rigidbody2D* rb : bodies) {
         const b2Body* b = rb->m_body;
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         const Vec2 p = fromB2(b->GetPosition());
         const float r = b->GetAngle() * kRad2Deg;
         if (p == rb->m_syncedPos && r == rb->m_syncedRot) continue;
-        Transform& t = rb->transform();
-        t.setPosition({p, t.position().z});
-        t.setRotation(r);
+        Transform& t = *rb->m_tf;
+        const Transform* par = t.parent();
+        Vec2 local = p;
+        float localRot = r;
+        if (par) {
+            const uint64_t ps = poseSig(*par);
+            if (par != cachedParent || ps != cachedSig) {
+                cachedParent = par;
+                cachedSig = ps;
+                origin = par->transformPoint({0, 0});
+                const Vec2 ex = par->transformPoint({1, 0}) - origin;
+                const Vec2 ey = par->transformPoint({0, 1}) - origin;
+                const float det = ex.x * ey.y - ex.y * ey.x;
+                const float inv = std::fabs(det) > 1e-12f ? 1.f / det : 0.f;
+                invX = {ey.y * inv, -ey.x * inv};
+                invY = {-ex.y * inv, ex.x * inv};
+                parentRot = par->rotation();
+            }
+            const Vec2 d = p - origin;
+            local = {Vec2::dot(invX, d), Vec2::dot(invY, d)};
+            localRot = r - parentRot;
+        }
+        t.setLocalPosition({local, t.localPosition().z});
+        t.setLocalRotation(localRot);
         rb->m_syncedPos = p;
         rb->m_syncedRot = r;
+        rb->m_poseSig = poseSig(t);
     }
 }
 
 void PhysicsWorldImpl::checkBreaks(float dt) {
+    if (breakableDirty) {
+        breakable.clear();
+        for (Joint2D* j : joints)
+            if (!std::isinf(j->m_breakForce) || !std::isinf(j->m_breakTorque)) breakable.push_back(j);
+        breakableDirty = false;
+    }
     const float invDt = 1.f / dt;
-    for (Joint2D* j : joints) {
+    for (size_t i = 0; i < breakable.size(); ++i) {
+        Joint2D* j = breakable[i];
         if (!j->m_joint || j->m_broken) continue;
         if (std::isinf(j->m_breakForce) && std::isinf(j->m_breakTorque)) continue;
         const float f = j->m_joint->GetReactionForce(invDt).Length();
@@ -593,6 +652,7 @@ void PhysicsWorldImpl::deliverTo(GameObject& go, int kind, const Collision2D* co
 
 void PhysicsWorldImpl::addBody(Rigidbody2D& rb) {
     Transform& t = rb.transform();
+    rb.m_tf = &t;
     b2BodyDef d;
     d.type = rb.m_bodyType == RigidbodyType2D::Dynamic     ? b2_dynamicBody
              : rb.m_bodyType == RigidbodyType2D::Kinematic ? b2_kinematicBody
@@ -685,6 +745,7 @@ void PhysicsWorldImpl::removeCollider(Collider2D& c) {
 }
 
 void PhysicsWorldImpl::detachCollider(Collider2D& c) {
+    watchedDirty = true;
     Rigidbody2D* was = c.m_attached;
     if (c.m_fixture) {
         b2Fixture* f = c.m_fixture;
@@ -773,6 +834,7 @@ void PhysicsWorldImpl::refilterCollider(Collider2D& c) {
 // ---------------------------------------------------------------- joints
 
 void PhysicsWorldImpl::addJoint(Joint2D& j) {
+    breakableDirty = true;
     if (j.m_worldIndex < 0) {
         j.m_worldIndex = static_cast<int32_t>(joints.size());
         joints.push_back(&j);
@@ -788,6 +850,7 @@ void PhysicsWorldImpl::destroyJoint(Joint2D& j) {
 }
 
 void PhysicsWorldImpl::removeJoint(Joint2D& j) {
+    breakableDirty = true;
     destroyJoint(j);
     const int32_t i = j.m_worldIndex;
     if (i >= 0 && i < int32_t(joints.size()) && joints[size_t(i)] == &j) {

@@ -36,6 +36,11 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     std::vector<Collider2D*> colliders; ///< enabled colliders (simulated or waiting for a valid shape)
     std::vector<Joint2D*> joints;       ///< enabled joints (made or waiting for their bodies)
     bool jointsPending = false;
+    std::vector<Joint2D*> breakable;    ///< enabled joints with a finite break force or torque
+    bool breakableDirty = false;
+    int pendingMoves = 0;               ///< bodies with a rotation or position move for the next step
+    std::vector<Collider2D*> watched;   ///< static colliders and colliders on child objects (pose checks)
+    bool watchedDirty = false;
 
     // ---- contacts ----
     struct PairKey {

@@ -221,6 +221,7 @@ void Rigidbody2D::moveRotation(float d) {
     }
     m_moveRotationPending = m_body != nullptr;
     m_moveRotationTarget = d;
+    if (m_body) ++m_world->impl().pendingMoves;
 }
 
 void Rigidbody2D::movePosition(Vec2 p) {
@@ -231,6 +232,7 @@ void Rigidbody2D::movePosition(Vec2 p) {
     }
     m_movePositionPending = m_body != nullptr;
     m_movePositionTarget = p;
+    if (m_body) ++m_world->impl().pendingMoves;
 }
 
 bool Rigidbody2D::isAwake() const { return m_body && m_body->IsAwake(); }
@@ -287,6 +289,7 @@ void Rigidbody2D::onSceneChanged() {
 }
 
 void Rigidbody2D::onTransformParentChanged() {
+    m_poseSig = ~0ull;
     if (m_body && m_world) m_world->impl().bodiesSorted = false;
 }
 
