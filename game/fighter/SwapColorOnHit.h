@@ -117,6 +117,8 @@ public:
     bool attacked = false;
     float ratioPowerAttack = 0.18f;
     bool blockAddforceFixLeg = false;
+    /// Frame in which the running contact lock began (contacts of that same frame still push).
+    int64_t lockFrame = -1;
 
 private:
     void tuneByName();
