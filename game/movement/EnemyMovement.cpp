@@ -1,11 +1,29 @@
 #include "game/movement/EnemyMovement.h"
 
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "game/fighter/HealthScript.h"
+#include "game/match/GUIManager.h"
+#include "game/movement/MovementScript.h"
+
 #include <cmath>
 
 using engine::Vec2;
+using engine::Vec3;
+
+ENGINE_REGISTER_COMPONENT(EnemyMovement)
+
+namespace {
+Vec3 normalised(Vec3 v) {
+    const float l = v.length();
+    return l > 1e-5f ? Vec3{v.x / l, v.y / l, v.z / l} : Vec3{};
+}
+} // namespace
 
 void EnemyMovement::reflect(engine::Fields& f) {
+    f("movement", movement);
     f("transPlayer", transPlayer);
+    f("targetMovement", targetMovement);
     f("rangeAttack", rangeAttack);
     f("distance", distance);
     f("direction", direction);
@@ -23,10 +41,46 @@ void EnemyMovement::start() { setUp(); }
 
 void EnemyMovement::setUp() {
     if (callStart) return;
+    pointCenter = transform().find("CenterPoint");
+    engine::GameObject* player = engine::findWithTag("Player");
+    targetMovement = player ? player->getComponent<HealthScript>() : nullptr;
+    GUIManager* match = engine::findObjectOfType<GUIManager>();
+    modeBoxer = match && match->modeBoxer;
+    if (player)
+        transPlayer = modeBoxer ? &player->transform() : player->transform().find("FollowPoint");
+    else
+        transPlayer.reset();
     callStart = true;
 }
 
-void EnemyMovement::update() {}
+void EnemyMovement::update() {
+    MovementScript* m = movement.get();
+    const HealthScript* target = targetMovement.get();
+    engine::Transform* centre = pointCenter.get();
+    engine::Transform* goal = transPlayer.get();
+
+    if (target && !target->deathed && centre && goal) {
+        direction = normalised(goal->position() - centre->position());
+        const Vec2 d = direction.xy();
+        if (switchDirec) {
+            const Vec2 s = evasiveInput(d, moveBackward, move90);
+            if (m) m->setHV(s.x, s.y);
+        } else if (inRanger) {
+            // Inside the range: back off, or in boxer mode keep asking for the manoeuvre.
+            if (modeBoxer)
+                switchDirection();
+            else if (m)
+                m->setHV(-d.x, -d.y);
+        } else if (m) {
+            m->setHV(d.x, d.y);
+        }
+    }
+
+    // A target that is gone leaves the last distance in use.
+    if (goal && centre) distance = (centre->position() - goal->position()).length();
+    inRanger = distance <= rangeAttack;
+    if (modeBoxer && m) m->inranger = inRanger;
+}
 
 Vec2 EnemyMovement::evasiveInput(Vec2 d, bool backward, bool mirrored) {
     if (backward) d = -d;
