@@ -1,10 +1,13 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/ClipLibrary.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
+
+ENGINE_REGISTER_COMPONENT(engine::AudioSource)
 
 namespace engine {
 

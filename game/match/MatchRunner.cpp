@@ -1,0 +1,137 @@
+#include "game/match/MatchRunner.h"
+
+#include "engine/assets/ContentDir.h"
+#include "engine/assets/SceneDocuments.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/match/MatchStats.h"
+#include "game/movement/AutoplayBot.h"
+#include "game/state/BadLogic.h"
+#include "game/state/CoinManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+bool loadContentFolder(engine::Engine& engine, const std::filesystem::path& dir) {
+    if (!dir.empty()) engine::setContentDir(dir);
+    const std::filesystem::path physics = engine::contentDir() / "physics.json";
+    std::error_code ec;
+    if (std::filesystem::exists(physics, ec)) {
+        std::string error;
+        if (!engine::Physics2D::loadSettingsFile(physics.string(), error)) {
+            engine::log::error("{}", error);
+            return false;
+        }
+    }
+    engine::registerContentScenes(engine.scenes());
+    return true;
+}
+
+void resetMatchState() {
+    BadLogic::win = BadLogic::lose = BadLogic::pause = false;
+    BadLogic::boosterStengh = BadLogic::useHealth = false;
+    MatchStats::reset();
+    CoinManager::GetCoin();
+}
+
+} // namespace
+
+std::string MatchResult::toJsonLine() const {
+    nlohmann::ordered_json j;
+    j["scene"] = scene;
+    j["seed"] = seed;
+    j["autoplay"] = autoplay;
+    j["outcome"] = outcome;
+    // Rounded so that the line reads well; the run itself is exact and repeatable.
+    j["seconds"] = std::round(gameSeconds * 1000.0) / 1000.0;
+    j["blowsDealt"] = blowsDealt;
+    j["blowsTaken"] = blowsTaken;
+    j["kills"] = kills;
+    j["coinsPaid"] = coinsPaid;
+    j["COIN"] = coin;
+    j["maxAbsX"] = std::round(static_cast<double>(maxAbsX) * 100.0) / 100.0;
+    j["maxAbsY"] = std::round(static_cast<double>(maxAbsY) * 100.0) / 100.0;
+    if (!ok) j["error"] = error;
+    return j.dump();
+}
+
+MatchResult runMatch(const MatchRunOptions& options) {
+    MatchResult r;
+    r.autoplay = options.autoplay;
+
+    if (options.seed)
+        engine::Random::seed(*options.seed);
+    else
+        engine::Random::seedFromTime();
+    r.seed = engine::Random::currentSeed();
+
+    std::unique_ptr<engine::SettingsStore> store = options.dataDir.empty()
+                                                       ? std::make_unique<engine::SettingsStore>()
+                                                       : std::make_unique<engine::SettingsStore>(options.dataDir);
+    engine::SettingsStore::setInstance(store.get());
+    engine::setAudioBackend(nullptr);
+    engine::Input::instance().reset();
+    engine::Time::reset();
+
+    {
+        engine::Engine engine(std::make_unique<engine::VirtualClock>());
+        const bool loaded = options.loadContent ? options.loadContent(engine, options.contentDir)
+                                                : loadContentFolder(engine, options.contentDir);
+        std::string scene = options.scene;
+        if (scene.empty() && !engine.scenes().buildList().empty()) scene = engine.scenes().buildList().front();
+        r.scene = scene;
+        resetMatchState();
+
+        if (!loaded) {
+            r.error = "the content could not be loaded";
+        } else if (scene.empty()) {
+            r.error = "no scene to run";
+        } else if (!engine.scenes().hasScene(scene)) {
+            r.error = "unknown scene \"" + scene + "\"";
+        } else if (!engine.loadSceneNow(scene)) {
+            r.error = "scene \"" + scene + "\" could not be loaded";
+        } else {
+            r.ok = true;
+            if (options.autoplay)
+                if (engine::GameObject* player = engine.findWithTag("Player"))
+                    player->addComponent<AutoplayBot>();
+
+            while (engine.clock().now() < options.seconds - 1e-9) {
+                engine.frame();
+                ++r.frames;
+                if (options.trackBounds)
+                    for (engine::Rigidbody2D* rb : engine.findObjectsOfType<engine::Rigidbody2D>()) {
+                        const engine::Vec2 p = rb->position();
+                        r.maxAbsX = std::max(r.maxAbsX, std::fabs(p.x));
+                        r.maxAbsY = std::max(r.maxAbsY, std::fabs(p.y));
+                    }
+                if (options.stopAtOutcome && (BadLogic::win || BadLogic::lose)) break;
+                if (options.afterFrame && !options.afterFrame(engine)) break;
+            }
+            r.outcome = BadLogic::win ? "won" : (BadLogic::lose ? "lost" : "timeout");
+        }
+        r.gameSeconds = engine::Time::time;
+        r.realSeconds = engine.clock().now();
+        r.blowsDealt = MatchStats::blowsDealt;
+        r.blowsTaken = MatchStats::blowsTaken;
+        r.kills = MatchStats::kills;
+        r.coinsPaid = MatchStats::coinsPaid;
+        r.coin = engine::SettingsStore::instance().getInt("COIN");
+    }
+
+    engine::Input::instance().reset();
+    store->flush();
+    engine::SettingsStore::setInstance(nullptr);
+    return r;
+}

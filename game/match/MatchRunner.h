@@ -1,0 +1,59 @@
+#pragma once
+// One headless match on the virtual clock: loads a scene, optionally lets the autoplay bot steer
+// player one, runs frames until the match is won or lost or the time is up, and reports what
+// happened. Used by `ragfight sim`, the integration tests and the match benchmark.
+#include "engine/core/Engine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct MatchRunOptions {
+    /// Scene to run; empty: the first scene of the build list.
+    std::string scene;
+    /// Content folder; empty: the built-in default.
+    std::filesystem::path contentDir;
+    /// Settings folder; empty: an in-memory store (a run never touches the player's data).
+    std::filesystem::path dataDir;
+    /// Seed of engine::Random; none: from the clock (the seed used is reported).
+    std::optional<uint64_t> seed;
+    bool autoplay = false;
+    /// Real (virtual-clock) seconds at most.
+    double seconds = 60.0;
+    /// Registers the scenes with the engine; empty: the content folder's scenes and build list.
+    std::function<bool(engine::Engine&, const std::filesystem::path&)> loadContent;
+    /// Stop as soon as the match is won or lost (off: run the whole time, for benchmarks).
+    bool stopAtOutcome = true;
+    /// Record how far the rigid bodies get from the origin (a scan of every body each frame).
+    bool trackBounds = true;
+    /// Called after every frame; returning false stops the run (benchmarks, tests).
+    std::function<bool(engine::Engine&)> afterFrame;
+};
+
+struct MatchResult {
+    bool ok = false;        ///< the scene ran (false: it could not be loaded)
+    std::string error;      ///< why not
+    std::string scene;
+    uint64_t seed = 0;
+    bool autoplay = false;
+    std::string outcome = "timeout"; ///< "won", "lost" or "timeout"
+    double gameSeconds = 0;          ///< game time when the run ended
+    double realSeconds = 0;          ///< virtual-clock time when the run ended
+    int64_t frames = 0;
+    int blowsDealt = 0;
+    int blowsTaken = 0;
+    int kills = 0;
+    int coinsPaid = 0;
+    int coin = 0;                    ///< the stored "COIN" at the end
+    float maxAbsX = 0;               ///< farthest any rigid body got from x = 0
+    float maxAbsY = 0;               ///< and from y = 0
+
+    /// The result as one line of JSON (keys in a fixed order).
+    std::string toJsonLine() const;
+};
+
+/// Runs one match as described by `options`. Sets up and tears down its own engine, settings
+/// store and audio; the process-wide game state is reset before the match.
+MatchResult runMatch(const MatchRunOptions& options);

@@ -1,0 +1,76 @@
+#include "game/movement/AutoplayBot.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/fighter/HealthScript.h"
+
+#include <cmath>
+#include <limits>
+
+using engine::Vec2;
+
+ENGINE_REGISTER_COMPONENT(AutoplayBot)
+
+namespace {
+/// Where a fighter is: its tracking point when it has one, else its root.
+Vec2 centreOf(const engine::GameObject& fighter) {
+    for (const char* name : {"CenterPoint", "FollowPoint"})
+        if (const engine::Transform* t = fighter.transform().find(name)) return t->position().xy();
+    return fighter.transform().position().xy();
+}
+} // namespace
+
+void AutoplayBot::reflect(engine::Fields& f) {
+    f("wander", wander);
+    f("wanderPeriod", wanderPeriod);
+}
+
+Vec2 AutoplayBot::steerTowards(Vec2 from, Vec2 to, float angleDeg) {
+    const Vec2 d = (to - from).normalized();
+    const float a = angleDeg * engine::kDeg2Rad;
+    const float c = std::cos(a), s = std::sin(a);
+    return {engine::clampf(d.x * c - d.y * s, -1, 1), engine::clampf(d.x * s + d.y * c, -1, 1)};
+}
+
+engine::GameObject* AutoplayBot::nearestEnemy(Vec2 from) const {
+    engine::GameObject* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    for (engine::GameObject* e : engine::findAllWithTag("Enemy")) {
+        if (!e->activeInHierarchy()) continue;
+        const HealthScript* h = e->getComponent<HealthScript>();
+        if (h && h->deathed) continue;
+        const float dist = Vec2::distance(from, centreOf(*e));
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = e;
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::update() {
+    engine::Input& in = engine::Input::instance();
+    const Vec2 me = centreOf(gameObject());
+    engine::GameObject* target = nearestEnemy(me);
+    if (!target) {
+        in.setAxisOverride("Horizontal", 0);
+        in.setAxisOverride("Vertical", 0);
+        return;
+    }
+    if (engine::Time::unscaledTime >= m_nextWander) {
+        m_angle = engine::Random::range(-wander, wander);
+        m_nextWander = engine::Time::unscaledTime + wanderPeriod;
+    }
+    const Vec2 s = steerTowards(me, centreOf(*target), m_angle);
+    in.setAxisOverride("Horizontal", s.x);
+    in.setAxisOverride("Vertical", s.y);
+}
+
+void AutoplayBot::onDisable() {
+    engine::Input& in = engine::Input::instance();
+    in.setAxisOverride("Horizontal", 0);
+    in.setAxisOverride("Vertical", 0);
+}

@@ -1,0 +1,58 @@
+// Whole matches in the Arena on the virtual clock, with the autoplay bot steering the player.
+#include "engine/core/Log.h"
+#include "game/match/MatchRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+MatchResult arena(uint64_t seed) {
+    MatchRunOptions o;
+    o.scene = "Arena";
+    o.autoplay = true;
+    o.seed = seed;
+    o.seconds = 180;
+    return runMatch(o);
+}
+
+} // namespace
+
+TEST(ArenaMatch, TheSameSeedGivesTheSameLine) {
+    const MatchResult a = arena(4);
+    const MatchResult b = arena(4);
+    ASSERT_TRUE(a.ok) << a.error;
+    EXPECT_EQ(a.toJsonLine(), b.toJsonLine());
+    EXPECT_GT(a.frames, 60);
+}
+
+TEST(ArenaMatch, EveryMatchEndsInTimeWithBlowsBothWaysAndNoBodyOutside) {
+    int won = 0;
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        const MatchResult r = arena(seed);
+        SCOPED_TRACE(r.toJsonLine());
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_NE(r.outcome, "timeout");
+        EXPECT_LE(r.gameSeconds, 180.0);
+        EXPECT_GT(r.blowsDealt, 0);
+        EXPECT_GT(r.blowsTaken, 0);
+        // The walls' inner faces are at |x| = 22 and |y| = 12.
+        EXPECT_LT(r.maxAbsX, 22.f);
+        EXPECT_LT(r.maxAbsY, 12.f);
+        if (r.outcome == "won") {
+            ++won;
+            EXPECT_EQ(r.kills, 3);
+            EXPECT_EQ(r.coinsPaid, 60) << "10 + 20 + 30";
+        }
+        EXPECT_EQ(r.coin, r.coinsPaid) << "a fresh store holds exactly the rewards";
+    }
+    EXPECT_GE(won, 1) << "the bot wins the Arena sometimes";
+}
+
+TEST(ArenaMatch, AnUnknownSceneIsReportedNotRun) {
+    MatchRunOptions o;
+    o.scene = "NoSuchScene";
+    engine::log::LogCapture quiet;
+    const MatchResult r = runMatch(o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.toJsonLine().find("unknown scene"), std::string::npos);
+}
