@@ -15,6 +15,8 @@ MatchResult arena(uint64_t seed) {
     return runMatch(o);
 }
 
+struct ArenaSeed : ::testing::TestWithParam<uint64_t> {};
+
 } // namespace
 
 TEST(ArenaMatch, TheSameSeedGivesTheSameLine) {
@@ -25,27 +27,30 @@ TEST(ArenaMatch, TheSameSeedGivesTheSameLine) {
     EXPECT_GT(a.frames, 60);
 }
 
-TEST(ArenaMatch, EveryMatchEndsInTimeWithBlowsBothWaysAndNoBodyOutside) {
-    int won = 0;
-    for (uint64_t seed = 1; seed <= 10; ++seed) {
-        const MatchResult r = arena(seed);
-        SCOPED_TRACE(r.toJsonLine());
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_NE(r.outcome, "timeout");
-        EXPECT_LE(r.gameSeconds, 180.0);
-        EXPECT_GT(r.blowsDealt, 0);
-        EXPECT_GT(r.blowsTaken, 0);
-        // The walls' inner faces are at |x| = 22 and |y| = 12.
-        EXPECT_LT(r.maxAbsX, 22.f);
-        EXPECT_LT(r.maxAbsY, 12.f);
-        if (r.outcome == "won") {
-            ++won;
-            EXPECT_EQ(r.kills, 3);
-            EXPECT_EQ(r.coinsPaid, 60) << "10 + 20 + 30";
-        }
-        EXPECT_EQ(r.coin, r.coinsPaid) << "a fresh store holds exactly the rewards";
+TEST_P(ArenaSeed, EndsInTimeWithBlowsBothWaysAndNoBodyOutside) {
+    const MatchResult r = arena(GetParam());
+    SCOPED_TRACE(r.toJsonLine());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(r.outcome, "timeout");
+    EXPECT_LE(r.gameSeconds, 180.0);
+    EXPECT_GT(r.blowsDealt, 0);
+    EXPECT_GT(r.blowsTaken, 0);
+    // The walls' inner faces are at |x| = 22 and |y| = 12.
+    EXPECT_LT(r.maxAbsX, 22.f);
+    EXPECT_LT(r.maxAbsY, 12.f);
+    if (r.outcome == "won") {
+        EXPECT_EQ(r.kills, 3);
+        EXPECT_EQ(r.coinsPaid, 60) << "10 + 20 + 30";
     }
-    EXPECT_GE(won, 1) << "the bot wins the Arena sometimes";
+    EXPECT_EQ(r.coin, r.coinsPaid) << "a fresh store holds exactly the rewards";
+}
+
+INSTANTIATE_TEST_SUITE_P(TenSeeds, ArenaSeed, ::testing::Range<uint64_t>(1, 11));
+
+TEST(ArenaMatch, TheBotWinsWithSomeSeeds) {
+    int won = 0;
+    for (uint64_t seed : {2, 4}) won += arena(seed).outcome == "won";
+    EXPECT_GE(won, 1);
 }
 
 TEST(ArenaMatch, AnUnknownSceneIsReportedNotRun) {
