@@ -614,6 +614,8 @@ void PhysicsWorldImpl::deliverTrigger(GameObject* self, GameObject* selfBodyObj,
 
 void PhysicsWorldImpl::deliverTo(GameObject& go, int kind, const Collision2D* col, Collider2D* other) {
     if (!go.activeInHierarchy() || go.isDestroyRequested()) return;
+    // A scene being unloaded tells its objects nothing about each other leaving.
+    if (Engine::exists() && Engine::current().phase() == FramePhase::SceneChange) return;
     // Handles first: handlers may add or remove components of this very object.
     const size_t base = receiverScratch.size();
     for (auto& c : go.components())

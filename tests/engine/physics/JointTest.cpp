@@ -237,3 +237,54 @@ TEST_F(PhysicsTest, JointsBrokenAndDestroyedInHandlers) {
     frames(50);
     EXPECT_TRUE(a.transform().position().xy().isFinite());
 }
+
+TEST_F(PhysicsTest, WeldDisableEnableRecreatesFromItsSettings) {
+    auto& base = box("Base", {0, 0}, {1, 1}, RigidbodyType2D::Static);
+    auto& arm = box("Arm", {1.2f, 0}, {1, 0.3f});
+    auto& j = arm.addComponent<FixedJoint2D>();
+    j.setConnectedBody(&rb(base));
+    j.setBreakForce(5000);
+    frames(5);
+    j.setEnabled(false);
+    EXPECT_FALSE(j.isSimulated());
+    frames(20);
+    EXPECT_LT(arm.transform().position().y, -0.5f); // free: it fell
+    // Enabled again, it holds the pose it was first made with: the arm is pulled back up.
+    j.setEnabled(true);
+    EXPECT_TRUE(j.isSimulated());
+    EXPECT_EQ(j.breakForce(), 5000.f);
+    frames(60);
+    EXPECT_NEAR(arm.transform().position().y, 0.f, 0.05f);
+    EXPECT_NEAR(arm.transform().rotation(), 0.f, 1.f);
+    // A new connected body makes it take the current pose instead.
+    auto& other = box("Other", {5, 5}, {1, 1}, RigidbodyType2D::Static);
+    const Vec2 here = arm.transform().position().xy();
+    j.setConnectedBody(&rb(other));
+    frames(30);
+    EXPECT_NEAR(Vec2::distance(arm.transform().position().xy(), here), 0.f, 0.05f);
+}
+
+// A copy of a jointed figure is simulated on its own: its joint ties the copy's parts.
+TEST_F(PhysicsTest, InstantiatedCopiesGetTheirOwnBodiesAndJoints) {
+    auto& root = scene().createObject("Pair");
+    auto& top = scene().createObject("Top", &root.transform());
+    top.addComponent<BoxCollider2D>();
+    top.addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Static);
+    auto& bottom = scene().createObject("Bottom", &root.transform());
+    bottom.transform().setLocalPosition({0, -1.2f, 0});
+    bottom.addComponent<BoxCollider2D>();
+    bottom.addComponent<Rigidbody2D>();
+    bottom.addComponent<FixedJoint2D>().setConnectedBody(top.getComponent<Rigidbody2D>());
+    GameObject& copy = instantiate(root, Vec3{10, 0, 0}, 0);
+    auto* copyBottom = copy.transform().find("Bottom");
+    ASSERT_NE(copyBottom, nullptr);
+    auto* cj = copyBottom->gameObject().getComponent<FixedJoint2D>();
+    ASSERT_NE(cj, nullptr);
+    EXPECT_EQ(cj->connectedBody(), copy.transform().find("Top")->gameObject().getComponent<Rigidbody2D>());
+    EXPECT_TRUE(cj->isSimulated());
+    frames(50);
+    EXPECT_NEAR(copyBottom->position().y, -1.2f, 0.05f);
+    EXPECT_NEAR(copyBottom->position().x, 10.f, 0.05f);
+    EXPECT_NEAR(bottom.transform().position().x, 0.f, 0.05f);
+    EXPECT_EQ(world().bodyCount(), 4);
+}

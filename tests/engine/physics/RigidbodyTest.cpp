@@ -225,3 +225,40 @@ TEST_F(PhysicsTest, BadColliderSizeIsRefusedWithObjectName) {
     EXPECT_FALSE(squashed.getComponent<BoxCollider2D>()->isSimulated());
     frames(3);
 }
+
+TEST_F(PhysicsTest, KinematicBodiesMoveByVelocityAndPushDynamicOnes) {
+    auto& paddle = box("Paddle", {0, 0}, {1, 1}, RigidbodyType2D::Kinematic);
+    auto& ball = box("Ball", {2, 0}, {0.5f, 0.5f});
+    rb(ball).setGravityScale(0);
+    rb(paddle).setVelocity({5, 0});
+    frames(50);
+    EXPECT_NEAR(paddle.transform().position().x, 5.f, 1e-2f); // gravity does not act on it
+    EXPECT_NEAR(paddle.transform().position().y, 0.f, 1e-4f);
+    EXPECT_GT(ball.transform().position().x, 5.f); // pushed ahead
+    // Switching the body type at run time.
+    rb(paddle).setBodyType(RigidbodyType2D::Dynamic);
+    rb(paddle).setVelocity({0, 0});
+    frames(25);
+    EXPECT_LT(paddle.transform().position().y, -1.f);
+}
+
+namespace {
+struct CountingDraw : PhysicsDebugDraw {
+    int polygons = 0, segments = 0, points = 0;
+    void polygon(const Vec2*, int count, Color) override { polygons += count == 4; }
+    void segment(Vec2, Vec2, Color) override { ++segments; }
+    void point(Vec2, Color) override { ++points; }
+};
+} // namespace
+
+TEST_F(PhysicsTest, DebugDrawShowsCollidersBodiesAndJoints) {
+    staticBox("Floor", {0, -1}, {10, 1});
+    auto& a = box("A", {0, 2});
+    auto& b = box("B", {1.2f, 2});
+    b.addComponent<FixedJoint2D>().setConnectedBody(&rb(a));
+    CountingDraw d;
+    world().debugDraw(d);
+    EXPECT_EQ(d.polygons, 3);
+    EXPECT_EQ(d.points, 2); // the dynamic bodies' centres of mass
+    EXPECT_EQ(d.segments, 1);
+}
