@@ -85,7 +85,7 @@ void Collider2D::onLayerChanged() {
 
 void Collider2D::onSceneChanged() {
     if (!m_world || m_worldIndex < 0) return;
-    m_world->impl().removeCollider(*this);
+    m_world->impl().removeCollider(*this, false);
     m_world->impl().flushQueuedExits();
     m_world = &PhysicsWorld::of(*gameObject().scene());
     m_world->impl().addCollider(*this);

@@ -729,7 +729,7 @@ void PhysicsWorldImpl::addCollider(Collider2D& c) {
     attachCollider(c);
 }
 
-void PhysicsWorldImpl::removeCollider(Collider2D& c) {
+void PhysicsWorldImpl::removeCollider(Collider2D& c, bool forgetIgnores) {
     detachCollider(c);
     const int32_t i = c.m_worldIndex;
     if (i >= 0 && i < int32_t(colliders.size()) && colliders[size_t(i)] == &c) {
@@ -740,7 +740,7 @@ void PhysicsWorldImpl::removeCollider(Collider2D& c) {
     c.m_worldIndex = -1;
     // Ignore-collision pairs are forgotten with the collider.
     auto& ign = IgnoredPairs::current().pairs;
-    if (!ign.empty()) {
+    if (forgetIgnores && !ign.empty()) {
         const uint32_t id = uint32_t(c.instanceId());
         std::erase_if(ign, [id](uint64_t k) { return uint32_t(k >> 32) == id || uint32_t(k) == id; });
     }

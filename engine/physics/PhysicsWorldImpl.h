@@ -97,7 +97,9 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void removeBody(Rigidbody2D& rb, bool reattach);
     // ---- colliders ----
     void addCollider(Collider2D& c);
-    void removeCollider(Collider2D& c);
+    /// Takes the collider out; `forgetIgnores` drops its ignore-collision pairs (not when it only
+    /// moves to another scene's world).
+    void removeCollider(Collider2D& c, bool forgetIgnores = true);
     /// (Re)builds the collider's fixture on the nearest body, or on a static body of its own.
     void attachCollider(Collider2D& c);
     /// Destroys the fixture (exit events are queued) and the collider's own static body.

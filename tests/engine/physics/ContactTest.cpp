@@ -242,3 +242,43 @@ TEST_F(PhysicsTest, ChildColliderFollowsItsLocalPlacement) {
     EXPECT_EQ(pw.enters, 1);
     EXPECT_EQ(pw.last.gameObject, &part);
 }
+
+// Scene loads: a fresh world per scene; objects kept across loads keep simulating in theirs.
+TEST_F(PhysicsTest, SceneLoadsAndKeptObjects) {
+    int builds = 0;
+    eng->scenes().registerScene("Level", [&](Scene& s) {
+        ++builds;
+        auto& floor = s.createObject("Floor");
+        floor.transform().setPosition({0, -1, 0});
+        floor.addComponent<BoxCollider2D>().setSize({20, 1});
+        floor.addComponent<test::ContactProbe>();
+        auto& crate = s.createObject("Crate");
+        crate.transform().setPosition({0, 2, 0});
+        crate.addComponent<BoxCollider2D>();
+        crate.addComponent<Rigidbody2D>();
+        crate.addComponent<test::ContactProbe>();
+        return true;
+    });
+    auto& keeper = box("Keeper", {50, 0});
+    rb(keeper).setGravityScale(0);
+    rb(keeper).setVelocity({1, 0});
+    dontDestroyOnLoad(keeper);
+    ASSERT_TRUE(rb(keeper).isSimulated());
+    eng->scenes().load("Level");
+    frames(60);
+    auto* crate = eng->find("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_NEAR(crate->transform().position().y, 0.f, 0.05f);
+    EXPECT_EQ(eng->find("Floor")->getComponent<test::ContactProbe>()->enters, 1);
+    eng->scenes().reload();
+    frames(1);
+    EXPECT_EQ(builds, 2);
+    // Nobody heard the old floor and crate part while their scene went.
+    for (auto& line : test::contactLog()) EXPECT_EQ(line.find("exit"), std::string::npos) << line;
+    frames(60);
+    crate = eng->find("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_NEAR(crate->transform().position().y, 0.f, 0.05f);
+    EXPECT_TRUE(rb(keeper).isSimulated());
+    EXPECT_NEAR(keeper.transform().position().x, 50.f + 121 * 0.02f, 0.05f);
+}
