@@ -3,6 +3,7 @@
 #include "FighterFixture.h"
 
 #include "engine/assets/SceneDocuments.h"
+#include "engine/input/Input.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 
@@ -52,6 +53,24 @@ TEST_F(Sandbox, AMinuteOfGameTimeLeavesEveryFighterJoinedAndStanding) {
         EXPECT_GT(h->transform().find("HeadPlayer")->position().y, floorTop + 5.f) << "still standing";
         EXPECT_FALSE(h->deathed);
     }
+}
+
+TEST_F(Sandbox, TheKeyboardSteersThePlayersFighter) {
+    registerContentScenes(eng->scenes());
+    ASSERT_TRUE(eng->loadSceneNow("Sandbox"));
+    eng->stepFrames(30);
+    GameObject* player = eng->findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const Vec2 start = player->transform().position().xy();
+    Input& in = Input::instance();
+    in.reset();
+    in.keyDown(key::D);
+    in.keyDown(key::W);
+    eng->stepRealSeconds(0.8);
+    in.reset();
+    const Vec2 moved = player->transform().position().xy() - start;
+    EXPECT_GT(moved.x, 2.f) << "steered right";
+    EXPECT_GT(moved.y, 1.f) << "and up";
 }
 
 } // namespace
