@@ -11,7 +11,9 @@ void AutoStickAttack::reflect(engine::Fields& f) {
     f("tagg", tagg);
 }
 
-void AutoStickAttack::start() { stick = getComponentInParent<StickWeaponScript>(); }
+void AutoStickAttack::start() {
+    stick = getComponentInParent<StickWeaponScript>();
+}
 
 void AutoStickAttack::onTriggerEnter(engine::Collider2D& other) {
     StickWeaponScript* w = stick.get();

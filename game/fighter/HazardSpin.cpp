@@ -6,10 +6,13 @@
 
 ENGINE_REGISTER_COMPONENT(HazardSpin)
 
-void HazardSpin::reflect(engine::Fields& f) { f("degreesPerSecond", degreesPerSecond); }
+void HazardSpin::reflect(engine::Fields& f) {
+    f("degreesPerSecond", degreesPerSecond);
+}
 
 void HazardSpin::start() {
-    if (engine::Rigidbody2D* rb = getComponent<engine::Rigidbody2D>()) rb->setAngularVelocity(degreesPerSecond);
+    if (engine::Rigidbody2D* rb = getComponent<engine::Rigidbody2D>())
+        rb->setAngularVelocity(degreesPerSecond);
 }
 
 void HazardSpin::update() {

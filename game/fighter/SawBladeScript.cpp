@@ -6,7 +6,9 @@
 
 ENGINE_REGISTER_COMPONENT(SawBladeScript)
 
-void SawBladeScript::reflect(engine::Fields& f) { f("ads", ads); }
+void SawBladeScript::reflect(engine::Fields& f) {
+    f("ads", ads);
+}
 
 void SawBladeScript::start() {
     if (engine::AudioSource* a = ads.get(); a && engine::SettingsStore::instance().getInt("SOUND") != 1)

@@ -28,8 +28,12 @@ using engine::Vec2;
 
 namespace {
 
-Vec2 pos(const engine::Component& c) { return c.transform().position().xy(); }
-Vec2 pos(const GameObject& go) { return go.transform().position().xy(); }
+Vec2 pos(const engine::Component& c) {
+    return c.transform().position().xy();
+}
+Vec2 pos(const GameObject& go) {
+    return go.transform().position().xy();
+}
 
 /// Position of the fighter root (the part's parent); the part's own position when it has none.
 Vec2 parentPos(const SwapColorOnHit& x) {
@@ -93,7 +97,9 @@ void lock(SwapColorOnHit& x) {
     x.BlockDame_();
 }
 
-bool boxerMatch() { return GUIManager::Instance && GUIManager::Instance->modeBoxer; }
+bool boxerMatch() {
+    return GUIManager::Instance && GUIManager::Instance->modeBoxer;
+}
 
 } // namespace
 
@@ -263,8 +269,8 @@ void SwapColorOnHit::onTriggerEnter(engine::Collider2D& other) {
         if (!Z->isHit) return;
         attacked = true;
         const engine::Transform* parent = O.transform().parent();
-        engine::log::info("{}{} @attack by @{}", parent ? parent->gameObject().name() : std::string(), O.name(),
-                          gameObject().name());
+        engine::log::info("{}{} @attack by @{}", parent ? parent->gameObject().name() : std::string(),
+                          O.name(), gameObject().name());
         addForce_Attack(d);
         return;
     }
@@ -278,7 +284,8 @@ void SwapColorOnHit::onTriggerStay(engine::Collider2D& other) {
 
     // Armed-limb push: a limb holding a weapon keeps a little distance from the opponent's fist.
     GameObject& O = other.gameObject();
-    if (!bolbox && fixWeapon && pickUp && pickUp->picked && !tagHit.empty() && O.compareTag(tagHit) && !blockAddforceFixLeg) {
+    if (!bolbox && fixWeapon && pickUp && pickUp->picked && !tagHit.empty() && O.compareTag(tagHit) &&
+        !blockAddforceFixLeg) {
         normalPush(*this, pos(*this) - pos(O));
         blockAddforceFixLeg = true;
         startRoutine(delay_blockAddforceFixLeg());

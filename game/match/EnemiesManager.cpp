@@ -45,9 +45,13 @@ void EnemiesManager::awake() {
     modeSolo = match && match->TwoPlayerSolo;
 }
 
-void EnemiesManager::onEnable() { Instance = this; }
+void EnemiesManager::onEnable() {
+    Instance = this;
+}
 
-void EnemiesManager::start() { numTotalEnemy = static_cast<int>(enemies.size()); }
+void EnemiesManager::start() {
+    numTotalEnemy = static_cast<int>(enemies.size());
+}
 
 void EnemiesManager::removeEnemy_(engine::Vec3 pos) {
     if (endlessMode) return;
@@ -56,8 +60,9 @@ void EnemiesManager::removeEnemy_(engine::Vec3 pos) {
     if (numTotalEnemy <= 0) {
         if (SpawnSmooth) {
             if (VikingSpawnEnemy::Instance_) {
-                const engine::Vec3 player =
-                    PlayerMovement::Instance ? PlayerMovement::Instance->transform().position() : engine::Vec3{};
+                const engine::Vec3 player = PlayerMovement::Instance
+                                                ? PlayerMovement::Instance->transform().position()
+                                                : engine::Vec3{};
                 VikingSpawnEnemy::Instance_->_GetEnemy(player);
             }
         } else if (!BadLogic::lose && !BadLogic::win) {
@@ -78,7 +83,9 @@ void EnemiesManager::removeEnemy_(engine::Vec3 pos) {
     CoinManager::UpCoin();
 }
 
-void EnemiesManager::findeEnemies() { emiesFindNew = activeEnemies(); }
+void EnemiesManager::findeEnemies() {
+    emiesFindNew = activeEnemies();
+}
 
 void EnemiesManager::deleteAllEnemy() {
     // Each death reports back through removeEnemy_, so the list is copied first.
@@ -91,7 +98,9 @@ void EnemiesManager::deleteAllEnemy() {
     }
 }
 
-bool EnemiesManager::killAllEnemy() { return BadLogic::win; }
+bool EnemiesManager::killAllEnemy() {
+    return BadLogic::win;
+}
 
 engine::Routine EnemiesManager::delayOnWin() {
     GUIScreenSpace* hud = GUIScreenSpace::Instance.get();

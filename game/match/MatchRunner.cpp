@@ -76,9 +76,9 @@ MatchResult runMatch(const MatchRunOptions& options) {
         engine::Random::seedFromTime();
     r.seed = engine::Random::currentSeed();
 
-    std::unique_ptr<engine::SettingsStore> store = options.dataDir.empty()
-                                                       ? std::make_unique<engine::SettingsStore>()
-                                                       : std::make_unique<engine::SettingsStore>(options.dataDir);
+    std::unique_ptr<engine::SettingsStore> store =
+        options.dataDir.empty() ? std::make_unique<engine::SettingsStore>()
+                                : std::make_unique<engine::SettingsStore>(options.dataDir);
     engine::SettingsStore::setInstance(store.get());
     engine::setAudioBackend(nullptr);
     engine::Input::instance().reset();
@@ -89,7 +89,8 @@ MatchResult runMatch(const MatchRunOptions& options) {
         const bool loaded = options.loadContent ? options.loadContent(engine, options.contentDir)
                                                 : loadContentFolder(engine, options.contentDir);
         std::string scene = options.scene;
-        if (scene.empty() && !engine.scenes().buildList().empty()) scene = engine.scenes().buildList().front();
+        if (scene.empty() && !engine.scenes().buildList().empty())
+            scene = engine.scenes().buildList().front();
         r.scene = scene;
         resetMatchState();
 

@@ -33,8 +33,8 @@ struct MatchRunOptions {
 };
 
 struct MatchResult {
-    bool ok = false;        ///< the scene ran (false: it could not be loaded)
-    std::string error;      ///< why not
+    bool ok = false;   ///< the scene ran (false: it could not be loaded)
+    std::string error; ///< why not
     std::string scene;
     uint64_t seed = 0;
     bool autoplay = false;
@@ -46,9 +46,9 @@ struct MatchResult {
     int blowsTaken = 0;
     int kills = 0;
     int coinsPaid = 0;
-    int coin = 0;                    ///< the stored "COIN" at the end
-    float maxAbsX = 0;               ///< farthest any rigid body got from x = 0
-    float maxAbsY = 0;               ///< and from y = 0
+    int coin = 0;      ///< the stored "COIN" at the end
+    float maxAbsX = 0; ///< farthest any rigid body got from x = 0
+    float maxAbsY = 0; ///< and from y = 0
 
     /// The result as one line of JSON (keys in a fixed order).
     std::string toJsonLine() const;

@@ -37,7 +37,9 @@ void EnemyMovement::reflect(engine::Fields& f) {
     f("blockSwitch", blockSwitch);
 }
 
-void EnemyMovement::start() { setUp(); }
+void EnemyMovement::start() {
+    setUp();
+}
 
 void EnemyMovement::setUp() {
     if (callStart) return;

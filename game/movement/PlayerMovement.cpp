@@ -22,7 +22,9 @@ void PlayerMovement::update() {
     if (MovementScript* m = movement.get()) m->setHV(in.getAxis("Horizontal"), in.getAxis("Vertical"));
 }
 
-int PlayerMovement::perHealthLeft() { return healthPlayer ? healthPlayer->perHealthLeft() : 0; }
+int PlayerMovement::perHealthLeft() {
+    return healthPlayer ? healthPlayer->perHealthLeft() : 0;
+}
 
 void PlayerMovement::resetDameHealth() {
     if (HealthScript* h = healthPlayer.get()) h->resetDame();

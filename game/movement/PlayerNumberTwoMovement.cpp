@@ -22,7 +22,9 @@ void PlayerNumberTwoMovement::update() {
     if (MovementScript* m = movement.get()) m->setHV(in.getAxis("Horizontal2"), in.getAxis("Vertical2"));
 }
 
-int PlayerNumberTwoMovement::perHealthLeft() { return healthPlayer ? healthPlayer->perHealthLeft() : 0; }
+int PlayerNumberTwoMovement::perHealthLeft() {
+    return healthPlayer ? healthPlayer->perHealthLeft() : 0;
+}
 
 void PlayerNumberTwoMovement::resetDameHealth() {
     if (HealthScript* h = healthPlayer.get()) h->resetDame();

@@ -45,7 +45,8 @@ struct CombatFixture : ::testing::Test {
     void SetUp() override {
         engine::Physics2D::resetSettings();
         std::string error;
-        ASSERT_TRUE(engine::Physics2D::loadSettingsFile(RAGFIGHT_SOURCE_DIR "/content/physics.json", error)) << error;
+        ASSERT_TRUE(engine::Physics2D::loadSettingsFile(RAGFIGHT_SOURCE_DIR "/content/physics.json", error))
+            << error;
         engine::SettingsStore::setInstance(&store);
         BadLogic::resetForTests();
         CoinManager::resetForTests();
@@ -74,7 +75,8 @@ struct CombatFixture : ::testing::Test {
     engine::Scene& scene() { return eng->activeScene(); }
 
     /// A fighter root, inactive until activate(): parts are added first so that they wake with it.
-    Fighter fighter(const std::string& side, const std::string& layer, int health = 20, engine::Vec3 at = {}) {
+    Fighter fighter(const std::string& side, const std::string& layer, int health = 20,
+                    engine::Vec3 at = {}) {
         Fighter f;
         f.root = &scene().createObject(side + "Fighter");
         f.root->setActive(false);

@@ -23,10 +23,10 @@ namespace {
 
 struct Lunges : CombatFixture {
     Fighter player, enemy;
-    SwapColorOnHit* fist = nullptr;  // the player's striking part, with a body of its own
+    SwapColorOnHit* fist = nullptr;   // the player's striking part, with a body of its own
     SwapColorOnHit* target = nullptr; // the enemy's body, carrying the reach zone
     Rigidbody2D* fistBody = nullptr;
-    BoxCollider2D* zone = nullptr;   // the enemy's reach zone "SLOWTRIGGER"
+    BoxCollider2D* zone = nullptr;    // the enemy's reach zone "SLOWTRIGGER"
     BoxCollider2D* ownZone = nullptr; // the player's own zone "SLOW_PLAYER"
 
     void SetUp() override {
@@ -76,7 +76,8 @@ struct Lunges : CombatFixture {
 TEST_F(Lunges, RatioHundredAlwaysPushesAndThirtyPushesWhenTheRollIsBelowIt) {
     build(100);
     int pushes = 0;
-    for (int i = 0; i < 100; ++i) pushes += attempt();
+    for (int i = 0; i < 100; ++i)
+        pushes += attempt();
     EXPECT_EQ(pushes, 100);
 }
 
@@ -84,11 +85,13 @@ TEST_F(Lunges, RatioThirtyFollowsTheSeededRoll) {
     build(30);
     engine::Random::seed(1234);
     int pushes = 0;
-    for (int i = 0; i < 100; ++i) pushes += attempt();
+    for (int i = 0; i < 100; ++i)
+        pushes += attempt();
 
     engine::Random::seed(1234);
     int below = 0;
-    for (int i = 0; i < 100; ++i) below += engine::Random::range(1.f, 100.f) < 30.f;
+    for (int i = 0; i < 100; ++i)
+        below += engine::Random::range(1.f, 100.f) < 30.f;
     EXPECT_EQ(pushes, below);
     EXPECT_GE(pushes, 17);
     EXPECT_LE(pushes, 42) << "about 29 in 100";
@@ -207,7 +210,8 @@ TEST_F(Lunges, SawPlaysOnceUntilItsClipEndsAndIsSilentWithSoundOff) {
     SawBladeScript* blade = engine::findObjectOfType<SawBladeScript>();
     ASSERT_NE(blade, nullptr);
     engine::Collision2D touch;
-    for (int i = 0; i < 3; ++i) blade->onCollisionEnter(touch);
+    for (int i = 0; i < 3; ++i)
+        blade->onCollisionEnter(touch);
     EXPECT_EQ(backend.startCount("saw"), 1);
     backend.update(0);
     backend.update(0.6);

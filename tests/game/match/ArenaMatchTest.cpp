@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(TenSeeds, ArenaSeed, ::testing::Range<uint64_t>(1, 11))
 
 TEST(ArenaMatch, TheBotWinsWithSomeSeeds) {
     int won = 0;
-    for (uint64_t seed : {2, 4}) won += arena(seed).outcome == "won";
+    for (uint64_t seed : {2, 4})
+        won += arena(seed).outcome == "won";
     EXPECT_GE(won, 1);
 }
 

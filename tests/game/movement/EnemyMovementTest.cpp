@@ -72,12 +72,9 @@ TEST_F(EnemySteering, EvasiveInputNegatesTheSmallerComponent) {
         bool backward, mirrored;
         Vec2 out;
     } cases[] = {
-        {{0.6f, 0.8f}, false, true, {-0.6f, 0.8f}},
-        {{0.8f, 0.6f}, false, true, {0.8f, -0.6f}},
-        {{0.6f, 0.8f}, true, true, {0.6f, -0.8f}},
-        {{0.5f, 0.5f}, false, true, {0.5f, -0.5f}},
-        {{0.6f, 0.8f}, true, false, {-0.6f, -0.8f}},
-        {{0.6f, 0.8f}, false, false, {0.6f, 0.8f}},
+        {{0.6f, 0.8f}, false, true, {-0.6f, 0.8f}},  {{0.8f, 0.6f}, false, true, {0.8f, -0.6f}},
+        {{0.6f, 0.8f}, true, true, {0.6f, -0.8f}},   {{0.5f, 0.5f}, false, true, {0.5f, -0.5f}},
+        {{0.6f, 0.8f}, true, false, {-0.6f, -0.8f}}, {{0.6f, 0.8f}, false, false, {0.6f, 0.8f}},
     };
     for (const Case& c : cases) {
         const Vec2 r = EnemyMovement::evasiveInput(c.in, c.backward, c.mirrored);
@@ -99,7 +96,8 @@ TEST_F(EnemySteering, ManoeuvreTimelineAndIgnoredRequests) {
     EXPECT_NEAR(move->v, 0.8f, 1e-5f);
 
     auto runTo = [&](double t) {
-        while (engine::Time::realtimeSinceStartup < t0 + t) eng->frame();
+        while (engine::Time::realtimeSinceStartup < t0 + t)
+            eng->frame();
     };
     runTo(0.45);
     EXPECT_TRUE(ai->moveBackward);
