@@ -93,6 +93,7 @@ private:
     ObjectHandle m_capturedWith;   ///< connected body the capture was made with
     int32_t m_worldIndex = -1;     ///< slot in the world's joint list
     bool m_broken = false;
+    bool m_warnedSelf = false;     ///< the "connected to itself" problem was logged
 };
 
 } // namespace engine

@@ -877,7 +877,9 @@ bool PhysicsWorldImpl::tryCreateJoint(Joint2D& j) {
         // A connected body that was destroyed leaves the joint tied to the world.
     }
     if (a == own->m_body) {
-        log::warn("Joint on '{}' connects its body to itself; not simulated", j.gameObject().name());
+        if (!j.m_warnedSelf)
+            log::warn("Joint on '{}' connects its body to itself; not simulated", j.gameObject().name());
+        j.m_warnedSelf = true;
         return false;
     }
     // Anchors are taken from where the objects are now, also if they were just moved from code.
