@@ -436,11 +436,11 @@ void PhysicsWorldImpl::dispatchBreaks() {
 void PhysicsWorldImpl::dispatchContacts() {
     dispatching = true;
     // Exits of pairs that ended outside a step (destroyed, disabled or deactivated colliders).
-    for (size_t i = 0; i < queuedExits.size(); ++i) {
-        QueuedExit e = queuedExits[i];
-        deliverExit(e);
+    if (!queuedExits.empty()) {
+        std::vector<QueuedExit> early;
+        early.swap(queuedExits); // handlers may queue more (delivered below)
+        for (auto& e : early) deliverExit(e);
     }
-    queuedExits.clear();
 
     int touchingNow = 0;
     const size_t n = pairs.size();
