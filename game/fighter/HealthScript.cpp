@@ -31,7 +31,9 @@ ENGINE_REGISTER_COMPONENT(HealthScript)
 
 namespace {
 engine::Color32 toBytes(engine::Color c) {
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(engine::clampf(v, 0.f, 1.f) * 255.f)); };
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(std::lround(engine::clampf(v, 0.f, 1.f) * 255.f));
+    };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 } // namespace
@@ -44,15 +46,20 @@ void HealthScript::reflect(engine::Fields& f) {
     f("progessHp", progessHp);
 }
 
-SetupScript* HealthScript::setupScript() const { return getComponent<SetupScript>(); }
+SetupScript* HealthScript::setupScript() const {
+    return getComponent<SetupScript>();
+}
 
 void HealthScript::collectParts() {
     fixedJoint2D.clear();
     hingeJoint2D.clear();
     swapColorOnHits.clear();
-    for (auto* j : getComponentsInChildren<engine::FixedJoint2D>()) fixedJoint2D.emplace_back(j);
-    for (auto* j : getComponentsInChildren<engine::HingeJoint2D>()) hingeJoint2D.emplace_back(j);
-    for (auto* s : getComponentsInChildren<SwapColorOnHit>()) swapColorOnHits.emplace_back(s);
+    for (auto* j : getComponentsInChildren<engine::FixedJoint2D>())
+        fixedJoint2D.emplace_back(j);
+    for (auto* j : getComponentsInChildren<engine::HingeJoint2D>())
+        hingeJoint2D.emplace_back(j);
+    for (auto* s : getComponentsInChildren<SwapColorOnHit>())
+        swapColorOnHits.emplace_back(s);
 }
 
 void HealthScript::awake() {
@@ -109,7 +116,9 @@ float HealthScript::healthLeft() const {
     return std::max(0.f, static_cast<float>(health - dame) / static_cast<float>(health));
 }
 
-void HealthScript::setDameAlpha() { colorDame.a = overlayAlpha(dame, health); }
+void HealthScript::setDameAlpha() {
+    colorDame.a = overlayAlpha(dame, health);
+}
 
 void HealthScript::changeHealth(int value) {
     // Damage beyond the health is still counted, without wrapping round.
@@ -224,7 +233,9 @@ engine::Routine HealthScript::delay_getEnemy() {
 
 // ---------------------------------------------------------------- revival
 
-void HealthScript::RevivePlayer() { startRoutine(delay_revivePlayer()); }
+void HealthScript::RevivePlayer() {
+    startRoutine(delay_revivePlayer());
+}
 
 engine::Routine HealthScript::delay_revivePlayer() {
     co_await engine::waitRealSeconds(0.5f);
@@ -239,7 +250,8 @@ engine::Routine HealthScript::delay_revivePlayer() {
     // The parts pass through each other while they are pulled together again. Afterwards the
     // layer gets back the setting it had, which in our layer matrix may already be "ignore".
     const int ownLayer = engine::Physics2D::nameToLayer("Player1");
-    const bool ignoredBefore = ownLayer >= 0 && engine::Physics2D::getIgnoreLayerCollision(ownLayer, ownLayer);
+    const bool ignoredBefore =
+        ownLayer >= 0 && engine::Physics2D::getIgnoreLayerCollision(ownLayer, ownLayer);
     if (ownLayer >= 0) engine::Physics2D::ignoreLayerCollision(ownLayer, ownLayer, true);
 
     resetDame();
@@ -271,7 +283,8 @@ engine::Routine HealthScript::delay_revivePlayer() {
         if (engine::Rigidbody2D* rb = part->rg2d.get()) rb->setInertia(valueInertia[i]);
     }
     inRevive = false;
-    if (GUIScreenSpace::Instance && GUIScreenSpace::Instance->GUIPlay) GUIScreenSpace::Instance->GUIPlay->setActive(true);
+    if (GUIScreenSpace::Instance && GUIScreenSpace::Instance->GUIPlay)
+        GUIScreenSpace::Instance->GUIPlay->setActive(true);
     if (MovementScript* m = movement.get()) {
         m->revivePlayer();
         m->setEnabled(true);

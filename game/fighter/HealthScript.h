@@ -46,7 +46,7 @@ public:
     bool isPlayer = false;
     engine::Ref<MovementScript> movement;
     bool deathed = false;
-    engine::Ref<engine::Transform> centerTrans;                ///< "FollowPoint" or "CenterPoint"
+    engine::Ref<engine::Transform> centerTrans;               ///< "FollowPoint" or "CenterPoint"
     std::vector<engine::Ref<engine::SpriteRenderer>> SPR_S_C; ///< the two damage overlay sprites
     engine::Color32 colorDame;
     bool endlessMode = false;

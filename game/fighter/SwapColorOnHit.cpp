@@ -51,9 +51,11 @@ void SwapColorOnHit::awake() {
 
     spr.clear();
     if (isHeadFirst)
-        for (SpriteRenderer* s : gameObject().getComponents<SpriteRenderer>()) spr.emplace_back(s);
+        for (SpriteRenderer* s : gameObject().getComponents<SpriteRenderer>())
+            spr.emplace_back(s);
     else
-        for (SpriteRenderer* s : getComponentsInChildren<SpriteRenderer>()) spr.emplace_back(s);
+        for (SpriteRenderer* s : getComponentsInChildren<SpriteRenderer>())
+            spr.emplace_back(s);
 
     setup = getComponentInParent<SetupScript>();
     rg2d = getComponent<Rigidbody2D>();
@@ -64,8 +66,11 @@ void SwapColorOnHit::awake() {
     const std::string side = setup ? setup->nameLayer_body : std::string();
     if (setup) {
         const int layer = engine::Physics2D::nameToLayer(setup->fix_nameOfLayer);
-        if (layer >= 0) gameObject().setLayer(layer);
-        else engine::log::info("{}: no physics layer named \"{}\"", gameObject().name(), setup->fix_nameOfLayer);
+        if (layer >= 0)
+            gameObject().setLayer(layer);
+        else
+            engine::log::info("{}: no physics layer named \"{}\"", gameObject().name(),
+                              setup->fix_nameOfLayer);
         tagName = side;
         timedelay = setup->timedelay;
     }
@@ -77,8 +82,10 @@ void SwapColorOnHit::awake() {
     } else if (!nameTagAttack.empty()) {
         isHit = false;
         const std::string tag = side + nameTagAttack;
-        if (engine::Physics2D::isTagDefined(tag)) gameObject().setTag(tag);
-        else engine::log::info("{}", gameObject().name());
+        if (engine::Physics2D::isTagDefined(tag))
+            gameObject().setTag(tag);
+        else
+            engine::log::info("{}", gameObject().name());
     }
 
     isPlayer = side == "Player";
@@ -117,8 +124,10 @@ void SwapColorOnHit::awake() {
     if (Rigidbody2D* rb = rg2d.get()) rb->setInertia(0.31f);
 
     const std::string& name = gameObject().name();
-    if (name == "3Quad_Leg_Left (1)") setUpShin(true);
-    else if (name == "3Quad_Leg_Right (1)") setUpShin(false);
+    if (name == "3Quad_Leg_Left (1)")
+        setUpShin(true);
+    else if (name == "3Quad_Leg_Right (1)")
+        setUpShin(false);
 
     isVibration = BadLogic::isVibration;
     fixWeapon = static_cast<bool>(pickUp);
@@ -302,7 +311,8 @@ void SwapColorOnHit::changeColorOnHit() {
 engine::Routine SwapColorOnHit::delayHit() {
     co_await engine::waitRealSeconds(timedelay / 1.5f);
     for (auto& ref : spr)
-        if (SpriteRenderer* s = ref.get(); s && !s->gameObject().compareTag("BLOCKCOLOR")) s->color = colorHitA;
+        if (SpriteRenderer* s = ref.get(); s && !s->gameObject().compareTag("BLOCKCOLOR"))
+            s->color = colorHitA;
     co_await engine::waitRealSeconds(timedelay);
     paint(colorNormal, orderLayerNormal);
 }
@@ -353,4 +363,6 @@ void SwapColorOnHit::add_froceOnDeath() {
     if (force.isFinite()) rb->addForce(force);
 }
 
-void SwapColorOnHit::Destroythisgo(float time) { engine::destroy(gameObject(), time); }
+void SwapColorOnHit::Destroythisgo(float time) {
+    engine::destroy(gameObject(), time);
+}

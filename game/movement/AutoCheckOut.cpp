@@ -4,7 +4,9 @@
 
 ENGINE_REGISTER_COMPONENT(AutoCheckOut)
 
-void AutoCheckOut::start() { setUp(); }
+void AutoCheckOut::start() {
+    setUp();
+}
 
 void AutoCheckOut::setUp() {
     _parent = transform().parent();

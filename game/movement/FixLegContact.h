@@ -9,11 +9,11 @@ class SwapColorOnHit;
 class FixLegContact : public engine::Component {
     ENGINE_COMPONENT(FixLegContact)
 public:
-    engine::Ref<SwapColorOnHit> swapMain;   ///< the left thigh
-    engine::Ref<SwapColorOnHit> swapDual;   ///< the right thigh
+    engine::Ref<SwapColorOnHit> swapMain;     ///< the left thigh
+    engine::Ref<SwapColorOnHit> swapDual;     ///< the right thigh
     engine::Ref<engine::Transform> pointMain; ///< the left thigh's "PointForce"
     engine::Ref<engine::Transform> pointDual; ///< the right thigh's "PointForce"
-    bool checking = false;                  ///< the per-frame check is on
+    bool checking = false;                    ///< the per-frame check is on
 
     /// Places the two foot markers.
     void SetOnStart() {}

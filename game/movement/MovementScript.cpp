@@ -25,7 +25,8 @@ void MovementScript::reflect(engine::Fields& f) {
 
 void MovementScript::start() {
     rigi2dAll.clear();
-    for (Rigidbody2D* rb : getComponentsInChildren<Rigidbody2D>()) rigi2dAll.emplace_back(rb);
+    for (Rigidbody2D* rb : getComponentsInChildren<Rigidbody2D>())
+        rigi2dAll.emplace_back(rb);
     enemyMovemet = getComponent<EnemyMovement>();
     delayAddForce = false;
     checkGravity();

@@ -42,9 +42,9 @@ public:
     float gravity = 1;
     bool isUp = false;
     float power = 0;
-    bool isAdded = false;       ///< steering locked after a normal push
-    float timeLockControl = 0;  ///< length of the steering lock in game seconds
-    float speedRo = 1;          ///< factor on the spin rate
+    bool isAdded = false;      ///< steering locked after a normal push
+    float timeLockControl = 0; ///< length of the steering lock in game seconds
+    float speedRo = 1;         ///< factor on the spin rate
     engine::Ref<EnemyMovement> enemyMovemet;
     bool inranger = false;      ///< steering velocity suppressed (boxer-mode enemies in range)
     float speedVelocity = 0;    ///< ramp step per frame

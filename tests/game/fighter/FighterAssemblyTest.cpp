@@ -45,7 +45,9 @@ const PartRow kRows[] = {
     {"Foot_Right", "PlayerAttack", "", 0, nullptr, nullptr},
 };
 
-BoxCollider2D* boxOf(GameObject& go) { return go.getComponent<BoxCollider2D>(); }
+BoxCollider2D* boxOf(GameObject& go) {
+    return go.getComponent<BoxCollider2D>();
+}
 
 TEST_F(Assembly, PlayerPartsTakeTheirRolesTagsLayersAndJointTuning) {
     GameObject& f = spawn("fighters/player");
@@ -83,7 +85,8 @@ TEST_F(Assembly, PlayerPartsTakeTheirRolesTagsLayersAndJointTuning) {
         if (s.fixedJoint2D) {
             EXPECT_FLOAT_EQ(s.fixedJoint2D->dampingRatio(), 1.f);
         }
-        const bool shin = std::string(row.name).ends_with(" (1)") && std::string(row.name).starts_with("3Quad");
+        const bool shin =
+            std::string(row.name).ends_with(" (1)") && std::string(row.name).starts_with("3Quad");
         EXPECT_FLOAT_EQ(s.ratioAddForceHit, shin ? 0.2f : 0.6f);
         EXPECT_FLOAT_EQ(s.ratioAddForceDame, shin ? 4.f : 7.f);
 
@@ -95,7 +98,8 @@ TEST_F(Assembly, PlayerPartsTakeTheirRolesTagsLayersAndJointTuning) {
             EXPECT_EQ(s.nameboxBoxColl, row.extraIgnores);
             BoxCollider2D* extra = boxOf(*s.boxBoxCollider);
             ASSERT_NE(extra, nullptr);
-            EXPECT_EQ(extra->attachedRigidbody(), s.rg2d.get()) << "the extra collider belongs to the part's body";
+            EXPECT_EQ(extra->attachedRigidbody(), s.rg2d.get())
+                << "the extra collider belongs to the part's body";
             EXPECT_TRUE(Physics2D::getIgnoreCollision(*extra, *boxOf(part(f, row.extraIgnores))));
         } else {
             EXPECT_FALSE(s.boxBoxCollider);
@@ -115,8 +119,8 @@ TEST_F(Assembly, PlayerPartsTakeTheirRolesTagsLayersAndJointTuning) {
         SCOPED_TRACE(side);
         GameObject& thigh = part(f, std::string("3Quad_Leg_") + side);
         EXPECT_TRUE(Physics2D::getIgnoreCollision(*boxOf(thigh), *boxOf(part(f, "1Quad_Nect (1)_2_bot"))));
-        EXPECT_TRUE(
-            Physics2D::getIgnoreCollision(*boxOf(thigh), *boxOf(part(f, std::string("3Quad_Leg_") + side + " (1)"))));
+        EXPECT_TRUE(Physics2D::getIgnoreCollision(
+            *boxOf(thigh), *boxOf(part(f, std::string("3Quad_Leg_") + side + " (1)"))));
     }
 }
 
@@ -125,7 +129,8 @@ TEST_F(Assembly, ShinsGetKneeHingesToTheirThighs) {
     struct Case {
         const char *shin, *thigh;
         float lo, hi;
-    } cases[] = {{"3Quad_Leg_Left (1)", "3Quad_Leg_Left", -10, 43}, {"3Quad_Leg_Right (1)", "3Quad_Leg_Right", -43, 10}};
+    } cases[] = {{"3Quad_Leg_Left (1)", "3Quad_Leg_Left", -10, 43},
+                 {"3Quad_Leg_Right (1)", "3Quad_Leg_Right", -43, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shin);
         GameObject& shin = part(f, c.shin);
@@ -168,7 +173,8 @@ TEST_F(Assembly, BoxerModeHalvesPowerAndSetsTheDamageRatioExceptOnShins) {
         EXPECT_TRUE(s.modeBoxer);
         EXPECT_FLOAT_EQ(s.power, editorPower * 0.5f);
         EXPECT_FLOAT_EQ(s.ratioPowerAttack, 0.3f);
-        const bool shin = std::string(row.name) == "3Quad_Leg_Left (1)" || std::string(row.name) == "3Quad_Leg_Right (1)";
+        const bool shin =
+            std::string(row.name) == "3Quad_Leg_Left (1)" || std::string(row.name) == "3Quad_Leg_Right (1)";
         EXPECT_FLOAT_EQ(s.ratioAddForceDame, shin ? 4.f : 6.f);
     }
     EXPECT_EQ(part(f, "3Quad_Leg_Left").getComponent<FixLegContact>(), nullptr);

@@ -30,9 +30,9 @@ namespace fighters {
 
 /// Every body part a fighter template must have, by its object name.
 inline const char* const kPartNames[] = {
-    "HeadPlayer",          "1Quad_Nect ",         "2Quad_NECT (2)_1_top", "1Quad_Nect (1)_2_bot",
-    "2Quad_Hand_Left",     "2Quad_Hand_Left (1)", "2Quad_Hand_Right",     "2Quad_Hand_Right(1)",
-    "3Quad_Leg_Left",      "3Quad_Leg_Left (1)",  "3Quad_Leg_Right",      "3Quad_Leg_Right (1)",
+    "HeadPlayer",      "1Quad_Nect ",         "2Quad_NECT (2)_1_top", "1Quad_Nect (1)_2_bot",
+    "2Quad_Hand_Left", "2Quad_Hand_Left (1)", "2Quad_Hand_Right",     "2Quad_Hand_Right(1)",
+    "3Quad_Leg_Left",  "3Quad_Leg_Left (1)",  "3Quad_Leg_Right",      "3Quad_Leg_Right (1)",
 };
 
 inline void resetStatics() {
@@ -54,7 +54,8 @@ struct FighterTest : ::testing::Test {
     void SetUp() override {
         resetStatics();
         std::string error;
-        ASSERT_TRUE(engine::Physics2D::loadSettingsFile((engine::contentDir() / "physics.json").string(), error))
+        ASSERT_TRUE(
+            engine::Physics2D::loadSettingsFile((engine::contentDir() / "physics.json").string(), error))
             << error;
         eng = std::make_unique<engine::Engine>();
     }

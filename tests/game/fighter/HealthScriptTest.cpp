@@ -19,7 +19,8 @@ struct Health : FighterTest {
     /// Real seconds since `t0`.
     double since(double t0) const { return Time::realtimeSinceStartup - t0; }
     void runUntil(double t0, double t) {
-        while (since(t0) < t - 1e-9) eng->frame();
+        while (since(t0) < t - 1e-9)
+            eng->frame();
     }
     static bool allJointsEnabled(HealthScript& h, bool enabled) {
         for (auto& j : h.fixedJoint2D)
@@ -33,8 +34,8 @@ struct Health : FighterTest {
 TEST(HealthOverlay, AlphaIsTheWholePerCentOfDamageScaledToAByte) {
     struct Case {
         int dame, health, alpha;
-    } cases[] = {{0, 10, 0}, {1, 10, 25}, {9, 10, 229}, {10, 10, 255}, {11, 10, 255}, {1, 3, 84},
-                 {-2, 10, 0}, {5, 0, 255}, {29, 100, 73}};
+    } cases[] = {{0, 10, 0}, {1, 10, 25}, {9, 10, 229}, {10, 10, 255}, {11, 10, 255},
+                 {1, 3, 84}, {-2, 10, 0}, {5, 0, 255},  {29, 100, 73}};
     for (const Case& c : cases)
         EXPECT_EQ(HealthScript::overlayAlpha(c.dame, c.health), c.alpha) << c.dame << "/" << c.health;
 }
@@ -53,7 +54,8 @@ TEST_F(Health, BlowsShowOnTheOverlayAndTheBarAndTheKillingBlowLeavesThemFull) {
     EXPECT_FLOAT_EQ(h.progessHp->transform().localScale().x, 1.f);
 
     h.changeHealth(1);
-    for (auto& s : h.SPR_S_C) EXPECT_NEAR(s->color.a * 255.f, 25.f, 0.01f);
+    for (auto& s : h.SPR_S_C)
+        EXPECT_NEAR(s->color.a * 255.f, 25.f, 0.01f);
     EXPECT_NEAR(h.SPR_S_C[0]->color.r, f.getComponent<SetupScript>()->colorHit.r, 0.01f);
     EXPECT_NEAR(h.progessHp->transform().localScale().x, 0.9f, 1e-5f);
     EXPECT_EQ(h.perHealthLeft(), 90);
@@ -64,7 +66,8 @@ TEST_F(Health, BlowsShowOnTheOverlayAndTheBarAndTheKillingBlowLeavesThemFull) {
     h.changeHealth(2); // a head blow on 9 damage
     EXPECT_TRUE(h.deathed);
     EXPECT_EQ(h.dame, 11) << "damage beyond the health is still counted";
-    for (auto& s : h.SPR_S_C) EXPECT_NEAR(s->color.a * 255.f, 255.f, 0.01f);
+    for (auto& s : h.SPR_S_C)
+        EXPECT_NEAR(s->color.a * 255.f, 255.f, 0.01f);
     EXPECT_FLOAT_EQ(h.progessHp->transform().localScale().x, 0.f);
 }
 
@@ -99,7 +102,8 @@ TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
         float sum = 0;
         for (auto& j : h.fixedJoint2D)
             if (j && j->connectedBody())
-                sum += Vec2::distance(j->transform().position().xy(), j->connectedBody()->transform().position().xy());
+                sum += Vec2::distance(j->transform().position().xy(),
+                                      j->connectedBody()->transform().position().xy());
         return sum;
     };
     const float spreadAlive = spread();
@@ -122,13 +126,16 @@ TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
         s += burst.played ? "B" : "-";
         s += allJointsEnabled(h, true) ? "J" : "-";
         bool fixedOff = true;
-        for (auto& j : h.fixedJoint2D) fixedOff &= !j->enabled();
+        for (auto& j : h.fixedJoint2D)
+            fixedOff &= !j->enabled();
         bool hingeOff = true;
-        for (auto& j : h.hingeJoint2D) hingeOff &= !j->enabled();
+        for (auto& j : h.hingeJoint2D)
+            hingeOff &= !j->enabled();
         s += fixedOff ? "F" : "-";
         s += hingeOff ? "H" : "-";
         bool apart = true;
-        for (auto& p : h.swapColorOnHits) apart &= p->transform().parent() == nullptr && !p->enabled() && p->blockdame_death;
+        for (auto& p : h.swapColorOnHits)
+            apart &= p->transform().parent() == nullptr && !p->enabled() && p->blockdame_death;
         s += apart ? "P" : "-";
         log.push_back(s);
     }
@@ -152,9 +159,11 @@ TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
     }
     EXPECT_FALSE(root);
     EXPECT_NEAR(Time::time - deathTime, 4.0, 0.05) << "the root goes after 4 game seconds";
-    for (auto& p : parts) EXPECT_TRUE(p) << "each part's own 4 seconds started with the sequence's last step";
+    for (auto& p : parts)
+        EXPECT_TRUE(p) << "each part's own 4 seconds started with the sequence's last step";
     eng->stepFrames(6);
-    for (auto& p : parts) EXPECT_FALSE(p);
+    for (auto& p : parts)
+        EXPECT_FALSE(p);
 }
 
 TEST_F(Health, AnEndlessEnemyCallsTheNextOneAndIsClearedSooner) {
@@ -254,7 +263,8 @@ TEST_F(Health, RevivalHoldsTheFighterAtTheOriginAndGivesControlBackAfterSixAndTh
     EXPECT_TRUE(Physics2D::getIgnoreLayerCollision(own, own));
     EXPECT_EQ(centre.parent(), &f.transform());
     EXPECT_NEAR(centre.localPosition().y, -2.71f, 1e-5f);
-    for (auto& p : h.swapColorOnHits) EXPECT_NEAR(p->rg2d->inertia(), 1.f, 1e-4f);
+    for (auto& p : h.swapColorOnHits)
+        EXPECT_NEAR(p->rg2d->inertia(), 1.f, 1e-4f);
 
     runUntil(t0, 3.0);
     EXPECT_NEAR(f.transform().position().x, 0, 1e-3f) << "held at the origin";

@@ -44,7 +44,8 @@ TEST_F(Sandbox, AMinuteOfGameTimeLeavesEveryFighterJoinedAndStanding) {
             EXPECT_TRUE(j->enabled());
             EXPECT_LT(anchorGap(*j), 0.15f) << j->gameObject().name();
         }
-        for (auto& j : h->hingeJoint2D) EXPECT_LT(anchorGap(*j), 0.15f) << j->gameObject().name();
+        for (auto& j : h->hingeJoint2D)
+            EXPECT_LT(anchorGap(*j), 0.15f) << j->gameObject().name();
         for (const char* foot : {"Foot_Left", "Foot_Right"}) {
             const float y = h->transform().find(foot)->position().y;
             EXPECT_GT(y, floorTop - 0.1f) << foot;

@@ -60,7 +60,10 @@ struct Parts : FighterTest {
         };
         fist = &makePart("Fist", {-2, 0});
         fist->nameTagAttack = "Attack";
-        eng->activeScene().createObject("PointForce", &fist->transform()).transform().setLocalPosition({0, 0.5f, 0});
+        eng->activeScene()
+            .createObject("PointForce", &fist->transform())
+            .transform()
+            .setLocalPosition({0, 0.5f, 0});
         limb = &makePart("Limb", {-1, 0});
         limb->nameTag = limbTag;
         limb->isLeg = true;
@@ -104,7 +107,8 @@ TEST_F(Parts, APartPushDragsTheLinkedStrikingPartAndThenCoolsDown) {
         limb->add_froce_fixStay({0, -1}, 1);
         limb->add_froce_fixStay({0, -1}, 1);
         eng->frame();
-        EXPECT_NEAR(vel(limb).y, -2 * BadLogic::ranger * 100 / 60.f, 1e-3f) << "the stay push has no cool-down";
+        EXPECT_NEAR(vel(limb).y, -2 * BadLogic::ranger * 100 / 60.f, 1e-3f)
+            << "the stay push has no cool-down";
         eng->destroy(*root);
         eng->frame();
     }
@@ -165,14 +169,18 @@ TEST_F(Parts, TheFlashRunsThroughBothColoursAndBackSparingBlockColourSprites) {
     limb->changeColorOnHit();
     EXPECT_EQ(limbSprite->color, (Color{1, 0, 0, 1}));
     EXPECT_EQ(limbSprite->sortingOrder, 1);
-    while (Time::realtimeSinceStartup - t0 < 0.18) eng->frame();
+    while (Time::realtimeSinceStartup - t0 < 0.18)
+        eng->frame();
     EXPECT_EQ(limbSprite->color, (Color{1, 0, 0, 1}));
-    while (Time::realtimeSinceStartup - t0 < 0.22) eng->frame();
+    while (Time::realtimeSinceStartup - t0 < 0.22)
+        eng->frame();
     EXPECT_EQ(limbSprite->color, (Color{1, 1, 0, 1})) << "second colour after timedelay / 1.5";
     EXPECT_EQ(limbSprite->sortingOrder, 1);
-    while (Time::realtimeSinceStartup - t0 < 0.48) eng->frame();
+    while (Time::realtimeSinceStartup - t0 < 0.48)
+        eng->frame();
     EXPECT_EQ(limbSprite->color, (Color{1, 1, 0, 1}));
-    while (Time::realtimeSinceStartup - t0 < 0.55) eng->frame();
+    while (Time::realtimeSinceStartup - t0 < 0.55)
+        eng->frame();
     EXPECT_EQ(limbSprite->color, (Color{0.1f, 0.1f, 0.1f, 1}));
     EXPECT_EQ(limbSprite->sortingOrder, 0);
     EXPECT_EQ(blockSprite->color, (Color{0, 0, 1, 1}));
@@ -183,10 +191,12 @@ TEST_F(Parts, TheContactLockIsNotExtendedAndTheDeathLockHoldsUntilRevival) {
     build("Player");
     const double t0 = Time::realtimeSinceStartup;
     limb->BlockDame_();
-    while (Time::realtimeSinceStartup - t0 < 0.2) eng->frame();
+    while (Time::realtimeSinceStartup - t0 < 0.2)
+        eng->frame();
     limb->BlockDame_();
     EXPECT_TRUE(limb->blockdame);
-    while (Time::realtimeSinceStartup - t0 < 0.27) eng->frame();
+    while (Time::realtimeSinceStartup - t0 < 0.27)
+        eng->frame();
     EXPECT_FALSE(limb->blockdame) << "the second lock did not extend the first";
 
     chest->BlockDame_();

@@ -1,9 +1,9 @@
+#include "game/movement/MovementScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/match/GUIManager.h"
-#include "game/movement/MovementScript.h"
 #include "game/state/BadLogic.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,8 @@ struct Movement : ::testing::Test {
 
     /// Runs frames until the clock has reached `t` real seconds after `t0`.
     void runUntil(double t0, double t) {
-        while (Time::realtimeSinceStartup < t0 + t - 1e-9) eng->frame();
+        while (Time::realtimeSinceStartup < t0 + t - 1e-9)
+            eng->frame();
     }
 };
 
