@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/match/GUIManager.h"
 #include "game/movement/EnemyMovement.h"
@@ -47,7 +48,15 @@ void MovementScript::update() {
     if (!rb) return;
 
     angleTemp = std::atan2(v, h) * 57.29578f;
-    rb->moveRotation(rb->rotation() + angleTemp * engine::Time::deltaTime * speedRo);
+    // Frames and physics steps do not line up (60 frames, 50 steps a second): a rotation move
+    // asked for in a frame that no step follows would be replaced by the next frame's. Turns
+    // asked for since the last step add up instead, so the body turns angle × frame time each
+    // frame whatever the step rate.
+    const int64_t step = engine::PhysicsWorld::of(*gameObject().scene()).stepCount();
+    const float turn = angleTemp * engine::Time::deltaTime * speedRo;
+    spinTarget = step == spinStep ? spinTarget + turn : rb->rotation() + turn;
+    spinStep = step;
+    rb->moveRotation(spinTarget);
 
     if (speedTemp < moveSpeed) speedTemp += speedVelocity;
 

@@ -54,6 +54,9 @@ public:
     bool delayAddForce = false; ///< normal-push cool-down running
 
 private:
+    float spinTarget = 0;  ///< rotation asked for since the last physics step
+    int64_t spinStep = -1; ///< physics step count when it was asked for
+
     engine::Routine _delayAddForce();
     engine::Routine delayAdded();
     engine::Routine delay_addForceFixAI();

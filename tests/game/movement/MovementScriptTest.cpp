@@ -77,6 +77,16 @@ TEST_F(Movement, SpinFollowsTheInputAngle) {
     }
 }
 
+TEST_F(Movement, SpinRateHoldsWhenFramesAndPhysicsStepsDoNotLineUp) {
+    Time::fixedDeltaTime = 0.02f; // 50 steps a second against 60 frames
+    MovementScript& m = makeFighter();
+    m.setHV(-1, 0);
+    eng->stepFrames(6);
+    const float before = main->rotation();
+    eng->stepFrames(60);
+    EXPECT_NEAR(main->rotation() - before, 180.f, 4.f) << "straight left spins at 180 degrees a second";
+}
+
 TEST_F(Movement, RampGrowsByTheGameSpeedAndMayPassTheCapByLessThanAStep) {
     MovementScript& m = makeFighter({0, -5}, 0.35f);
     EXPECT_FLOAT_EQ(m.speedVelocity, 0.1f) << "no stored game speed means 0.1";
