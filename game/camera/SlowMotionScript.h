@@ -12,6 +12,8 @@ public:
     /// Stretches the running slow motion for a death.
     void _slowOnDeath() { ++deathCalls; }
 
+    bool camstart = false; ///< the opening camera zoom is running
+
     int hitCalls = 0;   ///< hit slow motions asked for
     int deathCalls = 0; ///< death slow motions asked for
 };

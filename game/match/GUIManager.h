@@ -19,4 +19,10 @@ public:
     int loseCalls = 0; ///< how often the match was reported lost
     /// The level is won: freeze the match, judge the missions and open the end panel.
     void OnCompleted() { ++completedCalls; }
+    /// The countdown is over: the fight begins.
+    void offReady() { ++offReadyCalls; }
+    int offReadyCalls = 0;
+    /// The pause button was pressed.
+    void click_Pause() { ++pauseCalls; }
+    int pauseCalls = 0;
 };

@@ -215,7 +215,7 @@ TEST_F(Health, InATwoPlayerMatchThePlayerSidesDeathAnnouncesPlayerOne) {
     GameObject& f = spawn("fighters/player");
     eng->frame();
     f.getComponent<HealthScript>()->death();
-    EXPECT_EQ(hud.resultText, "PLAYER 1 WIN!");
+    EXPECT_EQ(hud.resultText, "Player 1 win !");
 }
 
 TEST_F(Health, APlayerDeathAfterTheWinIsNoLossButStillFallsApart) {

@@ -1,0 +1,103 @@
+#include "game/match/GUIScreenSpace.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/camera/SlowMotionScript.h"
+#include "game/match/CountdownReadyEffect.h"
+#include "game/match/GUIManager.h"
+#include "game/state/BadLogic.h"
+#include "game/state/CoinManager.h"
+
+#include <string>
+
+ENGINE_REGISTER_COMPONENT(GUIScreenSpace)
+
+void GUIScreenSpace::reflect(engine::Fields& f) {
+    f("txtTime", txtTime);
+    f("txtCoin", txtCoin);
+    f("countdownready", countdownready);
+    f("panelWin_Lose", panelWin_Lose);
+    f("GUIPlay", GUIPlay);
+    f("btnPause", btnPause);
+    f("CanvasPlayerSecond", CanvasPlayerSecond);
+    f("canvasJoyLeft", canvasJoyLeft);
+    f("canvasJoyRight", canvasJoyRight);
+    f.handler("clickPause", &GUIScreenSpace::clickPause);
+    f.handler("startCountReady", &GUIScreenSpace::startCountReady);
+}
+
+void GUIScreenSpace::awake() {
+    if (!Instance) Instance = this;
+    timer = 0;
+    setCoin(CoinManager::coin);
+    if (GUIPlay) GUIPlay->setActive(false);
+    twoPlayer = static_cast<bool>(CanvasPlayerSecond);
+    if (btnPause) btnPause->setActive(false);
+}
+
+void GUIScreenSpace::start() {
+    endLessMode = GUIManager::Instance && GUIManager::Instance->EndlessMode;
+    if (endLessMode) {
+        if (txtCoin) txtCoin->gameObject().setActive(false);
+        if (engine::Transform* t = transform().find("GUIPlay/txtTitle")) txtTitleTime = t->gameObject().getComponent<engine::Text>();
+        if (txtTitleTime) txtTitleTime->text = "kill :";
+    }
+    if (twoPlayer && CanvasPlayerSecond) CanvasPlayerSecond->setActive(false);
+}
+
+void GUIScreenSpace::update() {
+    if (endLessMode || BadLogic::win || BadLogic::lose || BadLogic::pause) return;
+    timer += engine::Time::deltaTime;
+    setTextTime(static_cast<int>(timer));
+}
+
+void GUIScreenSpace::setTextTime(int value) {
+    if (txtTime) txtTime->text = " " + std::to_string(value);
+}
+
+void GUIScreenSpace::setCoin(int value) {
+    if (txtCoin) txtCoin->text = std::to_string(value);
+}
+
+void GUIScreenSpace::setTextOnWin_Lose(std::string text) {
+    resultText = text;
+    if (panelWin_Lose) {
+        panelWin_Lose->gameObject().setActive(true);
+        panelWin_Lose->setText(std::move(text));
+    }
+}
+
+void GUIScreenSpace::startCountReady() {
+    if (countdownready) countdownready->gameObject().setActive(true);
+    if (GUIPlay) GUIPlay->setActive(true);
+    if (twoPlayer && CanvasPlayerSecond) CanvasPlayerSecond->setActive(true);
+    startRoutine(delayCountdown());
+}
+
+engine::Routine GUIScreenSpace::delayCountdown() {
+    for (const char* step : {"3", "2", "1", "GO!"}) {
+        if (countdownready) countdownready->setText(step);
+        co_await engine::waitRealSeconds(1);
+    }
+    // The fight music starts here once the music manager exists.
+    if (SlowMotionScript::Instance) SlowMotionScript::Instance->camstart = false;
+    if (countdownready) {
+        if (countdownready->txtNumber) countdownready->txtNumber->gameObject().setActive(false);
+        countdownready->gameObject().setActive(false);
+    }
+    if (GUIManager::Instance) GUIManager::Instance->offReady();
+    if (btnPause) btnPause->setActive(true);
+}
+
+void GUIScreenSpace::clickPause() {
+    if (GUIManager::Instance) GUIManager::Instance->click_Pause();
+}
+
+void GUIScreenSpace::changeToLeft(bool state) {
+    if (!canvasJoyLeft) return;
+    canvasJoyLeft->setActive(state);
+    if (canvasJoyRight) canvasJoyRight->setActive(!state);
+}
