@@ -70,16 +70,16 @@ AudioClipPtr loadClipFile(const std::filesystem::path& path, const std::string& 
     int channels = 0;
 
     if (isWav(path)) {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wavSpec{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+        if (!SDL_LoadWAV(file.c_str(), &wavSpec, &buffer, &length)) {
             error = where(path) + "not a readable WAV file (" + SDL_GetError() + ")";
             return nullptr;
         }
-        channels = spec.channels >= 2 ? 2 : 1;
+        channels = wavSpec.channels >= 2 ? 2 : 1;
         std::string problem;
-        samples = sdlaudio::toFloat(spec.format, spec.channels, spec.freq, buffer, length, channels,
+        samples = sdlaudio::toFloat(wavSpec.format, wavSpec.channels, wavSpec.freq, buffer, length, channels,
                                     AudioClip::kSampleRate, problem);
         SDL_FreeWAV(buffer);
         if (!problem.empty()) {
