@@ -31,15 +31,21 @@ struct PartSpec {
     int hinge; // 0 weld, 1 left knee, 2 right knee
 };
 const PartSpec kParts[] = {
-    {{0, 0}, {0.5f, 0.8f}, -1, 0},        {{0, 0.8f}, {0.5f, 0.8f}, 0, 0},     {{0, 1.35f}, {0.2f, 0.3f}, 1, 0},
-    {{0, 1.8f}, {0.6f, 0.6f}, 2, 0},      {{-0.55f, 0.9f}, {0.6f, 0.2f}, 1, 0}, {{-1.15f, 0.9f}, {0.6f, 0.2f}, 4, 0},
-    {{-1.55f, 0.9f}, {0.2f, 0.2f}, 5, 0}, {{0.55f, 0.9f}, {0.6f, 0.2f}, 1, 0},  {{1.15f, 0.9f}, {0.6f, 0.2f}, 7, 0},
-    {{1.55f, 0.9f}, {0.2f, 0.2f}, 8, 0},  {{-0.15f, -0.8f}, {0.2f, 0.8f}, 0, 0}, {{-0.15f, -1.6f}, {0.2f, 0.8f}, 10, 1},
+    {{0, 0}, {0.5f, 0.8f}, -1, 0},         {{0, 0.8f}, {0.5f, 0.8f}, 0, 0},
+    {{0, 1.35f}, {0.2f, 0.3f}, 1, 0},      {{0, 1.8f}, {0.6f, 0.6f}, 2, 0},
+    {{-0.55f, 0.9f}, {0.6f, 0.2f}, 1, 0},  {{-1.15f, 0.9f}, {0.6f, 0.2f}, 4, 0},
+    {{-1.55f, 0.9f}, {0.2f, 0.2f}, 5, 0},  {{0.55f, 0.9f}, {0.6f, 0.2f}, 1, 0},
+    {{1.15f, 0.9f}, {0.6f, 0.2f}, 7, 0},   {{1.55f, 0.9f}, {0.2f, 0.2f}, 8, 0},
+    {{-0.15f, -0.8f}, {0.2f, 0.8f}, 0, 0}, {{-0.15f, -1.6f}, {0.2f, 0.8f}, 10, 1},
     {{0.15f, -0.8f}, {0.2f, 0.8f}, 0, 0},  {{0.15f, -1.6f}, {0.2f, 0.8f}, 12, 2},
 };
 constexpr float kDensity = 4.f;
-Vec2 ragdollOrigin(int i) { return {float(i) * 4.f - 18.f, 2.f}; }
-float weldHz(size_t i) { return i % 3 == 0 ? 6.f : 0.f; }
+Vec2 ragdollOrigin(int i) {
+    return {float(i) * 4.f - 18.f, 2.f};
+}
+float weldHz(size_t i) {
+    return i % 3 == 0 ? 6.f : 0.f;
+}
 
 class NoopContacts : public Component {
     ENGINE_COMPONENT(NoopContacts)
@@ -151,11 +157,14 @@ void BM_EngineWorld(benchmark::State& st) {
         buildEngineScene(eng->activeScene());
         PhysicsWorld& w = PhysicsWorld::of(eng->activeScene());
         st.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) w.fixedStep(kDt);
+        for (int i = 0; i < kSteps; ++i)
+            w.fixedStep(kDt);
         st.PauseTiming();
         awake = 0;
-        for (auto* b : eng->findObjectsOfType<Rigidbody2D>()) awake += b->isAwake();
-        for (auto* c : eng->findObjectsOfType<NoopContacts>()) contacts += c->n;
+        for (auto* b : eng->findObjectsOfType<Rigidbody2D>())
+            awake += b->isAwake();
+        for (auto* c : eng->findObjectsOfType<NoopContacts>())
+            contacts += c->n;
         eng.reset();
         st.ResumeTiming();
     }
@@ -170,10 +179,12 @@ void BM_RawBox2D(benchmark::State& st) {
         auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
         buildRawWorld(*world);
         st.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) world->Step(kDt, 8, 3);
+        for (int i = 0; i < kSteps; ++i)
+            world->Step(kDt, 8, 3);
         st.PauseTiming();
         awake = 0;
-        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake();
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+            awake += b->IsAwake();
         world.reset();
         st.ResumeTiming();
     }

@@ -62,9 +62,13 @@ bool Collider2D::isTouching(const Collider2D& other) const {
     return false;
 }
 
-bool Collider2D::overlapPoint(Vec2 p) const { return m_fixture && m_fixture->TestPoint(toB2(p)); }
+bool Collider2D::overlapPoint(Vec2 p) const {
+    return m_fixture && m_fixture->TestPoint(toB2(p));
+}
 
-int Collider2D::layer() const { return hasGameObject() ? gameObject().layer() : 0; }
+int Collider2D::layer() const {
+    return hasGameObject() ? gameObject().layer() : 0;
+}
 
 void Collider2D::onEnable() {
     if (!gameObject().scene()) return;

@@ -71,12 +71,12 @@ private:
     // Runtime (not copied).
     PhysicsWorld* m_world = nullptr;
     b2Fixture* m_fixture = nullptr;
-    b2Body* m_ownStatic = nullptr;     ///< the static body of a collider without a Rigidbody2D
+    b2Body* m_ownStatic = nullptr; ///< the static body of a collider without a Rigidbody2D
     Rigidbody2D* m_attached = nullptr;
-    int32_t m_worldIndex = -1;         ///< slot in the world's collider list
-    uint32_t m_shapeVersion = 0;       ///< transform version the shape was built from (child colliders)
-    int m_layer = 0;                   ///< cached object layer for the contact filter
-    uint64_t m_poseSig = ~0ull;        ///< transform versions up the chain when the static body last moved
+    int32_t m_worldIndex = -1;   ///< slot in the world's collider list
+    uint32_t m_shapeVersion = 0; ///< transform version the shape was built from (child colliders)
+    int m_layer = 0;             ///< cached object layer for the contact filter
+    uint64_t m_poseSig = ~0ull;  ///< transform versions up the chain when the static body last moved
 };
 
 } // namespace engine

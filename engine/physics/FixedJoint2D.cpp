@@ -19,7 +19,8 @@ void FixedJoint2D::reflect(Fields& f) {
 
 void FixedJoint2D::setFrequency(float hz) {
     if (!(hz >= 0) || !std::isfinite(hz)) {
-        log::warn("FixedJoint2D on '{}': frequency {} must be zero or positive; ignored", gameObject().name(), hz);
+        log::warn("FixedJoint2D on '{}': frequency {} must be zero or positive; ignored", gameObject().name(),
+                  hz);
         return;
     }
     m_frequency = hz;
@@ -28,14 +29,17 @@ void FixedJoint2D::setFrequency(float hz) {
 
 void FixedJoint2D::setDampingRatio(float r) {
     if (!(r >= 0) || !std::isfinite(r)) {
-        log::warn("FixedJoint2D on '{}': damping ratio {} must be zero or positive; ignored", gameObject().name(), r);
+        log::warn("FixedJoint2D on '{}': damping ratio {} must be zero or positive; ignored",
+                  gameObject().name(), r);
         return;
     }
     m_dampingRatio = r;
     refreshSpring();
 }
 
-float FixedJoint2D::referenceAngle() const { return m_referenceAngle * kRad2Deg; }
+float FixedJoint2D::referenceAngle() const {
+    return m_referenceAngle * kRad2Deg;
+}
 
 void FixedJoint2D::refreshSpring() {
     if (!isSimulated()) return;

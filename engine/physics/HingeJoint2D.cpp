@@ -22,7 +22,9 @@ void HingeJoint2D::reflect(Fields& f) {
 }
 
 namespace {
-b2RevoluteJoint* revolute(b2Joint* j) { return static_cast<b2RevoluteJoint*>(j); }
+b2RevoluteJoint* revolute(b2Joint* j) {
+    return static_cast<b2RevoluteJoint*>(j);
+}
 } // namespace
 
 void HingeJoint2D::setUseLimits(bool u) {
@@ -32,7 +34,8 @@ void HingeJoint2D::setUseLimits(bool u) {
 
 void HingeJoint2D::setLimits(JointAngleLimits2D l) {
     if (!std::isfinite(l.min) || !std::isfinite(l.max) || l.min > l.max) {
-        log::warn("HingeJoint2D on '{}': limits {}..{} need min <= max; ignored", gameObject().name(), l.min, l.max);
+        log::warn("HingeJoint2D on '{}': limits {}..{} need min <= max; ignored", gameObject().name(), l.min,
+                  l.max);
         return;
     }
     m_limits = l;
@@ -60,7 +63,9 @@ float HingeJoint2D::jointSpeed() const {
     return isSimulated() ? revolute(m_jointForSubclass())->GetJointSpeed() * kRad2Deg : 0.f;
 }
 
-float HingeJoint2D::referenceAngle() const { return m_referenceAngle * kRad2Deg; }
+float HingeJoint2D::referenceAngle() const {
+    return m_referenceAngle * kRad2Deg;
+}
 
 b2Joint* HingeJoint2D::createJoint(PhysicsWorld& w, b2Body* a, b2Body* b) {
     b2RevoluteJointDef d;

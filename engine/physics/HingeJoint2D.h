@@ -12,7 +12,7 @@ struct JointAngleLimits2D {
 };
 
 struct JointMotor2D {
-    float motorSpeed = 0;       ///< degrees/s
+    float motorSpeed = 0; ///< degrees/s
     float maxMotorTorque = 10000;
 };
 

@@ -87,7 +87,9 @@ float Joint2D::reactionTorque() const {
     return m_joint->GetReactionTorque(1.f / Time::fixedDeltaTime);
 }
 
-Rigidbody2D* Joint2D::attachedRigidbody() const { return hasGameObject() ? getComponent<Rigidbody2D>() : nullptr; }
+Rigidbody2D* Joint2D::attachedRigidbody() const {
+    return hasGameObject() ? getComponent<Rigidbody2D>() : nullptr;
+}
 
 void Joint2D::onEnable() {
     if (!gameObject().scene()) return;

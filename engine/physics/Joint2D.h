@@ -90,10 +90,10 @@ private:
 
     PhysicsWorld* m_world = nullptr;
     b2Joint* m_joint = nullptr;
-    ObjectHandle m_capturedWith;   ///< connected body the capture was made with
-    int32_t m_worldIndex = -1;     ///< slot in the world's joint list
+    ObjectHandle m_capturedWith; ///< connected body the capture was made with
+    int32_t m_worldIndex = -1;   ///< slot in the world's joint list
     bool m_broken = false;
-    bool m_warnedSelf = false;     ///< the "connected to itself" problem was logged
+    bool m_warnedSelf = false; ///< the "connected to itself" problem was logged
 };
 
 } // namespace engine

@@ -19,7 +19,8 @@ PhysicsSettings::PhysicsSettings() {
     layerNames[2] = "Ignore Raycast";
     layerNames[4] = "Water";
     layerNames[5] = "UI";
-    for (uint32_t& m : collisionMask) m = 0xFFFFFFFFu;
+    for (uint32_t& m : collisionMask)
+        m = 0xFFFFFFFFu;
     tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
 }
 
@@ -39,7 +40,9 @@ IgnoredPairs& IgnoredPairs::current() {
 }
 
 namespace {
-bool validLayer(int l) { return l >= 0 && l < Physics2D::kMaxLayers; }
+bool validLayer(int l) {
+    return l >= 0 && l < Physics2D::kMaxLayers;
+}
 
 void worldsLayersChanged(int a, int b);
 void worldsPairChanged(Collider2D& a, Collider2D& b);
@@ -95,7 +98,9 @@ bool Physics2D::getIgnoreCollision(const Collider2D& a, const Collider2D& b) {
     return IgnoredPairs::current().pairs.count(IgnoredPairs::key(a.instanceId(), b.instanceId())) > 0;
 }
 
-Vec2 Physics2D::gravity() { return PhysicsSettings::current().gravity; }
+Vec2 Physics2D::gravity() {
+    return PhysicsSettings::current().gravity;
+}
 
 void Physics2D::setGravity(Vec2 g) {
     if (!g.isFinite()) {
@@ -105,10 +110,16 @@ void Physics2D::setGravity(Vec2 g) {
     PhysicsSettings::current().gravity = g;
 }
 
-int Physics2D::velocityIterations() { return PhysicsSettings::current().velocityIterations; }
-int Physics2D::positionIterations() { return PhysicsSettings::current().positionIterations; }
+int Physics2D::velocityIterations() {
+    return PhysicsSettings::current().velocityIterations;
+}
+int Physics2D::positionIterations() {
+    return PhysicsSettings::current().positionIterations;
+}
 
-const std::vector<std::string>& Physics2D::tags() { return PhysicsSettings::current().tags; }
+const std::vector<std::string>& Physics2D::tags() {
+    return PhysicsSettings::current().tags;
+}
 
 bool Physics2D::isTagDefined(const std::string& tag) {
     const auto& t = PhysicsSettings::current().tags;
@@ -134,8 +145,8 @@ bool readIterations(const nlohmann::json& doc, const char* key, int& out, std::s
 bool Physics2D::loadSettings(const nlohmann::json& doc, std::string& error) {
     if (!doc.is_object()) return fail(error, "", "must be an object");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        static const char* known[] = {"layers", "ignore", "tags", "gravity", "velocityIterations",
-                                      "positionIterations"};
+        static const char* known[] = {
+            "layers", "ignore", "tags", "gravity", "velocityIterations", "positionIterations"};
         if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
             return fail(error, (nlohmann::json::json_pointer() / it.key()).to_string(), "unknown setting");
     }
@@ -143,14 +154,16 @@ bool Physics2D::loadSettings(const nlohmann::json& doc, std::string& error) {
     if (auto it = doc.find("layers"); it != doc.end()) {
         if (!it->is_array()) return fail(error, "/layers", "must be an array of layer names");
         if (it->size() > size_t(kMaxLayers)) return fail(error, "/layers", "at most 32 layers");
-        for (auto& n : next.layerNames) n.clear();
+        for (auto& n : next.layerNames)
+            n.clear();
         for (size_t i = 0; i < it->size(); ++i) {
             const auto& v = (*it)[i];
             const std::string ptr = "/layers/" + std::to_string(i);
             if (!v.is_string()) return fail(error, ptr, "must be a string (\"\" for an unused layer)");
             const std::string name = v.get<std::string>();
             for (size_t j = 0; j < i && !name.empty(); ++j)
-                if (next.layerNames[j] == name) return fail(error, ptr, "duplicate layer name '" + name + "'");
+                if (next.layerNames[j] == name)
+                    return fail(error, ptr, "duplicate layer name '" + name + "'");
             next.layerNames[i] = name;
         }
     }
@@ -179,9 +192,11 @@ bool Physics2D::loadSettings(const nlohmann::json& doc, std::string& error) {
         for (size_t i = 0; i < it->size(); ++i) {
             const auto& v = (*it)[i];
             const std::string ptr = "/tags/" + std::to_string(i);
-            if (!v.is_string() || v.get<std::string>().empty()) return fail(error, ptr, "must be a non-empty string");
+            if (!v.is_string() || v.get<std::string>().empty())
+                return fail(error, ptr, "must be a non-empty string");
             const std::string name = v.get<std::string>();
-            if (std::find(next.tags.begin(), next.tags.end(), name) == next.tags.end()) next.tags.push_back(name);
+            if (std::find(next.tags.begin(), next.tags.end(), name) == next.tags.end())
+                next.tags.push_back(name);
         }
     }
     if (auto it = doc.find("gravity"); it != doc.end()) {
@@ -195,7 +210,8 @@ bool Physics2D::loadSettings(const nlohmann::json& doc, std::string& error) {
 
     PhysicsSettings& cur = PhysicsSettings::current();
     uint32_t changed[32];
-    for (int i = 0; i < kMaxLayers; ++i) changed[i] = cur.collisionMask[i] ^ next.collisionMask[i];
+    for (int i = 0; i < kMaxLayers; ++i)
+        changed[i] = cur.collisionMask[i] ^ next.collisionMask[i];
     cur = std::move(next);
     for (int a = 0; a < kMaxLayers; ++a)
         for (int b = a; b < kMaxLayers; ++b)
@@ -225,15 +241,18 @@ bool Physics2D::loadSettingsFile(const std::string& path, std::string& error) {
 void Physics2D::resetSettings() {
     PhysicsSettings::current() = PhysicsSettings();
     IgnoredPairs::current().pairs.clear();
-    for (PhysicsWorld* w : liveWorlds()) w->refilterAll();
+    for (PhysicsWorld* w : liveWorlds())
+        w->refilterAll();
 }
 
 namespace {
 void worldsLayersChanged(int a, int b) {
-    for (PhysicsWorld* w : liveWorlds()) w->refilterLayers(a, b);
+    for (PhysicsWorld* w : liveWorlds())
+        w->refilterLayers(a, b);
 }
 void worldsPairChanged(Collider2D& a, Collider2D& b) {
-    for (PhysicsWorld* w : liveWorlds()) w->refilterPair(a, b);
+    for (PhysicsWorld* w : liveWorlds())
+        w->refilterPair(a, b);
 }
 } // namespace
 

@@ -25,7 +25,8 @@ Collider2D* colliderOf(const b2Fixture* f) {
 
 int depthOf(const Transform& t) {
     int d = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        ++d;
     return d;
 }
 
@@ -33,7 +34,8 @@ int depthOf(const Transform& t) {
 /// version by one); a re-parent is reported separately (onTransformParentChanged).
 uint64_t poseSig(const Transform& t) {
     uint64_t s = 0;
-    for (const Transform* p = &t; p; p = p->parent()) s += p->version();
+    for (const Transform* p = &t; p; p = p->parent())
+        s += p->version();
     return s;
 }
 
@@ -46,23 +48,33 @@ float wrapPi(float a) {
 
 // ================================================================ PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<PhysicsWorldImpl>(*this)) { liveWorlds().push_back(this); }
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<PhysicsWorldImpl>(*this)) {
+    liveWorlds().push_back(this);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     std::erase(liveWorlds(), this);
     m_impl.reset();
 }
 
-PhysicsWorld& PhysicsWorld::of(Scene& scene) { return scene.getOrCreateExtension<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+    return scene.getOrCreateExtension<PhysicsWorld>();
+}
 
 void PhysicsWorld::fixedStep(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
     m_impl->step(dt);
 }
 
-int64_t PhysicsWorld::stepCount() const { return m_impl->steps; }
-int PhysicsWorld::bodyCount() const { return static_cast<int>(m_impl->bodies.size()); }
-int PhysicsWorld::touchingPairCount() const { return m_impl->touching; }
+int64_t PhysicsWorld::stepCount() const {
+    return m_impl->steps;
+}
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(m_impl->bodies.size());
+}
+int PhysicsWorld::touchingPairCount() const {
+    return m_impl->touching;
+}
 
 void PhysicsWorld::refilterLayers(int a, int b) {
     for (Collider2D* c : m_impl->colliders)
@@ -83,15 +95,20 @@ void PhysicsWorld::debugDraw(PhysicsDebugDraw& draw) const {
     const b2World& w = m_impl->world;
     for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
         Color col;
-        if (b->GetType() == b2_staticBody) col = {0.5f, 0.9f, 0.5f, 1};
-        else if (b->GetType() == b2_kinematicBody) col = {0.5f, 0.5f, 0.9f, 1};
-        else if (!b->IsAwake()) col = {0.6f, 0.6f, 0.6f, 1};
-        else col = {0.9f, 0.7f, 0.7f, 1};
+        if (b->GetType() == b2_staticBody)
+            col = {0.5f, 0.9f, 0.5f, 1};
+        else if (b->GetType() == b2_kinematicBody)
+            col = {0.5f, 0.5f, 0.9f, 1};
+        else if (!b->IsAwake())
+            col = {0.6f, 0.6f, 0.6f, 1};
+        else
+            col = {0.9f, 0.7f, 0.7f, 1};
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             if (f->GetType() != b2Shape::e_polygon) continue;
             const auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
             Vec2 pts[b2_maxPolygonVertices];
-            for (int i = 0; i < poly->m_count; ++i) pts[i] = fromB2(b2Mul(b->GetTransform(), poly->m_vertices[i]));
+            for (int i = 0; i < poly->m_count; ++i)
+                pts[i] = fromB2(b2Mul(b->GetTransform(), poly->m_vertices[i]));
             draw.polygon(pts, poly->m_count, f->IsSensor() ? Color{0.9f, 0.9f, 0.3f, 1} : col);
         }
         if (b->GetType() == b2_dynamicBody) draw.point(fromB2(b->GetWorldCenter()), col);
@@ -102,7 +119,8 @@ void PhysicsWorld::debugDraw(PhysicsDebugDraw& draw) const {
 
 // ================================================================ PhysicsWorldImpl
 
-PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o), world(toB2(PhysicsSettings::current().gravity)) {
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o)
+    : owner(o), world(toB2(PhysicsSettings::current().gravity)) {
     world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetDestructionListener(this);
@@ -152,7 +170,8 @@ void PhysicsWorldImpl::BeginContact(b2Contact* c) {
         it = pairIndex.find(key);
     }
     Pair& p = pairs[it->second];
-    if (!p.touching) p.beginRelVel = fromB2(fb->GetBody()->GetLinearVelocity() - fa->GetBody()->GetLinearVelocity());
+    if (!p.touching)
+        p.beginRelVel = fromB2(fb->GetBody()->GetLinearVelocity() - fa->GetBody()->GetLinearVelocity());
     p.touching = true;
     p.contact = c;
 }
@@ -233,8 +252,10 @@ void PhysicsWorldImpl::removePairAt(uint32_t i) {
 
 void PhysicsWorldImpl::compactPairs() {
     for (uint32_t i = 0; i < pairs.size();) {
-        if (pairs[i].dead) removePairAt(i);
-        else ++i;
+        if (pairs[i].dead)
+            removePairAt(i);
+        else
+            ++i;
     }
 }
 
@@ -246,23 +267,24 @@ void PhysicsWorldImpl::step(float dt) {
     syncBeforeStep(dt);
 
     inStep = true;
-    world.Step(dt, PhysicsSettings::current().velocityIterations, PhysicsSettings::current().positionIterations);
+    world.Step(dt, PhysicsSettings::current().velocityIterations,
+               PhysicsSettings::current().positionIterations);
     inStep = false;
     ++steps;
 
     // Rotation and position moves last one step: the velocity they borrowed is given back.
     if (pendingMoves > 0)
-    for (Rigidbody2D* rb : bodies) {
-        if (rb->m_moveRotationPending) {
-            rb->m_moveRotationPending = false;
-            rb->m_body->SetAngularVelocity(rb->m_angularVelocity);
-            rb->m_body->SetAngularDamping(rb->m_angularDrag);
+        for (Rigidbody2D* rb : bodies) {
+            if (rb->m_moveRotationPending) {
+                rb->m_moveRotationPending = false;
+                rb->m_body->SetAngularVelocity(rb->m_angularVelocity);
+                rb->m_body->SetAngularDamping(rb->m_angularDrag);
+            }
+            if (rb->m_movePositionPending) {
+                rb->m_movePositionPending = false;
+                rb->m_body->SetLinearVelocity(toB2(rb->m_velocity));
+            }
         }
-        if (rb->m_movePositionPending) {
-            rb->m_movePositionPending = false;
-            rb->m_body->SetLinearVelocity(toB2(rb->m_velocity));
-        }
-    }
     pendingMoves = 0;
     syncAfterStep();
     checkBreaks(dt);
@@ -340,7 +362,8 @@ void PhysicsWorldImpl::syncAfterStep() {
         std::stable_sort(bodies.begin(), bodies.end(), [](Rigidbody2D* x, Rigidbody2D* y) {
             return depthOf(x->transform()) < depthOf(y->transform());
         });
-        for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->m_worldIndex = static_cast<int32_t>(i);
+        for (size_t i = 0; i < bodies.size(); ++i)
+            bodies[i]->m_worldIndex = static_cast<int32_t>(i);
         bodiesSorted = true;
     }
     // Bodies sharing a parent (the parts of one figure) reuse its world frame.
@@ -439,7 +462,8 @@ void PhysicsWorldImpl::dispatchContacts() {
     if (!queuedExits.empty()) {
         std::vector<QueuedExit> early;
         early.swap(queuedExits); // handlers may queue more (delivered below)
-        for (auto& e : early) deliverExit(e);
+        for (auto& e : early)
+            deliverExit(e);
     }
 
     int touchingNow = 0;
@@ -454,7 +478,8 @@ void PhysicsWorldImpl::dispatchContacts() {
                 deliverPair(pairs[i], kEnter);
             } else {
                 // No stay while both bodies sleep.
-                if (p.key.a->GetBody()->IsAwake() || p.key.b->GetBody()->IsAwake()) deliverPair(pairs[i], kStay);
+                if (p.key.a->GetBody()->IsAwake() || p.key.b->GetBody()->IsAwake())
+                    deliverPair(pairs[i], kStay);
             }
         } else {
             // Ended during the step (a touch that began and ended inside one step still reports both).
@@ -474,7 +499,8 @@ void PhysicsWorldImpl::dispatchContacts() {
     for (int guard = 0; guard < 8 && !queuedExits.empty(); ++guard) {
         std::vector<QueuedExit> more;
         more.swap(queuedExits);
-        for (auto& e : more) deliverExit(e);
+        for (auto& e : more)
+            deliverExit(e);
     }
     dispatching = false;
     compactPairs();
@@ -488,13 +514,13 @@ void PhysicsWorldImpl::deliverPair(Pair& p, int kind) {
     if (p.sensor) {
         // Copy what is needed first: handlers may invalidate `p` (pairs can move or die).
         Ref<Collider2D> ra = p.a, rb = p.b;
-        deliverTrigger(&ca->gameObject(), ca->attachedRigidbody() ? &ca->attachedRigidbody()->gameObject() : nullptr,
-                       kind, *cb);
+        deliverTrigger(&ca->gameObject(),
+                       ca->attachedRigidbody() ? &ca->attachedRigidbody()->gameObject() : nullptr, kind, *cb);
         ca = ra.get();
         cb = rb.get();
         if (!ca || !cb) return;
-        deliverTrigger(&cb->gameObject(), cb->attachedRigidbody() ? &cb->attachedRigidbody()->gameObject() : nullptr,
-                       kind, *ca);
+        deliverTrigger(&cb->gameObject(),
+                       cb->attachedRigidbody() ? &cb->attachedRigidbody()->gameObject() : nullptr, kind, *ca);
         return;
     }
     Collision2D colA, colB;
@@ -503,7 +529,8 @@ void PhysicsWorldImpl::deliverPair(Pair& p, int kind) {
     const b2Body* ba = p.key.a->GetBody();
     const b2Body* bb = p.key.b->GetBody();
     // On enter, the velocities from before the solver separated the bodies.
-    const Vec2 rel = kind == kEnter ? p.beginRelVel : fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+    const Vec2 rel =
+        kind == kEnter ? p.beginRelVel : fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
     colA.collider = cb;
     colA.otherCollider = ca;
     colA.rigidbody = rbB;
@@ -545,7 +572,8 @@ void PhysicsWorldImpl::flushQueuedExits() {
     for (int guard = 0; guard < 16 && !queuedExits.empty(); ++guard) {
         std::vector<QueuedExit> list;
         list.swap(queuedExits);
-        for (auto& e : list) deliverExit(e);
+        for (auto& e : list)
+            deliverExit(e);
     }
     flushing = false;
 }
@@ -597,14 +625,16 @@ void PhysicsWorldImpl::deliverExit(const QueuedExit& e) {
     }
 }
 
-void PhysicsWorldImpl::deliverCollision(GameObject* self, GameObject* selfBodyObj, int kind, const Collision2D& col) {
+void PhysicsWorldImpl::deliverCollision(GameObject* self, GameObject* selfBodyObj, int kind,
+                                        const Collision2D& col) {
     Ref<GameObject> bodyRef = selfBodyObj;
     deliverTo(*self, kind, &col, nullptr);
     if (selfBodyObj && selfBodyObj != self)
         if (GameObject* g = bodyRef.get()) deliverTo(*g, kind, &col, nullptr);
 }
 
-void PhysicsWorldImpl::deliverTrigger(GameObject* self, GameObject* selfBodyObj, int kind, Collider2D& other) {
+void PhysicsWorldImpl::deliverTrigger(GameObject* self, GameObject* selfBodyObj, int kind,
+                                      Collider2D& other) {
     Ref<GameObject> bodyRef = selfBodyObj;
     Ref<Collider2D> otherRef = other;
     deliverTo(*self, kind, nullptr, &other);
@@ -633,17 +663,29 @@ void PhysicsWorldImpl::deliverTo(GameObject& go, int kind, const Collision2D* co
             if (!c1.get() || !c2.get() || !gref.get()) break;
             if ((col->rigidbody && !r1.get()) || (col->otherRigidbody && !r2.get())) break;
             switch (kind) {
-            case kEnter: c->onCollisionEnter(*col); break;
-            case kStay: c->onCollisionStay(*col); break;
-            default: c->onCollisionExit(*col); break;
+            case kEnter:
+                c->onCollisionEnter(*col);
+                break;
+            case kStay:
+                c->onCollisionStay(*col);
+                break;
+            default:
+                c->onCollisionExit(*col);
+                break;
             }
         } else {
             Collider2D* o = otherRef.get();
             if (!o) break;
             switch (kind) {
-            case kEnter: c->onTriggerEnter(*o); break;
-            case kStay: c->onTriggerStay(*o); break;
-            default: c->onTriggerExit(*o); break;
+            case kEnter:
+                c->onTriggerEnter(*o);
+                break;
+            case kStay:
+                c->onTriggerStay(*o);
+                break;
+            default:
+                c->onTriggerExit(*o);
+                break;
             }
         }
     }
@@ -700,7 +742,8 @@ void PhysicsWorldImpl::removeBody(Rigidbody2D& rb, bool reattach) {
     std::vector<Collider2D*> moved;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
         if (Collider2D* c = colliderOf(f)) moved.push_back(c);
-    for (Collider2D* c : moved) detachCollider(*c);
+    for (Collider2D* c : moved)
+        detachCollider(*c);
     for (b2JointEdge* e = b->GetJointList(); e; e = e->next)
         if (auto* j = reinterpret_cast<Joint2D*>(e->joint->GetUserData().pointer)) j->m_joint = nullptr;
     // Joints go with the body (Box2D destroys them); they are made again when both bodies are back.
@@ -775,7 +818,8 @@ void PhysicsWorldImpl::attachCollider(Collider2D& c) {
     }
     Rigidbody2D* rb = nullptr;
     for (Transform* x = &c.transform(); x && !rb; x = x->parent())
-        if (auto* b = x->gameObject().getComponent<Rigidbody2D>(); b && b->m_body && b->m_world == &owner) rb = b;
+        if (auto* b = x->gameObject().getComponent<Rigidbody2D>(); b && b->m_body && b->m_world == &owner)
+            rb = b;
 
     const Transform& ct = c.transform();
     Vec2 framePos;
@@ -802,7 +846,8 @@ void PhysicsWorldImpl::attachCollider(Collider2D& c) {
         const Vec2 w = ct.transformPoint(corners[i]) - framePos;
         pts[i] = {cs * w.x - sn * w.y, sn * w.x + cs * w.y};
     }
-    for (int i = 0; i < n; ++i) area2 += b2Cross(pts[i], pts[(i + 1) % n]);
+    for (int i = 0; i < n; ++i)
+        area2 += b2Cross(pts[i], pts[(i + 1) % n]);
     if (!(std::fabs(area2) > 1e-6f) || !std::isfinite(area2)) {
         log::warn("Collider on '{}' is not simulated: its shape has no area (check its size and scale)",
                   c.gameObject().name());

@@ -20,8 +20,12 @@ class Collider2D;
 class Joint2D;
 class GameObject;
 
-inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+inline b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2DestructionListener {
     explicit PhysicsWorldImpl(PhysicsWorld& owner);
@@ -31,15 +35,15 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     b2World world;
     b2Body* ground = nullptr; ///< static body at the origin: the "world" end of unconnected joints
 
-    std::vector<Rigidbody2D*> bodies;  ///< simulated bodies, parents before children when sorted
+    std::vector<Rigidbody2D*> bodies; ///< simulated bodies, parents before children when sorted
     bool bodiesSorted = true;
     std::vector<Collider2D*> colliders; ///< enabled colliders (simulated or waiting for a valid shape)
     std::vector<Joint2D*> joints;       ///< enabled joints (made or waiting for their bodies)
     bool jointsPending = false;
-    std::vector<Joint2D*> breakable;    ///< enabled joints with a finite break force or torque
+    std::vector<Joint2D*> breakable; ///< enabled joints with a finite break force or torque
     bool breakableDirty = false;
-    int pendingMoves = 0;               ///< bodies with a rotation or position move for the next step
-    std::vector<Collider2D*> watched;   ///< static colliders and colliders on child objects (pose checks)
+    int pendingMoves = 0;             ///< bodies with a rotation or position move for the next step
+    std::vector<Collider2D*> watched; ///< static colliders and colliders on child objects (pose checks)
     bool watchedDirty = false;
 
     // ---- contacts ----
@@ -56,7 +60,7 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     };
     struct Pair {
         PairKey key;
-        Ref<Collider2D> a, b; ///< a belongs to key.a
+        Ref<Collider2D> a, b;         ///< a belongs to key.a
         b2Contact* contact = nullptr; ///< while touching
         bool sensor = false;
         bool touching = false;

@@ -27,9 +27,10 @@ template <> const EnumInfo& enumInfo<CollisionDetectionMode2D>() {
 }
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
-    : Component(o), m_bodyType(o.m_bodyType), m_mass(o.m_mass), m_drag(o.m_drag), m_angularDrag(o.m_angularDrag),
-      m_gravityScale(o.m_gravityScale), m_freezeRotation(o.m_freezeRotation), m_inertiaOverride(o.m_inertiaOverride),
-      m_collisionDetection(o.m_collisionDetection), m_velocity(o.m_velocity), m_angularVelocity(o.m_angularVelocity) {}
+    : Component(o), m_bodyType(o.m_bodyType), m_mass(o.m_mass), m_drag(o.m_drag),
+      m_angularDrag(o.m_angularDrag), m_gravityScale(o.m_gravityScale), m_freezeRotation(o.m_freezeRotation),
+      m_inertiaOverride(o.m_inertiaOverride), m_collisionDetection(o.m_collisionDetection),
+      m_velocity(o.m_velocity), m_angularVelocity(o.m_angularVelocity) {}
 
 Rigidbody2D::~Rigidbody2D() {
     if (m_body && m_world) m_world->impl().removeBody(*this, false);
@@ -54,12 +55,14 @@ bool finiteOrWarn(const Rigidbody2D& rb, const char* what, float v) {
 }
 bool finiteOrWarn(const Rigidbody2D& rb, const char* what, Vec2 v) {
     if (v.isFinite()) return true;
-    log::warn("Rigidbody2D on '{}': {} ({}, {}) is not finite; ignored", rb.gameObject().name(), what, v.x, v.y);
+    log::warn("Rigidbody2D on '{}': {} ({}, {}) is not finite; ignored", rb.gameObject().name(), what, v.x,
+              v.y);
     return false;
 }
 b2BodyType toB2Type(RigidbodyType2D t) {
-    return t == RigidbodyType2D::Dynamic ? b2_dynamicBody : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
-                                                                                           : b2_staticBody;
+    return t == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+           : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                             : b2_staticBody;
 }
 } // namespace
 
@@ -118,7 +121,8 @@ float Rigidbody2D::inertia() const {
 
 void Rigidbody2D::setInertia(float i) {
     if (!(i >= 0.f) || !std::isfinite(i)) {
-        log::warn("Rigidbody2D on '{}': inertia {} must be zero or positive; ignored", gameObject().name(), i);
+        log::warn("Rigidbody2D on '{}': inertia {} must be zero or positive; ignored", gameObject().name(),
+                  i);
         return;
     }
     m_inertiaOverride = i;
@@ -136,7 +140,8 @@ void Rigidbody2D::applyMassData() {
     md.mass = m_mass;
     md.center = natural.center;
     float ic = 0.f;
-    if (natural.mass > 0.f) ic = (natural.I - natural.mass * b2Dot(natural.center, natural.center)) * (m_mass / natural.mass);
+    if (natural.mass > 0.f)
+        ic = (natural.I - natural.mass * b2Dot(natural.center, natural.center)) * (m_mass / natural.mass);
     if (m_inertiaOverride >= 0.f) ic = m_inertiaOverride;
     // SetMassData takes the inertia about the body origin. 0 (or less) means "does not turn".
     md.I = ic > 0.f ? ic + m_mass * b2Dot(md.center, md.center) : 0.f;
@@ -146,20 +151,28 @@ void Rigidbody2D::applyMassData() {
             if (auto* fj = dynamic_cast<FixedJoint2D*>(j)) fj->refreshSpring();
 }
 
-Vec2 Rigidbody2D::centerOfMass() const { return m_body ? fromB2(m_body->GetLocalCenter()) : Vec2{}; }
-Vec2 Rigidbody2D::worldCenterOfMass() const { return m_body ? fromB2(m_body->GetWorldCenter()) : position(); }
+Vec2 Rigidbody2D::centerOfMass() const {
+    return m_body ? fromB2(m_body->GetLocalCenter()) : Vec2{};
+}
+Vec2 Rigidbody2D::worldCenterOfMass() const {
+    return m_body ? fromB2(m_body->GetWorldCenter()) : position();
+}
 
 void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D m) {
     m_collisionDetection = m;
     if (m_body) m_body->SetBullet(m == CollisionDetectionMode2D::Continuous);
 }
 
-Vec2 Rigidbody2D::velocity() const { return m_body ? fromB2(m_body->GetLinearVelocity()) : m_velocity; }
+Vec2 Rigidbody2D::velocity() const {
+    return m_body ? fromB2(m_body->GetLinearVelocity()) : m_velocity;
+}
 
 void Rigidbody2D::setVelocity(Vec2 v) {
     if (!finiteOrWarn(*this, "velocity", v)) return;
-    if (m_body) m_body->SetLinearVelocity(toB2(v));
-    else m_velocity = v;
+    if (m_body)
+        m_body->SetLinearVelocity(toB2(v));
+    else
+        m_velocity = v;
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -168,12 +181,18 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::setAngularVelocity(float w) {
     if (!finiteOrWarn(*this, "angular velocity", w)) return;
-    if (m_body) m_body->SetAngularVelocity(w * kDeg2Rad);
-    else m_angularVelocity = w;
+    if (m_body)
+        m_body->SetAngularVelocity(w * kDeg2Rad);
+    else
+        m_angularVelocity = w;
 }
 
-Vec2 Rigidbody2D::position() const { return m_body ? fromB2(m_body->GetPosition()) : transform().position().xy(); }
-float Rigidbody2D::rotation() const { return m_body ? m_body->GetAngle() * kRad2Deg : transform().rotation(); }
+Vec2 Rigidbody2D::position() const {
+    return m_body ? fromB2(m_body->GetPosition()) : transform().position().xy();
+}
+float Rigidbody2D::rotation() const {
+    return m_body ? m_body->GetAngle() * kRad2Deg : transform().rotation();
+}
 
 void Rigidbody2D::setPosition(Vec2 p) {
     if (!finiteOrWarn(*this, "position", p)) return;
@@ -195,22 +214,28 @@ void Rigidbody2D::setRotation(float d) {
 void Rigidbody2D::addForce(Vec2 f, ForceMode2D mode) {
     if (!finiteOrWarn(*this, "force", f)) return;
     if (!m_body || m_body->GetType() != b2_dynamicBody) return;
-    if (mode == ForceMode2D::Force) m_body->ApplyForceToCenter(toB2(f), true);
-    else m_body->ApplyLinearImpulseToCenter(toB2(f), true);
+    if (mode == ForceMode2D::Force)
+        m_body->ApplyForceToCenter(toB2(f), true);
+    else
+        m_body->ApplyLinearImpulseToCenter(toB2(f), true);
 }
 
 void Rigidbody2D::addForceAtPosition(Vec2 f, Vec2 p, ForceMode2D mode) {
     if (!finiteOrWarn(*this, "force", f) || !finiteOrWarn(*this, "force position", p)) return;
     if (!m_body || m_body->GetType() != b2_dynamicBody) return;
-    if (mode == ForceMode2D::Force) m_body->ApplyForce(toB2(f), toB2(p), true);
-    else m_body->ApplyLinearImpulse(toB2(f), toB2(p), true);
+    if (mode == ForceMode2D::Force)
+        m_body->ApplyForce(toB2(f), toB2(p), true);
+    else
+        m_body->ApplyLinearImpulse(toB2(f), toB2(p), true);
 }
 
 void Rigidbody2D::addTorque(float t, ForceMode2D mode) {
     if (!finiteOrWarn(*this, "torque", t)) return;
     if (!m_body || m_body->GetType() != b2_dynamicBody) return;
-    if (mode == ForceMode2D::Force) m_body->ApplyTorque(t, true);
-    else m_body->ApplyAngularImpulse(t, true);
+    if (mode == ForceMode2D::Force)
+        m_body->ApplyTorque(t, true);
+    else
+        m_body->ApplyAngularImpulse(t, true);
 }
 
 void Rigidbody2D::moveRotation(float d) {
@@ -235,7 +260,9 @@ void Rigidbody2D::movePosition(Vec2 p) {
     if (m_body) ++m_world->impl().pendingMoves;
 }
 
-bool Rigidbody2D::isAwake() const { return m_body && m_body->IsAwake(); }
+bool Rigidbody2D::isAwake() const {
+    return m_body && m_body->IsAwake();
+}
 void Rigidbody2D::wakeUp() {
     if (m_body) m_body->SetAwake(true);
 }
@@ -253,7 +280,8 @@ Vec2 Rigidbody2D::getPoint(Vec2 w) const {
 Vec2 Rigidbody2D::getRelativePoint(Vec2 l) const {
     if (m_body) return fromB2(m_body->GetWorldPoint(toB2(l)));
     const float r = transform().rotation() * kDeg2Rad;
-    return transform().position().xy() + Vec2{std::cos(r) * l.x - std::sin(r) * l.y, std::sin(r) * l.x + std::cos(r) * l.y};
+    return transform().position().xy() +
+           Vec2{std::cos(r) * l.x - std::sin(r) * l.y, std::sin(r) * l.x + std::cos(r) * l.y};
 }
 
 Vec2 Rigidbody2D::getPointVelocity(Vec2 w) const {

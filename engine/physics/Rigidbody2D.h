@@ -125,17 +125,17 @@ private:
     bool m_freezeRotation = false;
     float m_inertiaOverride = -1.f; ///< < 0: computed from the colliders
     CollisionDetectionMode2D m_collisionDetection = CollisionDetectionMode2D::Discrete;
-    Vec2 m_velocity;          ///< kept while no body exists
+    Vec2 m_velocity; ///< kept while no body exists
     float m_angularVelocity = 0;
 
     // Runtime (not copied).
     PhysicsWorld* m_world = nullptr;
     b2Body* m_body = nullptr;
-    Transform* m_tf = nullptr;   ///< the object's transform while simulated
-    int32_t m_worldIndex = -1;   ///< slot in the world's body list
-    Vec2 m_syncedPos;            ///< world pose last written to / read from the object
+    Transform* m_tf = nullptr; ///< the object's transform while simulated
+    int32_t m_worldIndex = -1; ///< slot in the world's body list
+    Vec2 m_syncedPos;          ///< world pose last written to / read from the object
     float m_syncedRot = 0;
-    uint64_t m_poseSig = ~0ull;  ///< transform versions of the object and its ancestors at the last sync
+    uint64_t m_poseSig = ~0ull; ///< transform versions of the object and its ancestors at the last sync
     bool m_moveRotationPending = false;
     float m_moveRotationTarget = 0;
     bool m_movePositionPending = false;

@@ -1,10 +1,8 @@
 #include "PhysicsFixture.h"
 
-
 using namespace engine;
 using test::contactLog;
 using test::PhysicsTest;
-
 
 // Trigger stay is made once per step (the physics engine only reports begin and end for triggers).
 TEST_F(PhysicsTest, TriggerStayEveryStepExitOnce) {
@@ -25,14 +23,16 @@ TEST_F(PhysicsTest, TriggerStayEveryStepExitOnce) {
         frames(2);
         ball.transform().setPosition({0, 0, 0});
         const int64_t s0 = world().stepCount();
-        while (world().stepCount() < s0 + 8) frames(1);
+        while (world().stepCount() < s0 + 8)
+            frames(1);
         EXPECT_EQ(pz.tEnters, 1);
         EXPECT_EQ(pb.tEnters, 1);
         EXPECT_EQ(pz.tStays, c.staysExpected);
         EXPECT_EQ(pb.tStays, c.staysExpected);
         EXPECT_EQ(pz.enters + pz.stays, 0); // a trigger never reports collisions
         ball.transform().setPosition({5, 0, 0});
-        while (world().stepCount() < s0 + 20) frames(1);
+        while (world().stepCount() < s0 + 20)
+            frames(1);
         EXPECT_EQ(pz.tExits, 1);
         EXPECT_EQ(pb.tExits, 1);
         EXPECT_EQ(pz.tStays, c.staysExpected);
@@ -118,7 +118,9 @@ TEST_F(PhysicsTest, DestroyMidContactIsSafe) {
         auto& pc = probe(crate);
         Ref<GameObject> crateRef = crate;
         if (how == NowInOwnHandler)
-            pc.onEnter = [&](test::ContactProbe& self, const Collision2D&) { eng->destroyNow(self.gameObject()); };
+            pc.onEnter = [&](test::ContactProbe& self, const Collision2D&) {
+                eng->destroyNow(self.gameObject());
+            };
         if (how == NowInOtherHandler)
             pf.onEnter = [&](test::ContactProbe&, const Collision2D& c) { eng->destroyNow(*c.gameObject); };
         if (how == DeactivateInHandler)
@@ -274,7 +276,8 @@ TEST_F(PhysicsTest, SceneLoadsAndKeptObjects) {
     frames(1);
     EXPECT_EQ(builds, 2);
     // Nobody heard the old floor and crate part while their scene went.
-    for (auto& line : test::contactLog()) EXPECT_EQ(line.find("exit"), std::string::npos) << line;
+    for (auto& line : test::contactLog())
+        EXPECT_EQ(line.find("exit"), std::string::npos) << line;
     frames(60);
     crate = eng->find("Crate");
     ASSERT_NE(crate, nullptr);

@@ -57,7 +57,8 @@ TEST_F(PhysicsTest, WeldFrequencyAndDamping) {
             frames(1);
             maxErr = std::max(maxErr, std::fabs(lever.transform().rotation()));
             const float w = rb(lever).angularVelocity();
-            if (i > 2 && std::fabs(w) > 0.5f && std::fabs(lastW) > 0.5f && (w > 0) != (lastW > 0)) ++signChanges;
+            if (i > 2 && std::fabs(w) > 0.5f && std::fabs(lastW) > 0.5f && (w > 0) != (lastW > 0))
+                ++signChanges;
             if (std::fabs(w) > 0.5f) lastW = w;
             // The linear hold is never soft: the anchor points stay together.
             const Vec2 onLever = rb(lever).getRelativePoint(j.anchor());
@@ -121,8 +122,8 @@ TEST_F(PhysicsTest, HingeLimitsRelativeToStart) {
         float startRotation, lo, hi, torque, expect;
     };
     const Case cases[] = {
-        {0, -10, 43, 50, 43}, {0, -10, 43, -50, -10}, {0, -43, 10, 50, 10},
-        {0, -43, 10, -50, -43}, {30, -10, 43, 50, 43}, {-90, -10, 43, -50, -10},
+        {0, -10, 43, 50, 43},   {0, -10, 43, -50, -10}, {0, -43, 10, 50, 10},
+        {0, -43, 10, -50, -43}, {30, -10, 43, 50, 43},  {-90, -10, 43, -50, -10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.startRotation) + " " + std::to_string(c.torque));
@@ -226,7 +227,7 @@ TEST_F(PhysicsTest, JointsBrokenAndDestroyedInHandlers) {
     auto& pb = probe(b);
     pb.onEnter = [&](test::ContactProbe&, const Collision2D&) {
         if (auto* j = a.getComponent<FixedJoint2D>()) j->setBreakForce(0); // breaks after the next step
-        if (auto* h = b.getComponent<HingeJoint2D>()) destroy(*h);        // removed at the end of the frame
+        if (auto* h = b.getComponent<HingeJoint2D>()) destroy(*h);         // removed at the end of the frame
     };
     frames(1);
     b.transform().setPosition({0, -2.45f, 0}); // touches the floor

@@ -56,7 +56,8 @@ TEST_F(PhysicsTest, SettingsErrorsNameThePlace) {
         {R"({"layers": ["Default", 3]})", "/layers/1"},
         {R"({"layers": ["Default", "A", "A"]})", "/layers/2"},
         {R"({"layers": ["Default","a1","a2","a3","a4","a5","a6","a7","a8","a9","b0","b1","b2","b3","b4","b5",
-            "b6","b7","b8","b9","c0","c1","c2","c3","c4","c5","c6","c7","c8","c9","d0","d1","d2"]})", "/layers"},
+            "b6","b7","b8","b9","c0","c1","c2","c3","c4","c5","c6","c7","c8","c9","d0","d1","d2"]})",
+         "/layers"},
         {R"({"layers": ["Default", "A"], "ignore": [["A", "B"]]})", "/ignore/0/1"},
         {R"({"ignore": [["Default"]]})", "/ignore/0"},
         {R"({"tags": ["Untagged", ""]})", "/tags/1"},
@@ -82,7 +83,9 @@ TEST_F(PhysicsTest, SettingsErrorsNameThePlace) {
 // The game's own settings file loads.
 TEST_F(PhysicsTest, ContentSettingsFileLoads) {
     std::string err;
-    ASSERT_TRUE(Physics2D::loadSettingsFile(std::string(RAGFIGHT_SOURCE_DIR) + "/content/physics.json", err)) << err;
+    ASSERT_TRUE(Physics2D::loadSettingsFile(std::string(RAGFIGHT_SOURCE_DIR) + "/content/physics.json", err))
+        << err;
     EXPECT_GE(Physics2D::nameToLayer("Player1"), 1);
-    EXPECT_TRUE(Physics2D::getIgnoreLayerCollision(Physics2D::nameToLayer("Player1"), Physics2D::nameToLayer("Player1")));
+    EXPECT_TRUE(Physics2D::getIgnoreLayerCollision(Physics2D::nameToLayer("Player1"),
+                                                   Physics2D::nameToLayer("Player1")));
 }

@@ -36,7 +36,8 @@ public:
     int enters = 0, stays = 0, exits = 0, tEnters = 0, tStays = 0, tExits = 0, breaks = 0;
 
     void put(const char* ev, const std::string& other) {
-        contactLog().push_back(std::to_string(stepNo()) + ":" + gameObject().name() + "." + ev + "(" + other + ")");
+        contactLog().push_back(std::to_string(stepNo()) + ":" + gameObject().name() + "." + ev + "(" + other +
+                               ")");
     }
     static int64_t stepNo() {
         auto* w = engine::Engine::current().activeScene().extension<engine::PhysicsWorld>();
@@ -98,8 +99,8 @@ protected:
 
     /// A box object with a collider and (unless static) a body.
     engine::GameObject& box(const std::string& name, engine::Vec2 pos, engine::Vec2 size = {1, 1},
-                            engine::RigidbodyType2D type = engine::RigidbodyType2D::Dynamic, bool trigger = false,
-                            bool withBody = true) {
+                            engine::RigidbodyType2D type = engine::RigidbodyType2D::Dynamic,
+                            bool trigger = false, bool withBody = true) {
         auto& go = scene().createObject(name);
         go.transform().setPosition({pos, 0});
         auto& col = go.addComponent<engine::BoxCollider2D>();

@@ -8,7 +8,7 @@ using test::PhysicsTest;
 namespace {
 struct PartSpec {
     const char* name;
-    Vec2 pos;  // centre, relative to the ragdoll root
+    Vec2 pos; // centre, relative to the ragdoll root
     Vec2 size;
     int parent; // index of the part it is jointed to (-1: none)
     int hinge;  // 0 weld, 1 left-knee hinge, 2 right-knee hinge
@@ -17,11 +17,11 @@ struct PartSpec {
 // A stick figure of 14 parts: two torso segments, neck, head, upper/lower arms and fists, thighs
 // and shins; welds everywhere except the knees, which are limited hinges.
 const PartSpec kParts[] = {
-    {"Body1", {0, 0}, {0.5f, 0.8f}, -1, 0},         {"Body2", {0, 0.8f}, {0.5f, 0.8f}, 0, 0},
-    {"Neck", {0, 1.35f}, {0.2f, 0.3f}, 1, 0},       {"Head", {0, 1.8f}, {0.6f, 0.6f}, 2, 0},
-    {"ArmL", {-0.55f, 0.9f}, {0.6f, 0.2f}, 1, 0},   {"ForeL", {-1.15f, 0.9f}, {0.6f, 0.2f}, 4, 0},
-    {"FistL", {-1.55f, 0.9f}, {0.2f, 0.2f}, 5, 0},  {"ArmR", {0.55f, 0.9f}, {0.6f, 0.2f}, 1, 0},
-    {"ForeR", {1.15f, 0.9f}, {0.6f, 0.2f}, 7, 0},   {"FistR", {1.55f, 0.9f}, {0.2f, 0.2f}, 8, 0},
+    {"Body1", {0, 0}, {0.5f, 0.8f}, -1, 0},          {"Body2", {0, 0.8f}, {0.5f, 0.8f}, 0, 0},
+    {"Neck", {0, 1.35f}, {0.2f, 0.3f}, 1, 0},        {"Head", {0, 1.8f}, {0.6f, 0.6f}, 2, 0},
+    {"ArmL", {-0.55f, 0.9f}, {0.6f, 0.2f}, 1, 0},    {"ForeL", {-1.15f, 0.9f}, {0.6f, 0.2f}, 4, 0},
+    {"FistL", {-1.55f, 0.9f}, {0.2f, 0.2f}, 5, 0},   {"ArmR", {0.55f, 0.9f}, {0.6f, 0.2f}, 1, 0},
+    {"ForeR", {1.15f, 0.9f}, {0.6f, 0.2f}, 7, 0},    {"FistR", {1.55f, 0.9f}, {0.2f, 0.2f}, 8, 0},
     {"ThighL", {-0.15f, -0.8f}, {0.2f, 0.8f}, 0, 0}, {"ShinL", {-0.15f, -1.6f}, {0.2f, 0.8f}, 10, 1},
     {"ThighR", {0.15f, -0.8f}, {0.2f, 0.8f}, 0, 0},  {"ShinR", {0.15f, -1.6f}, {0.2f, 0.8f}, 12, 2},
 };
@@ -79,7 +79,8 @@ TEST_F(PhysicsTest, RagdollStaysTogetherForAMinute) {
     staticBox("Floor", {0, -5}, {40, 1});
     Ragdoll r = makeRagdoll(scene(), {0, 2}, 8);
     ASSERT_EQ(r.bodies.size(), 14u);
-    for (Joint2D* j : r.joints) ASSERT_TRUE(j->isSimulated());
+    for (Joint2D* j : r.joints)
+        ASSERT_TRUE(j->isSimulated());
     r.bodies[3]->addForce({400, 0}); // a shove at the head
     float worstGap = 0, settledGap = 0;
     for (int frame = 0; frame < 3000; ++frame) {
@@ -98,7 +99,9 @@ TEST_F(PhysicsTest, RagdollStaysTogetherForAMinute) {
     // The landing stretches the light neck link for a moment; at rest the joints hold tight.
     EXPECT_LT(worstGap, 0.5f);
     EXPECT_LT(settledGap, 0.01f);
-    for (Joint2D* j : r.joints) EXPECT_TRUE(j->isSimulated());
+    for (Joint2D* j : r.joints)
+        EXPECT_TRUE(j->isSimulated());
     // It came to rest on the floor.
-    for (Rigidbody2D* b : r.bodies) EXPECT_LT(b->velocity().length(), 0.5f) << b->gameObject().name();
+    for (Rigidbody2D* b : r.bodies)
+        EXPECT_LT(b->velocity().length(), 0.5f) << b->gameObject().name();
 }

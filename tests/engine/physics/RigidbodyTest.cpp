@@ -57,7 +57,8 @@ TEST_F(PhysicsTest, ForceActsForOneStep) {
         const int64_t s0 = world().stepCount();
         p.remaining = 1;
         // Run until 4 more steps have happened; velocity must show one step of 10 N on 2 kg.
-        while (world().stepCount() < s0 + 4) frames(1);
+        while (world().stepCount() < s0 + 4)
+            frames(1);
         EXPECT_NEAR(rb(go).velocity().x, 10.f / 2.f * 0.02f, 1e-5f);
         EXPECT_TRUE(rb(go).isAwake());
     }
@@ -127,9 +128,9 @@ TEST_F(PhysicsTest, MoveRotationReachesTargetAtNextStep) {
         float start, target, after1, after2;
     };
     const Case cases[] = {
-        {0, 30, 30, 30},     // small: reached in one step
-        {0, -45, -45, -45},  // other direction
-        {0, 170, 90, 90},    // clamped to 90 degrees per step; no call in step 2: it stops there
+        {0, 30, 30, 30},       // small: reached in one step
+        {0, -45, -45, -45},    // other direction
+        {0, 170, 90, 90},      // clamped to 90 degrees per step; no call in step 2: it stops there
         {170, -170, 190, 190}, // shortest way round (20 degrees through 180)
     };
     for (const Case& c : cases) {
@@ -155,7 +156,7 @@ TEST_F(PhysicsTest, GravityScaleAndVelocityUnits) {
     auto& down = box("Down", {5, 0});
     rb(up).setGravityScale(-1);
     frames(50);
-    EXPECT_GT(up.transform().position().y, 4.f);   // ~ +4.9 after one second
+    EXPECT_GT(up.transform().position().y, 4.f); // ~ +4.9 after one second
     EXPECT_LT(down.transform().position().y, -4.f);
     // Angular velocity is in degrees per second.
     auto& spin = box("Spin", {20, 0});
