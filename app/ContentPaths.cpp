@@ -2,7 +2,9 @@
 
 #include "engine/assets/ContentDir.h"
 #include "engine/assets/SceneDocuments.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/movement/AutoplayBot.h"
 
 bool loadGameContent(engine::Engine& engine, const std::filesystem::path& contentDir) {
     std::error_code ec;
@@ -14,4 +16,11 @@ bool loadGameContent(engine::Engine& engine, const std::filesystem::path& conten
     const int scenes = engine::registerContentScenes(engine.scenes());
     if (scenes == 0) engine::log::warn("Content folder {} holds no scenes", contentDir.string());
     return true;
+}
+
+void startAutoplay(engine::Engine& engine) {
+    if (engine::GameObject* player = engine.findWithTag("Player"))
+        player->addComponent<AutoplayBot>();
+    else
+        engine::log::warn("No fighter tagged \"Player\" for the autoplay bot");
 }

@@ -7,3 +7,6 @@
 /// Makes `contentDir` the content folder and registers its scenes and build list with the
 /// engine. Returns false after logging why when the folder cannot be used.
 bool loadGameContent(engine::Engine& engine, const std::filesystem::path& contentDir);
+
+/// Hands the fighter tagged "Player" in the active scene to the autoplay bot (demo runs).
+void startAutoplay(engine::Engine& engine);

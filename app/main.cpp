@@ -74,6 +74,8 @@ int run(int argc, char** argv) {
         cli.add_option("--seconds", seconds, "Stop after S seconds of real time (virtual time when headless)")
             ->check(positiveSeconds());
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE at the end of the run");
+    bool autoplay = false;
+    cli.add_flag("--autoplay", autoplay, "Let the bot steer player one (a demo match)");
 
     std::string checkDir;
     auto* check = cli.add_subcommand("check", "Validate all content and report every problem");
@@ -121,6 +123,7 @@ int run(int argc, char** argv) {
     if (*secondsOpt) play.seconds = seconds;
     play.screenshot = screenshot;
     play.loadContent = loadGameContent;
+    if (autoplay) play.sceneStarted = startAutoplay;
     engine::App app(std::move(play));
     return app.run();
 }

@@ -257,6 +257,7 @@ int App::start() {
         return kExitFailed;
     } else {
         m_startScene = scene;
+        if (m_options.sceneStarted) m_options.sceneStarted(*im.engine);
     }
     return kExitOk;
 }

@@ -40,6 +40,9 @@ struct AppOptions {
     /// Loads the content into the engine's scene manager (scene sources, build list). The app
     /// supplies the content-folder loader when this is empty. Returns false after logging why.
     std::function<bool(Engine&, const std::filesystem::path& contentDir)> loadContent;
+    /// Called once the start scene is loaded, before its first frame (the game uses it to hand
+    /// player one to the autoplay bot in demo runs).
+    std::function<void(Engine&)> sceneStarted;
 };
 
 class App {
