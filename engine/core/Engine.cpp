@@ -49,8 +49,7 @@ Engine::Engine(std::unique_ptr<Clock> clock)
 }
 
 Engine::~Engine() {
-    for (Scene* s : {m_active.get(), m_persistent.get()})
-        for (GameObject* root : s->rootObjects()) destroyNow(*root, true);
+    for (Scene* s : {m_active.get(), m_persistent.get()}) destroyAllIn(*s);
     m_active.reset();
     m_persistent.reset();
     g_engine = m_previous;
@@ -374,6 +373,17 @@ void Engine::destroyNow(GameObject& go, bool hooks) {
     doomed.clear();
 }
 
+void Engine::destroyAllIn(Scene& scene) {
+    // Hooks may make new objects in the scene that is going (a death effect); they go too, and
+    // after a few rounds without their hooks, so a hook that always spawns cannot loop forever.
+    constexpr int kHookRounds = 4;
+    for (int round = 0; !scene.m_objects.empty(); ++round) {
+        const size_t before = scene.m_objects.size();
+        for (GameObject* root : scene.rootObjects()) destroyNow(*root, round < kHookRounds);
+        if (round >= kHookRounds && scene.m_objects.size() >= before) break;
+    }
+}
+
 void Engine::compactBehaviours() {
     m_behavioursDirty = false;
     size_t w = 0;
@@ -415,7 +425,7 @@ void Engine::switchScene(const std::string& name) {
         return; // `next` is deleted without hooks: it never went live
     }
     // The old scene goes: every object's onDisable/onDestroy, then its services.
-    for (GameObject* root : m_active->rootObjects()) destroyNow(*root, true);
+    destroyAllIn(*m_active);
     std::erase_if(m_destroys, [](const PendingDestroy& d) { return Object::resolve(d.target) == nullptr; });
     m_active = std::move(next);
     if (m_behavioursDirty) compactBehaviours();
@@ -427,7 +437,6 @@ bool Engine::loadSceneNow(const std::string& name) {
         log::error("Scene '{}' is not known", name);
         return false;
     }
-    const std::string before = m_active->name();
     const Scene* old = m_active.get();
     switchScene(name);
     return m_active.get() != old;

@@ -120,6 +120,8 @@ public:
 private:
     void runPendingStarts();
     void processDestroys(bool all);
+    /// Destroys every object of `scene` now, with hooks, including objects those hooks make.
+    void destroyAllIn(Scene& scene);
     void switchScene(const std::string& name);
     void awakeComponent(Component& c);
     void compactBehaviours();

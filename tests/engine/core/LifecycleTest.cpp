@@ -130,6 +130,38 @@ TEST_F(Lifecycle, RefsReadNullAfterDestroyAndAfterTheirSceneUnloads) {
     EXPECT_EQ(std::count(l.begin(), l.end(), "stay.onDestroy"), 0);
 }
 
+namespace {
+/// Leaves something behind when it goes, as a death effect would.
+class SpawnOnDestroy : public Component {
+    ENGINE_COMPONENT(SpawnOnDestroy)
+public:
+    void onDestroy() override {
+        GameObject& left = Engine::current().activeScene().createObject("Leftover");
+        left.addComponent<Probe>("leftover");
+    }
+};
+} // namespace
+
+TEST_F(Lifecycle, ObjectsMadeWhileTheOldSceneUnloadsGoWithIt) {
+    engine.scenes().registerScene("One", [](Scene& s) {
+        s.createObject("Dying").addComponent<SpawnOnDestroy>();
+        return true;
+    });
+    engine.scenes().registerScene("Two", [](Scene& s) {
+        s.createObject("Other");
+        return true;
+    });
+    ASSERT_TRUE(engine.loadSceneNow("One"));
+    engine.frame();
+    take();
+    engine.scenes().load("Two");
+    engine.stepFrames(2); // the leftover must not be updated after its scene is gone
+    auto l = take();
+    EXPECT_EQ(std::count(l.begin(), l.end(), "leftover.update"), 0);
+    EXPECT_EQ(std::count(l.begin(), l.end(), "leftover.onDestroy"), std::count(l.begin(), l.end(), "leftover.awake"));
+    EXPECT_EQ(engine.find("Leftover"), nullptr);
+}
+
 TEST_F(Lifecycle, UnknownSceneNameOrIndexLogsAndStays) {
     log::LogCapture cap;
     engine.scenes().setBuildList({"Menu"});
