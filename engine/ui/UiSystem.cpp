@@ -66,6 +66,10 @@ struct UiSystem::Impl {
         PointerEventData data;
     };
     std::vector<PointerState> states;
+    // Reused every frame so that drawing and dispatch allocate nothing once warmed up.
+    std::vector<int> ids;
+    std::vector<Canvas*> canvases;
+    std::vector<Entry> entries;
 
     PointerState* find(int id) {
         for (auto& s : states)
@@ -112,19 +116,33 @@ void UiSystem::resetPointers() {
     m_impl->states.clear();
 }
 
-std::vector<Canvas*> UiSystem::rootCanvases() const {
-    std::vector<Canvas*> out;
-    if (!Engine::exists()) return out;
+namespace {
+/// Calls `f` with each enabled component of type T on `go`, in component order.
+template <class T, class F> void forEachEnabled(GameObject& go, F&& f) {
+    for (auto& c : go.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled() && !c->isBeingDestroyed()) f(*t);
+}
+
+void collectRootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    if (!Engine::exists()) return;
     Engine::current().forEachLiveObject([&](GameObject& go) {
         if (!go.activeInHierarchy() || go.isDestroyRequested()) return;
-        for (Canvas* c : go.getComponents<Canvas>())
-            if (c->enabled() && c->isRootCanvas()) {
-                out.push_back(c);
+        for (auto& c : go.components())
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get());
+                canvas && !c->isBeingDestroyed() && canvas->enabled() && canvas->isRootCanvas()) {
+                out.push_back(canvas);
                 break;
             }
     });
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+} // namespace
+
+std::vector<Canvas*> UiSystem::rootCanvases() const {
+    std::vector<Canvas*> out;
+    collectRootCanvases(out);
     return out;
 }
 
@@ -143,14 +161,13 @@ struct Walk {
 };
 
 void addGraphics(GameObject& go, const Walk& w, std::vector<UiSystem::Entry>& out) {
-    for (Graphic* g : go.getComponents<Graphic>())
-        if (g->enabled() && g->rectTransform())
-            out.push_back({g, w.frame, w.frame.screenRect(), w.clipped, w.clip});
+    forEachEnabled<Graphic>(go, [&](Graphic& g) {
+        if (g.rectTransform()) out.push_back({&g, w.frame, w.frame.screenRect(), w.clipped, w.clip});
+    });
 }
 
 void applyGroups(GameObject& go, Walk& w) {
-    for (CanvasGroup* g : go.getComponents<CanvasGroup>())
-        if (g->enabled()) w.frame.alpha *= clampf(g->alpha, 0.f, 1.f);
+    forEachEnabled<CanvasGroup>(go, [&](CanvasGroup& g) { w.frame.alpha *= clampf(g.alpha, 0.f, 1.f); });
 }
 
 void gather(Transform& t, Walk w, std::vector<UiSystem::Entry>& out) {
@@ -172,11 +189,10 @@ void gather(Transform& t, Walk w, std::vector<UiSystem::Entry>& out) {
     for (Transform* child : t.children())
         gather(*child, w, out);
 }
-} // namespace
 
-std::vector<UiSystem::Entry> UiSystem::entriesInDrawOrder() const {
-    std::vector<Entry> out;
-    for (Canvas* c : rootCanvases()) {
+void collectEntries(const std::vector<Canvas*>& canvases, std::vector<UiSystem::Entry>& out) {
+    out.clear();
+    for (Canvas* c : canvases) {
         // The canvas is the whole screen in canvas units; its children start from there.
         Walk w;
         w.frame.size = c->canvasSize();
@@ -187,6 +203,14 @@ std::vector<UiSystem::Entry> UiSystem::entriesInDrawOrder() const {
         for (Transform* child : c->transform().children())
             gather(*child, w, out);
     }
+}
+} // namespace
+
+std::vector<UiSystem::Entry> UiSystem::entriesInDrawOrder() const {
+    std::vector<Canvas*> canvases;
+    collectRootCanvases(canvases);
+    std::vector<Entry> out;
+    collectEntries(canvases, out);
     return out;
 }
 
@@ -209,9 +233,11 @@ Graphic* UiSystem::raycast(Vec2 p) const {
 }
 
 void UiSystem::draw(DrawList& list) const {
+    collectRootCanvases(m_impl->canvases);
+    collectEntries(m_impl->canvases, m_impl->entries);
     bool clipOn = false;
     UiRect current;
-    for (const Entry& e : entriesInDrawOrder()) {
+    for (const Entry& e : m_impl->entries) {
         if (e.clipped != clipOn || (e.clipped && !(e.clip == current))) {
             if (e.clipped)
                 list.setClipRect(
@@ -229,16 +255,22 @@ void UiSystem::draw(DrawList& list) const {
 
 void UiSystem::dispatch(Input& input) {
     // Handlers may change the pointer list (a scene reset); walk a snapshot of ids.
-    std::vector<int> ids;
+    std::vector<int>& ids = m_impl->ids;
+    ids.clear();
     for (const Pointer& p : input.pointers())
         ids.push_back(p.id);
     // Pointers that vanished without a release (focus lost): end what they were doing.
-    for (auto& s : std::vector<Impl::PointerState>(m_impl->states))
-        if (std::find(ids.begin(), ids.end(), s.id) == ids.end()) {
-            if (s.dragging) sendDrag(s.drag, [&](PointerHandler& h) { h.onEndDrag(s.data); });
-            sendPress(s.press, [&](PointerHandler& h) { h.onPointerUp(s.data); });
-            m_impl->erase(s.id);
+    auto& states = m_impl->states;
+    for (size_t i = 0; i < states.size();) {
+        if (std::find(ids.begin(), ids.end(), states[i].id) != ids.end()) {
+            ++i;
+            continue;
         }
+        const Impl::PointerState s = states[i];
+        states.erase(states.begin() + static_cast<std::ptrdiff_t>(i));
+        if (s.dragging) sendDrag(s.drag, [&](PointerHandler& h) { h.onEndDrag(s.data); });
+        sendPress(s.press, [&](PointerHandler& h) { h.onPointerUp(s.data); });
+    }
 
     for (int id : ids) {
         Pointer* p = input.pointerMutable(id);
