@@ -36,18 +36,20 @@ Vec2 AutoplayBot::steerTowards(Vec2 from, Vec2 to, float angleDeg) {
 }
 
 engine::GameObject* AutoplayBot::nearestEnemy(Vec2 from) const {
+    // Walks the live objects in place: the bot runs every frame, and a list of the tagged
+    // objects would be a fresh heap block each time.
     engine::GameObject* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
-    for (engine::GameObject* e : engine::findAllWithTag("Enemy")) {
-        if (!e->activeInHierarchy()) continue;
-        const HealthScript* h = e->getComponent<HealthScript>();
-        if (h && h->deathed) continue;
-        const float dist = Vec2::distance(from, centreOf(*e));
+    engine::Engine::current().forEachLiveObject([&](engine::GameObject& e) {
+        if (!e.activeInHierarchy() || e.isDestroyRequested() || !e.compareTag("Enemy")) return;
+        const HealthScript* h = e.getComponent<HealthScript>();
+        if (h && h->deathed) return;
+        const float dist = Vec2::distance(from, centreOf(e));
         if (dist < bestDist) {
             bestDist = dist;
-            best = e;
+            best = &e;
         }
-    }
+    });
     return best;
 }
 
