@@ -1,27 +1,13 @@
 #pragma once
 // Player one's steering from the virtual axes "Horizontal" and "Vertical", and the game's
 // handle on the player's fighter (its movement and health).
-#include "engine/core/Component.h"
+#include "game/movement/PlayerAxesInput.h"
 
-class MovementScript;
-class HealthScript;
-
-class PlayerMovement : public engine::Component {
+class PlayerMovement : public PlayerAxesInput {
     ENGINE_COMPONENT(PlayerMovement)
 public:
     static inline engine::Ref<PlayerMovement> Instance;
 
-    void reflect(engine::Fields& f) override;
+    PlayerMovement() : PlayerAxesInput("Horizontal", "Vertical") {}
     void start() override;
-    void update() override;
-
-    /// Health left in whole per cent.
-    int perHealthLeft();
-    /// Clears the damage taken (health booster).
-    void resetDameHealth();
-    /// Starts the revival of the fighter.
-    void revivePlayer();
-
-    engine::Ref<MovementScript> movement;
-    engine::Ref<HealthScript> healthPlayer;
 };
