@@ -497,11 +497,16 @@ GameObject& copyTree(Scene& target, const GameObject& orig, Transform* parent,
 }
 } // namespace
 
-GameObject& Engine::instantiateInto(Scene& scene, const GameObject& original, Transform* parent) {
+GameObject& Engine::copyInto(Scene& scene, const GameObject& original, Transform* parent, const Vec3* position,
+                             float rotation) {
     std::unordered_map<uint64_t, Object*> map;
     std::vector<Component*> made;
     ++m_deferHooks;
     GameObject& copy = copyTree(scene, original, parent, map, made);
+    if (position) {
+        copy.transform().setPosition(*position);
+        copy.transform().setRotation(rotation);
+    }
     RemapFields remap(map);
     for (Component* c : made) c->reflect(remap);
     --m_deferHooks;
@@ -511,26 +516,20 @@ GameObject& Engine::instantiateInto(Scene& scene, const GameObject& original, Tr
     return copy;
 }
 
+GameObject& Engine::instantiateInto(Scene& scene, const GameObject& original, Transform* parent) {
+    return copyInto(scene, original, parent, nullptr, 0);
+}
+
+Scene& Engine::sceneFor(Transform* parent) const {
+    return parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
+}
+
 GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
-    Scene& target = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
-    return instantiateInto(target, original, parent);
+    return copyInto(sceneFor(parent), original, parent, nullptr, 0);
 }
 
 GameObject& Engine::instantiate(const GameObject& original, Vec3 position, float rotation, Transform* parent) {
-    Scene& target = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
-    std::unordered_map<uint64_t, Object*> map;
-    std::vector<Component*> made;
-    ++m_deferHooks;
-    GameObject& copy = copyTree(target, original, parent, map, made);
-    copy.transform().setPosition(position);
-    copy.transform().setRotation(rotation);
-    RemapFields remap(map);
-    for (Component* c : made) c->reflect(remap);
-    --m_deferHooks;
-    Transform* p = copy.transform().parent();
-    copy.refreshActiveInHierarchy(p ? p->gameObject().activeInHierarchy() : true);
-    if (target.isLive() && copy.activeInHierarchy()) activateTree(copy);
-    return copy;
+    return copyInto(sceneFor(parent), original, parent, &position, rotation);
 }
 
 GameObject* Engine::findWithTag(const std::string& tag) const {

@@ -122,6 +122,11 @@ private:
     void processDestroys(bool all);
     /// Destroys every object of `scene` now, with hooks, including objects those hooks make.
     void destroyAllIn(Scene& scene);
+    /// Deep copy into `scene`; `position` (world) and `rotation` are set before hooks run when given.
+    GameObject& copyInto(Scene& scene, const GameObject& original, Transform* parent, const Vec3* position,
+                         float rotation);
+    /// Where a new object under `parent` lives: the parent's scene, else the active one.
+    Scene& sceneFor(Transform* parent) const;
     void switchScene(const std::string& name);
     void awakeComponent(Component& c);
     void compactBehaviours();
