@@ -101,11 +101,10 @@ void RenderSystem::draw() {
     if (cam) drawWorld(*cam);
 
     // Passes may add or remove passes while running; work on a snapshot of the ids.
-    std::vector<int> ids;
-    ids.reserve(m_passes.size());
+    m_passIds.clear();
     for (const Pass& p : m_passes)
-        ids.push_back(p.id);
-    for (int id : ids) {
+        m_passIds.push_back(p.id);
+    for (int id : m_passIds) {
         auto it = std::find_if(m_passes.begin(), m_passes.end(), [id](const Pass& p) { return p.id == id; });
         if (it == m_passes.end()) continue;
         OverlayPass fn = it->fn; // the pass may remove itself

@@ -77,6 +77,7 @@ private:
     RenderBackend* m_backend;
     RenderSystem* m_previous = nullptr;
     std::vector<Pass> m_passes;
+    std::vector<int> m_passIds; // snapshot of the pass ids while they run, reused every frame
     int m_nextPassId = 1;
     DrawList m_list;
     std::vector<Item> m_items;
