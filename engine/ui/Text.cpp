@@ -68,20 +68,23 @@ const TextRaster* Text::raster(float scale) const {
 }
 
 const TextRaster* Text::rasterFor(float scale, float width) const {
-    Key k;
-    k.text = text;
-    k.font = font;
+    // The sizes are worked out first and the strings compared in place, so an unchanged label
+    // costs no string copies per frame.
     // Past this size glyph images would only eat memory; content asking for more is clamped.
     constexpr int kMaxPixelSize = 1024;
-    k.pixelSize =
+    const int pixelSize =
         std::min(kMaxPixelSize, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
-    k.align = column(alignment);
-    if (wrap) k.wrapWidth = std::max(1, static_cast<int>(std::floor(width * scale)));
-    if (effect == TextEffect::Outline)
-        k.outlinePx = std::max(1, static_cast<int>(std::lround(effectDistance.length() * scale)));
-    if (k == m_key && (m_raster || m_failed)) return m_raster.get();
+    const int align = column(alignment);
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(width * scale))) : 0;
+    const int outlinePx = effect == TextEffect::Outline
+                              ? std::max(1, static_cast<int>(std::lround(effectDistance.length() * scale)))
+                              : 0;
+    if ((m_raster || m_failed) && m_key.pixelSize == pixelSize && m_key.wrapWidth == wrapWidth &&
+        m_key.align == align && m_key.outlinePx == outlinePx && m_key.text == text && m_key.font == font)
+        return m_raster.get();
 
-    m_key = k;
+    m_key = Key{text, font, pixelSize, wrapWidth, align, outlinePx};
+    const Key& k = m_key;
     m_raster.reset();
     m_failed = false;
     if (k.text.empty() || k.pixelSize <= 0) return nullptr;

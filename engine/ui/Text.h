@@ -80,7 +80,6 @@ private:
     struct Key {
         std::string text, font;
         int pixelSize = 0, wrapWidth = 0, align = 0, outlinePx = 0;
-        bool operator==(const Key&) const = default;
     };
     mutable std::unique_ptr<TextRaster> m_raster;
     mutable Key m_key;
