@@ -34,7 +34,10 @@ void MovementScript::start() {
     inranger = false;
     speedRo = 1;
     if (GUIManager::Instance && GUIManager::Instance->modeBoxer) power += 200;
-    speedVelocity = BadLogic::speedVelocity == 0.f ? 0.1f : BadLogic::speedVelocity;
+    // The step comes from the stored game speed. 0 means none was copied; a damaged value (not a
+    // finite positive number) would stall or reverse the ramp, so it counts as none too.
+    const float step = BadLogic::speedVelocity;
+    speedVelocity = std::isfinite(step) && step > 0.f ? step : 0.1f;
 }
 
 void MovementScript::setHV(float hTemp, float vTemp) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace engine;
@@ -104,6 +106,17 @@ TEST_F(Movement, RampGrowsByTheGameSpeedAndMayPassTheCapByLessThanAStep) {
     BadLogic::speedVelocity = 1.5f;
     MovementScript& fast = makeFighter();
     EXPECT_FLOAT_EQ(fast.speedVelocity, 1.5f);
+
+    // A damaged game-speed setting must neither stall nor reverse the ramp, nor feed NaN to the
+    // bodies: anything but a finite positive step counts as no setting.
+    for (float bad : {std::nanf(""), -1.f, std::numeric_limits<float>::infinity()}) {
+        BadLogic::speedVelocity = bad;
+        MovementScript& odd = makeFighter();
+        EXPECT_FLOAT_EQ(odd.speedVelocity, 0.1f) << bad;
+        odd.setHV(1, 0);
+        eng->stepFrames(3);
+        EXPECT_GT(main->velocity().x, 0.f) << bad << ": steering right moves right";
+    }
 }
 
 TEST_F(Movement, NeutralInputRampsButChangesNothing) {
