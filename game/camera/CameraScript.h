@@ -1,5 +1,6 @@
 #pragma once
-// The multi-target camera. So far only what the fighters' health calls.
+// The multi-target camera. A placeholder: it records the calls the fighters' health makes and
+// does not move the camera.
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Game speed, slow motion and zoom. So far only the requests fighters make.
+// Game speed, slow motion and zoom. A placeholder: it counts the requests fighters make and
+// leaves the time scale alone.
 #include "engine/core/Component.h"
 
 class SlowMotionScript : public engine::Component {

@@ -1,6 +1,5 @@
 #pragma once
-// The small spark burst at a hit point. So far only its play call; the effect pool comes with
-// the hit feedback effects.
+// The small spark burst at a hit point. A placeholder: it takes the play call and draws nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

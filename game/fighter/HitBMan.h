@@ -1,5 +1,6 @@
 #pragma once
-// The big hit burst shown where a fighter dies. So far only its play call.
+// The big hit burst shown where a fighter dies. A placeholder: it counts the play calls a death
+// makes and draws nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

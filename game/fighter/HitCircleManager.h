@@ -1,5 +1,5 @@
 #pragma once
-// The ring shown at a hit point. So far only its play call.
+// The ring shown at a hit point. A placeholder: it takes the play call and draws nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The puff (and hit sound) of a contact that hurts nobody. So far only its play call.
+// The puff (and hit sound) of a contact that hurts nobody. A placeholder: it counts the play
+// calls and shows nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The floating hit text ("HEAD PUNCH"). So far only its play call, which keeps the last text
-// so the HUD-less builds can still show what happened.
+// The floating hit text ("HEAD PUNCH"). A placeholder: its play call keeps the last text so
+// that runs without a HUD can still tell what happened, and draws nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The floating coin text of a kill reward. So far only its play call.
+// The floating coin text of a kill reward. A placeholder: it takes the play call and draws nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The endless-mode spawner. So far only the call an endless enemy's death makes.
+// The endless-mode spawner. A placeholder: it counts the spawn calls an endless enemy's death
+// makes and spawns nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

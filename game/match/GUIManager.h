@@ -1,6 +1,6 @@
 #pragma once
-// The match controller. So far only the members the fighters read and call; the match flow
-// itself (freeze, countdown, pause, result panels) is built with the match subsystem.
+// The match controller. A placeholder: it has the flags the fighters read and counts the calls
+// they make; it does not freeze, pause or end the match.
 #include "engine/core/Component.h"
 
 class GUIManager : public engine::Component {

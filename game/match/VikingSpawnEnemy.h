@@ -1,6 +1,6 @@
 #pragma once
-// The wave spawner of levels that go on with pooled enemies. So far only the call the enemy
-// roster makes when the placed enemies are all dead.
+// The wave spawner of levels that go on with pooled enemies. A placeholder: it takes the call the
+// enemy roster makes when the placed enemies are all dead and spawns nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game's sound effects. So far only the clips the fighters play.
+// The game's sound effects. A placeholder: it counts the clips the fighters ask for and plays none.
 #include "engine/core/Component.h"
 
 class SoundManager : public engine::Component {

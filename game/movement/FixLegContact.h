@@ -1,6 +1,6 @@
 #pragma once
-// Keeps a fighter's feet apart. So far only the set-up a fighter's left thigh makes at creation;
-// the per-frame check and push come with the leg spacing helpers.
+// Keeps a fighter's feet apart. A placeholder: it holds what the left thigh sets up at creation
+// and does no per-frame check or push.
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// A limb's weapon holder. So far only what a dying part asks of it.
+// A limb's weapon holder. A placeholder: it answers what a dying part asks of it and holds nothing.
 #include "engine/core/Component.h"
 
 class PickUpWeapon : public engine::Component {

@@ -1,6 +1,6 @@
 #pragma once
-// A held weapon. So far only the fields and calls the contact rules and the weapon lunge use;
-// holding, colouring, recoil and the weapon's own lunge come with the weapons.
+// A held weapon. A placeholder: it has the fields the contact rules and the weapon lunge read and
+// counts their calls; it neither holds, colours, recoils nor lunges.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
