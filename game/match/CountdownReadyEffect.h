@@ -17,7 +17,7 @@ public:
     void start() override;
 
     engine::Ref<engine::Text> txtNumber; ///< the label showing the text
-    engine::Ref<engine::Animation> anim;  ///< the label's pop animation
+    engine::Ref<engine::Animation> anim; ///< the label's pop animation
 
     /// Shows `text` on `txtNumber`, activates its object and plays the animation from its start.
     void setText(std::string text);

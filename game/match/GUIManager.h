@@ -8,7 +8,7 @@ class GUIManager : public engine::Component {
 public:
     static inline engine::Ref<GUIManager> Instance;
 
-    bool modeBoxer = false;    ///< the match is in boxer mode
+    bool modeBoxer = false;     ///< the match is in boxer mode
     bool TwoPlayerSolo = false; ///< a two-player match
     bool EndlessMode = false;   ///< the endless mode
     bool endMode = false;       ///< this level is the last of its mode

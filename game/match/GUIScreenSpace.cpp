@@ -42,7 +42,8 @@ void GUIScreenSpace::start() {
     endLessMode = GUIManager::Instance && GUIManager::Instance->EndlessMode;
     if (endLessMode) {
         if (txtCoin) txtCoin->gameObject().setActive(false);
-        if (engine::Transform* t = transform().find("GUIPlay/txtTitle")) txtTitleTime = t->gameObject().getComponent<engine::Text>();
+        if (engine::Transform* t = transform().find("GUIPlay/txtTitle"))
+            txtTitleTime = t->gameObject().getComponent<engine::Text>();
         if (txtTitleTime) txtTitleTime->text = "kill :";
     }
     if (twoPlayer && CanvasPlayerSecond) CanvasPlayerSecond->setActive(false);

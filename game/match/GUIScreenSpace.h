@@ -21,11 +21,11 @@ public:
 
     bool twoPlayer = false; ///< the scene has controls for a second player
     static inline engine::Ref<GUIScreenSpace> Instance;
-    engine::Ref<engine::Text> txtTime; ///< fight seconds, or kills in endless mode
-    engine::Ref<engine::Text> txtCoin; ///< coin balance
-    float timer = 0;                   ///< seconds of fighting, game time
-    engine::Ref<CountdownReadyEffect> countdownready; ///< countdown digits
-    engine::Ref<CountdownReadyEffect> panelWin_Lose;  ///< result banner
+    engine::Ref<engine::Text> txtTime;                  ///< fight seconds, or kills in endless mode
+    engine::Ref<engine::Text> txtCoin;                  ///< coin balance
+    float timer = 0;                                    ///< seconds of fighting, game time
+    engine::Ref<CountdownReadyEffect> countdownready;   ///< countdown digits
+    engine::Ref<CountdownReadyEffect> panelWin_Lose;    ///< result banner
     engine::Ref<engine::GameObject> GUIPlay;            ///< the in-play HUD group
     engine::Ref<engine::GameObject> btnPause;           ///< the pause button
     engine::Ref<engine::GameObject> CanvasPlayerSecond; ///< the second player's controls, if any

@@ -6,13 +6,13 @@ struct BadLogic {
     static inline bool lose = false;
     static inline bool pause = false;
     static inline bool ready = false;
-    static inline float ranger = 0.8f;           ///< multiplier on every hit push
-    static inline float rangerMoveScript = 6.f;  ///< multiplier on the movement add-force operations
-    static inline bool boosterStengh = false;    ///< strength booster: damage to enemies doubled
-    static inline bool useHealth = false;        ///< health booster used this match
-    static inline float powerOfStick = 2000.f;   ///< power given to every held weapon
+    static inline float ranger = 0.8f;          ///< multiplier on every hit push
+    static inline float rangerMoveScript = 6.f; ///< multiplier on the movement add-force operations
+    static inline bool boosterStengh = false;   ///< strength booster: damage to enemies doubled
+    static inline bool useHealth = false;       ///< health booster used this match
+    static inline float powerOfStick = 2000.f;  ///< power given to every held weapon
     static inline bool isVibration = false;
-    static inline float speedVelocity = 0.f;     ///< steering build-up per frame (0 means 0.1)
+    static inline float speedVelocity = 0.f; ///< steering build-up per frame (0 means 0.1)
 
     static void resetForTests() {
         win = lose = pause = ready = false;

@@ -35,14 +35,20 @@ bool firstLaunchSetup(int day, int month) {
     return first;
 }
 
-std::string levelKey(const std::string& modeKey, int level) { return modeKey + std::to_string(level); }
+std::string levelKey(const std::string& modeKey, int level) {
+    return modeKey + std::to_string(level);
+}
 
-int starsOf(int v) { return v == 4 ? 0 : v; }
+int starsOf(int v) {
+    return v == 4 ? 0 : v;
+}
 
 namespace {
 // Sums of stored values: a damaged or edited settings file may hold any number, so the sums
 // saturate at the 32-bit limits instead of overflowing.
-int saturate(long long v) { return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v)); }
+int saturate(long long v) {
+    return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
+}
 } // namespace
 
 int modeStars(const MODEINFO& mode) {
@@ -54,7 +60,8 @@ int modeStars(const MODEINFO& mode) {
 
 int updateTotalStars(const std::vector<MODEINFO>& modes) {
     long long sum = 0;
-    for (const MODEINFO& m : modes) sum += modeStars(m);
+    for (const MODEINFO& m : modes)
+        sum += modeStars(m);
     const int total = saturate(sum);
     CoinManager::totalStar = total;
     CoinManager::UpTotalStar();

@@ -1,12 +1,12 @@
 // The in-match HUD: hidden controls at creation, the fight timer's text and the time mission,
 // the countdown on real seconds and the result banners.
+#include "game/match/GUIScreenSpace.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/camera/SlowMotionScript.h"
 #include "game/match/CountdownReadyEffect.h"
 #include "game/match/GUIManager.h"
-#include "game/match/GUIScreenSpace.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
 

@@ -42,7 +42,8 @@ TEST_F(State, FirstLaunchWritesDefaultsAndASecondLaunchResetsNothing) {
     EXPECT_EQ(store.getInt("Classicunlocked"), 1);
     EXPECT_EQ(store.getInt("Classic1"), 4);
     EXPECT_EQ(store.getInt("COIN"), 0);
-    for (const char* k : {"BOOSTER_HEALTH", "BOOSTER_STRENGH", "BOOSTER_KILL"}) EXPECT_EQ(store.getInt(k), 3) << k;
+    for (const char* k : {"BOOSTER_HEALTH", "BOOSTER_STRENGH", "BOOSTER_KILL"})
+        EXPECT_EQ(store.getInt(k), 3) << k;
     EXPECT_EQ(store.getInt("MUSIC"), 1);
     EXPECT_EQ(store.getInt("SOUND"), 1);
     EXPECT_EQ(store.getInt("VIBRATION"), 0);
