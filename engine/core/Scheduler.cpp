@@ -89,19 +89,25 @@ void Scheduler::run(uint32_t i) {
 }
 
 void Scheduler::finish(uint32_t i) {
-    uint32_t waiter = m_slots[i].waiter;
+    const uint32_t waiter = m_slots[i].waiter;
+    const uint32_t waiterGeneration = m_slots[i].waiterGeneration;
     m_slots[i].waiter = 0;
     release(i);
-    if (waiter && m_slots[waiter].inUse && !m_slots[waiter].cancelled && m_slots[waiter].kind == WaitKind::Routine &&
-        !m_slots[waiter].running)
-        run(waiter);
+    if (stillWaiting(waiter, waiterGeneration)) run(waiter);
+}
+
+bool Scheduler::stillWaiting(uint32_t waiter, uint32_t generation) const {
+    if (waiter == 0 || waiter >= m_slots.size()) return false;
+    const Slot& w = m_slots[waiter];
+    return w.inUse && w.generation == generation && w.kind == WaitKind::Routine && !w.running && !w.cancelled;
 }
 
 void Scheduler::release(uint32_t i) {
     Slot& s = m_slots[i];
     if (!s.inUse) return;
     Routine::Handle h = s.h;
-    uint32_t waiter = s.waiter;
+    const uint32_t waiter = s.waiter;
+    const uint32_t waiterGeneration = s.waiterGeneration;
     s.h = {};
     s.inUse = false;
     s.cancelled = false;
@@ -113,8 +119,7 @@ void Scheduler::release(uint32_t i) {
     m_needsCompact = true;
     if (h) h.destroy();
     // A routine waiting on a stopped one carries on as if it had ended.
-    if (waiter && waiter < m_slots.size() && m_slots[waiter].inUse && m_slots[waiter].kind == WaitKind::Routine &&
-        !m_slots[waiter].running && !m_slots[waiter].cancelled)
+    if (stillWaiting(waiter, waiterGeneration))
         m_slots[waiter].kind = WaitKind::NextFrame, m_slots[waiter].frame = Time::frameCount - 1;
 }
 
@@ -160,6 +165,7 @@ bool Scheduler::startChild(Routine child, uint32_t parentSlot) {
     uint32_t c = allocate(child.release(), p.owner, p.component);
     m_slots[parentSlot].kind = WaitKind::Routine;
     m_slots[c].waiter = parentSlot;
+    m_slots[c].waiterGeneration = m_slots[parentSlot].generation;
     uint32_t gen = m_slots[c].generation;
     run(c);
     // Still running: the parent waits. Ended at once: the parent goes on without suspending.
@@ -171,6 +177,7 @@ bool Scheduler::startChild(Routine child, uint32_t parentSlot) {
 void Scheduler::waitFor(uint32_t slot, uint32_t target) {
     m_slots[slot].kind = WaitKind::Routine;
     m_slots[target].waiter = slot;
+    m_slots[target].waiterGeneration = m_slots[slot].generation;
 }
 
 void Scheduler::resumeFramePhase() {

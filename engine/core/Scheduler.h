@@ -42,10 +42,11 @@ public:
 private:
     struct Slot {
         Routine::Handle h;
-        ObjectHandle owner;     // the GameObject
-        ObjectHandle component; // the component that started it
+        ObjectHandle owner;            // the GameObject
+        ObjectHandle component;        // the component that started it
         uint32_t generation = 1;
-        uint32_t waiter = 0;    // slot waiting for this one to end
+        uint32_t waiter = 0;           // slot waiting for this one to end
+        uint32_t waiterGeneration = 0; // the waiter's generation then, so a reused slot is not woken
         WaitKind kind = WaitKind::None;
         bool running = false;
         bool cancelled = false;
@@ -56,6 +57,8 @@ private:
     uint32_t allocate(Routine::Handle h, ObjectHandle owner, ObjectHandle component);
     void run(uint32_t slot);
     void finish(uint32_t slot);
+    /// The routine in slot `waiter` is the one (of that generation) still waiting on another.
+    bool stillWaiting(uint32_t waiter, uint32_t generation) const;
     void cancel(uint32_t slot);
     void release(uint32_t slot);
     void compact();

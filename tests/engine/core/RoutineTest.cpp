@@ -180,3 +180,35 @@ TEST_F(Routines, ARoutineThatDeactivatesItsOwnObjectStopsSafely) {
     EXPECT_TRUE(after);
     EXPECT_EQ(engine.scheduler().liveCount(), 0u);
 }
+
+namespace {
+Routine longInner(std::vector<std::string>* p) {
+    co_await waitRealSeconds(5.f);
+    p->push_back("long inner done");
+}
+Routine longOuter(std::vector<std::string>* p) {
+    co_await longInner(p);
+    p->push_back("long outer after inner");
+}
+} // namespace
+
+TEST_F(Routines, AStoppedWaiterIsNotWokenThroughItsReusedSlot) {
+    std::vector<std::string> phases;
+    engine.frame();
+    // outer waits on inner; stopping outer frees its slot while inner still runs.
+    Waiter& other = engine.activeScene().createObject("Other").addComponent<Waiter>();
+    other.phases = &phases;
+    RoutineHandle outer = other.startRoutine(other.outer());
+    other.stopRoutine(outer);
+    // The next routine takes over outer's slot and waits on a long child of its own.
+    w.startRoutine(longOuter(&phases));
+    phases.clear();
+    engine.stepRealSeconds(1.0); // inner ends here
+    std::erase(phases, "update");
+    std::erase(phases, "lateUpdate");
+    EXPECT_EQ(phases, (std::vector<std::string>{"inner done"})) << "the long routine must still be waiting";
+    engine.stepRealSeconds(4.5);
+    std::erase(phases, "update");
+    std::erase(phases, "lateUpdate");
+    EXPECT_EQ(phases, (std::vector<std::string>{"inner done", "long inner done", "long outer after inner"}));
+}
