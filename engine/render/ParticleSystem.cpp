@@ -118,8 +118,15 @@ void ParticleSystem::simulate(float dt) {
     }
     if (rateOverTime > 0 && emitTime > 0) {
         m_run.emitDebt += rateOverTime * emitTime;
-        const int n = static_cast<int>(m_run.emitDebt);
-        m_run.emitDebt -= static_cast<float>(n);
+        // More than the system holds is a full system: the count never overflows an int.
+        const int cap = std::max(0, maxParticles);
+        int n = cap;
+        if (m_run.emitDebt < static_cast<float>(cap)) {
+            n = static_cast<int>(m_run.emitDebt);
+            m_run.emitDebt -= static_cast<float>(n);
+        } else {
+            m_run.emitDebt = 0;
+        }
         emit(n);
     }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace engine {
 namespace {
 
@@ -148,6 +150,23 @@ TEST_F(ParticleTest, CapAndSameSeedSameParticles) {
     ps.simulate(0.1f);
     const auto& p = ps.particles()[0];
     EXPECT_NE(p.position.x + p.position.y * 7 + p.lifetime * 13, first[0]);
+}
+
+TEST_F(ParticleTest, AnAbsurdRateFillsToTheCapAndNoFurther) {
+    ParticleSystem& ps = makeSystem();
+    ps.burstCount = 0;
+    ps.looping = true;
+    ps.maxParticles = 50;
+    ps.startLifetime = 10;
+    for (float rate : {1e12f, std::numeric_limits<float>::infinity()}) {
+        ps.clear();
+        ps.rateOverTime = rate;
+        ps.play();
+        ps.simulate(0.1f);
+        EXPECT_EQ(ps.particleCount(), 50) << rate;
+        ps.simulate(0.1f);
+        EXPECT_EQ(ps.particleCount(), 50) << rate;
+    }
 }
 
 TEST_F(ParticleTest, InstantiatedCopyHasSettingsButNoParticles) {
