@@ -243,7 +243,9 @@ int App::start() {
     if (scene.empty() && !im.engine->scenes().buildList().empty())
         scene = im.engine->scenes().buildList().front();
     if (scene.empty()) {
-        log::warn("No scene to start: the build list is empty");
+        // Content whose build list could not be read must not pass for a run that worked.
+        log::error("No scene to start: the build list is empty");
+        return kExitFailed;
     } else if (!im.engine->scenes().hasScene(scene)) {
         const auto& known = im.engine->scenes().buildList();
         std::string names;

@@ -155,4 +155,17 @@ TEST_F(AppTest, ContentThatFailsToLoadEndsWithAnError) {
     EXPECT_EQ(app.run(), 1);
 }
 
+TEST_F(AppTest, NoSceneNamedAndAnEmptyBuildListEndsWithAnError) {
+    auto o = options(5);
+    o.loadContent = [](engine::Engine& e, const fs::path&) {
+        e.scenes().registerScene("Counter", [](engine::Scene&) { return true; });
+        return true; // the build list was unreadable and is left empty
+    };
+    engine::log::LogCapture log;
+    engine::App app(o);
+    EXPECT_EQ(app.run(), engine::App::kExitFailed);
+    EXPECT_TRUE(log.contains("No scene to start: the build list is empty"));
+    EXPECT_EQ(FrameCounter::updates, 0);
+}
+
 } // namespace
