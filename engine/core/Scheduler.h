@@ -28,8 +28,6 @@ public:
     void resumeFramePhase();
     /// Resumes routines waiting for the end of the frame.
     void resumeEndOfFrame();
-    /// Marks that the end-of-frame phase of this frame has begun (later endOfFrame waits go to the next frame).
-    void setInEndOfFrame(bool v) { m_inEndOfFrame = v; }
 
     size_t liveCount() const { return m_live; }
     bool isDone(uint32_t slot, uint32_t generation) const;

@@ -101,7 +101,6 @@ public:
 
     // ---- read by the UI and the game ----
     const std::vector<Pointer>& pointers() const { return m_pointers; }
-    std::vector<Pointer>& pointersMutable() { return m_pointers; }
     /// The pointer with this id, or nullptr.
     const Pointer* pointer(int id) const;
     Pointer* pointerMutable(int id);
