@@ -433,6 +433,12 @@ void Engine::switchScene(const std::string& name) {
 }
 
 bool Engine::loadSceneNow(const std::string& name) {
+    if (m_phase != FramePhase::Idle) {
+        // Mid-frame the old scene's objects may be running right now (an update, a contact).
+        log::error("Scene '{}' cannot be loaded at once inside a frame; load it through the scene manager",
+                   name);
+        return false;
+    }
     if (!m_scenes.hasScene(name)) {
         log::error("Scene '{}' is not known", name);
         return false;

@@ -162,6 +162,27 @@ TEST_F(Lifecycle, ObjectsMadeWhileTheOldSceneUnloadsGoWithIt) {
     EXPECT_EQ(engine.find("Leftover"), nullptr);
 }
 
+TEST_F(Lifecycle, LoadingAtOnceFromInsideAFrameIsRefusedAndTheCallerLivesOn) {
+    engine.scenes().registerScene("One", [](Scene& s) {
+        s.createObject("Caller").addComponent<Probe>("caller");
+        return true;
+    });
+    engine.scenes().registerScene("Two", [](Scene& s) {
+        s.createObject("Other");
+        return true;
+    });
+    ASSERT_TRUE(engine.loadSceneNow("One"));
+    bool loaded = true;
+    engine.find("Caller")->getComponent<Probe>()->onUpdate = [&](Probe&) {
+        loaded = Engine::current().loadSceneNow("Two");
+    };
+    log::LogCapture cap;
+    engine.frame();
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(engine.scenes().activeName(), "One");
+    EXPECT_TRUE(cap.contains("inside a frame"));
+}
+
 TEST_F(Lifecycle, UnknownSceneNameOrIndexLogsAndStays) {
     log::LogCapture cap;
     engine.scenes().setBuildList({"Menu"});
