@@ -14,9 +14,11 @@ void CanvasGroup::reflect(Fields& f) {
 
 namespace {
 template <class F> void forGroupsUp(const GameObject& go, F&& f) {
+    // Walks the components in place: buttons ask this every frame.
     for (const Transform* t = &go.transform(); t; t = t->parent())
-        for (CanvasGroup* g : t->gameObject().getComponents<CanvasGroup>())
-            if (g->enabled()) f(*g);
+        for (auto& c : t->gameObject().components())
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !c->isBeingDestroyed())
+                f(*g);
 }
 } // namespace
 
