@@ -6,6 +6,8 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -137,7 +139,11 @@ std::optional<PhysicsSettingsFile> parsePhysicsSettings(const json& root, const 
     }
     if (doc->contains("gravity")) {
         const json& g = (*doc)["gravity"];
-        if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number())
+        // Each part must also fit a float: 1e39 would turn into infinity and poison the physics.
+        auto part = [&](size_t i) {
+            return g[i].is_number() && std::fabs(g[i].get<double>()) <= std::numeric_limits<float>::max();
+        };
+        if (!g.is_array() || g.size() != 2 || !part(0) || !part(1))
             out.add(label, "/gravity", "expected [x, y] in m/s², got " + describeJson(g));
         else
             s.gravity = {g[0].get<float>(), g[1].get<float>()};

@@ -120,6 +120,8 @@ TEST(PhysicsSettingsFile, BadSettingsGiveThePlaceAndTheProblem) {
          "physics.json: /ignore/0: expected a pair of layer names [\"A\", \"B\"], got an array"},
         {R"({"layers": ["Default"], "tags": ["Untagged"], "gravity": [0, "down"]})",
          "physics.json: /gravity: expected [x, y] in m/s², got an array"},
+        {R"({"layers": ["Default"], "tags": ["Untagged"], "gravity": [0, -1e39]})",
+         "physics.json: /gravity: expected [x, y] in m/s², got an array"},
         {R"({"layers": ["Default"], "tags": ["Untagged"], "velocityIterations": 0})",
          "physics.json: /velocityIterations: expected an int from 1 to 100, got 0"},
         {R"({"layers": ["Default"], "tags": ["Untagged"], "gravty": [0, -9.81]})",
