@@ -164,6 +164,7 @@ bool Scheduler::startChild(Routine child, uint32_t parentSlot) {
     Slot& p = m_slots[parentSlot];
     uint32_t c = allocate(child.release(), p.owner, p.component);
     m_slots[parentSlot].kind = WaitKind::Routine;
+    m_slots[parentSlot].awaited = 0;
     m_slots[c].waiter = parentSlot;
     m_slots[c].waiterGeneration = m_slots[parentSlot].generation;
     uint32_t gen = m_slots[c].generation;
@@ -174,10 +175,19 @@ bool Scheduler::startChild(Routine child, uint32_t parentSlot) {
     return false;
 }
 
-void Scheduler::waitFor(uint32_t slot, uint32_t target) {
-    m_slots[slot].kind = WaitKind::Routine;
+void Scheduler::waitFor(uint32_t slot, uint32_t target, uint32_t targetGeneration) {
+    Slot& s = m_slots[slot];
+    s.kind = WaitKind::Routine;
+    if (stillWaiting(m_slots[target].waiter, m_slots[target].waiterGeneration)) {
+        // The target already wakes another routine when it ends; this one looks each frame.
+        s.awaited = target;
+        s.awaitedGeneration = targetGeneration;
+        s.frame = Time::frameCount - 1;
+        return;
+    }
+    s.awaited = 0;
     m_slots[target].waiter = slot;
-    m_slots[target].waiterGeneration = m_slots[slot].generation;
+    m_slots[target].waiterGeneration = s.generation;
 }
 
 void Scheduler::resumeFramePhase() {
@@ -191,6 +201,7 @@ void Scheduler::resumeFramePhase() {
         case WaitKind::NextFrame: due = true; break;
         case WaitKind::GameSeconds: due = Time::time >= s.until - 1e-9; break;
         case WaitKind::RealSeconds: due = Time::realtimeSinceStartup >= s.until - 1e-9; break;
+        case WaitKind::Routine: due = s.awaited != 0 && isDone(s.awaited, s.awaitedGeneration); break;
         default: break;
         }
         if (due) run(i);
@@ -236,7 +247,7 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
 
 bool Routine::HandleAwaiter::await_suspend(Handle parent) {
     if (target.done()) return false;
-    Scheduler::current().waitFor(parent.promise().slot, target.slot());
+    Scheduler::current().waitFor(parent.promise().slot, target.slot(), target.generation());
     return true;
 }
 

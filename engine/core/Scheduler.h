@@ -35,7 +35,7 @@ public:
     // Used by the awaiters.
     void suspendOn(uint32_t slot, WaitKind kind, double seconds);
     bool startChild(Routine child, uint32_t parentSlot);
-    void waitFor(uint32_t slot, uint32_t targetSlot);
+    void waitFor(uint32_t slot, uint32_t targetSlot, uint32_t targetGeneration);
 
 private:
     struct Slot {
@@ -45,6 +45,8 @@ private:
         uint32_t generation = 1;
         uint32_t waiter = 0;           // slot waiting for this one to end
         uint32_t waiterGeneration = 0; // the waiter's generation then, so a reused slot is not woken
+        uint32_t awaited = 0;           // a routine this one checks each frame (its target had a waiter)
+        uint32_t awaitedGeneration = 0;
         WaitKind kind = WaitKind::None;
         bool running = false;
         bool cancelled = false;

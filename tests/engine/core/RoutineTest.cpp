@@ -212,3 +212,20 @@ TEST_F(Routines, AStoppedWaiterIsNotWokenThroughItsReusedSlot) {
     std::erase(phases, "lateUpdate");
     EXPECT_EQ(phases, (std::vector<std::string>{"inner done", "long inner done", "long outer after inner"}));
 }
+
+namespace {
+Routine awaitHandle(RoutineHandle h, std::vector<std::string>* p, const char* who) {
+    co_await h;
+    p->push_back(who);
+}
+} // namespace
+
+TEST_F(Routines, EveryRoutineAwaitingOneHandleResumesWhenItEnds) {
+    std::vector<std::string> phases;
+    engine.frame();
+    RoutineHandle inner = w.startRoutine(longInner(&phases));
+    w.startRoutine(awaitHandle(inner, &phases, "first"));
+    w.startRoutine(awaitHandle(inner, &phases, "second"));
+    engine.stepRealSeconds(5.1);
+    EXPECT_EQ(phases, (std::vector<std::string>{"long inner done", "first", "second"}));
+}
