@@ -49,7 +49,8 @@ Engine::Engine(std::unique_ptr<Clock> clock)
 }
 
 Engine::~Engine() {
-    for (Scene* s : {m_active.get(), m_persistent.get()}) destroyAllIn(*s);
+    for (Scene* s : {m_active.get(), m_persistent.get()})
+        destroyAllIn(*s);
     m_active.reset();
     m_persistent.reset();
     g_engine = m_previous;
@@ -379,7 +380,8 @@ void Engine::destroyAllIn(Scene& scene) {
     constexpr int kHookRounds = 4;
     for (int round = 0; !scene.m_objects.empty(); ++round) {
         const size_t before = scene.m_objects.size();
-        for (GameObject* root : scene.rootObjects()) destroyNow(*root, round < kHookRounds);
+        for (GameObject* root : scene.rootObjects())
+            destroyNow(*root, round < kHookRounds);
         if (round >= kHookRounds && scene.m_objects.size() >= before) break;
     }
 }
@@ -503,8 +505,8 @@ GameObject& copyTree(Scene& target, const GameObject& orig, Transform* parent,
 }
 } // namespace
 
-GameObject& Engine::copyInto(Scene& scene, const GameObject& original, Transform* parent, const Vec3* position,
-                             float rotation) {
+GameObject& Engine::copyInto(Scene& scene, const GameObject& original, Transform* parent,
+                             const Vec3* position, float rotation) {
     std::unordered_map<uint64_t, Object*> map;
     std::vector<Component*> made;
     ++m_deferHooks;

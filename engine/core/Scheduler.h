@@ -40,12 +40,12 @@ public:
 private:
     struct Slot {
         Routine::Handle h;
-        ObjectHandle owner;            // the GameObject
-        ObjectHandle component;        // the component that started it
+        ObjectHandle owner;     // the GameObject
+        ObjectHandle component; // the component that started it
         uint32_t generation = 1;
         uint32_t waiter = 0;           // slot waiting for this one to end
         uint32_t waiterGeneration = 0; // the waiter's generation then, so a reused slot is not woken
-        uint32_t awaited = 0;           // a routine this one checks each frame (its target had a waiter)
+        uint32_t awaited = 0;          // a routine this one checks each frame (its target had a waiter)
         uint32_t awaitedGeneration = 0;
         WaitKind kind = WaitKind::None;
         bool running = false;

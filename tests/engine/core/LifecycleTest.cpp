@@ -158,7 +158,8 @@ TEST_F(Lifecycle, ObjectsMadeWhileTheOldSceneUnloadsGoWithIt) {
     engine.stepFrames(2); // the leftover must not be updated after its scene is gone
     auto l = take();
     EXPECT_EQ(std::count(l.begin(), l.end(), "leftover.update"), 0);
-    EXPECT_EQ(std::count(l.begin(), l.end(), "leftover.onDestroy"), std::count(l.begin(), l.end(), "leftover.awake"));
+    EXPECT_EQ(std::count(l.begin(), l.end(), "leftover.onDestroy"),
+              std::count(l.begin(), l.end(), "leftover.awake"));
     EXPECT_EQ(engine.find("Leftover"), nullptr);
 }
 
