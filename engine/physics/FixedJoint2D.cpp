@@ -54,12 +54,7 @@ void FixedJoint2D::refreshSpring() {
 
 b2Joint* FixedJoint2D::createJoint(PhysicsWorld& w, b2Body* a, b2Body* b) {
     b2WeldJointDef d;
-    d.bodyA = a;
-    d.bodyB = b;
-    d.localAnchorA = toB2(m_connectedAnchor);
-    d.localAnchorB = toB2(m_anchor);
-    d.referenceAngle = m_referenceAngle;
-    d.collideConnected = m_enableCollision;
+    fillAnchoredDef(d, a, b);
     b2AngularStiffness(d.stiffness, d.damping, m_frequency, m_dampingRatio, a, b);
     return w.impl().world.CreateJoint(&d);
 }

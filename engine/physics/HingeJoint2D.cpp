@@ -69,12 +69,7 @@ float HingeJoint2D::referenceAngle() const {
 
 b2Joint* HingeJoint2D::createJoint(PhysicsWorld& w, b2Body* a, b2Body* b) {
     b2RevoluteJointDef d;
-    d.bodyA = a;
-    d.bodyB = b;
-    d.localAnchorA = toB2(m_connectedAnchor);
-    d.localAnchorB = toB2(m_anchor);
-    d.referenceAngle = m_referenceAngle;
-    d.collideConnected = m_enableCollision;
+    fillAnchoredDef(d, a, b);
     const bool limitsOk = m_limits.min <= m_limits.max;
     d.enableLimit = m_useLimits && limitsOk;
     d.lowerAngle = limitsOk ? m_limits.min * kDeg2Rad : 0.f;

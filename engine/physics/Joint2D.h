@@ -67,6 +67,9 @@ protected:
     virtual b2Joint* createJoint(PhysicsWorld& w, b2Body* a, b2Body* b) = 0;
     /// Re-creates the joint after a setting changed (when it exists or is wanted).
     void recreate();
+    /// Fills what every anchored Box2D joint definition shares: bodies (connected = A, own = B),
+    /// local anchors, reference angle and collision between the two (defined with the Box2D glue).
+    template <class Def> void fillAnchoredDef(Def& d, b2Body* a, b2Body* b) const;
     /// The Box2D joint while simulated (nullptr otherwise).
     b2Joint* m_jointForSubclass() const { return m_joint; }
     /// Connected anchor and reference angle are captured once per connected body.

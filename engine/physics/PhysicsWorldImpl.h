@@ -5,6 +5,7 @@
 // contact begin/end per fixture pair, joints and fixtures that Box2D destroys on its own. All
 // gameplay (contact handlers, joint breaks) runs after Step, on an unlocked world.
 #include "engine/core/Object.h"
+#include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
@@ -141,5 +142,14 @@ private:
     void deliverTrigger(GameObject* self, GameObject* selfBodyObj, int kind, Collider2D& other);
     void deliverTo(GameObject& go, int kind, const struct Collision2D* col, Collider2D* other);
 };
+
+template <class Def> void Joint2D::fillAnchoredDef(Def& d, b2Body* a, b2Body* b) const {
+    d.bodyA = a;
+    d.bodyB = b;
+    d.localAnchorA = toB2(m_connectedAnchor);
+    d.localAnchorB = toB2(m_anchor);
+    d.referenceAngle = m_referenceAngle;
+    d.collideConnected = m_enableCollision;
+}
 
 } // namespace engine
