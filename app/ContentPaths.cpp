@@ -1,6 +1,6 @@
 #include "app/ContentPaths.h"
 
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/SceneDocuments.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -2,7 +2,7 @@
 #include "app/ContentPaths.h"
 #include "app/SimCommand.h"
 #include "engine/assets/ContentCheck.h"
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/platform/App.h"
 
 #include <CLI/CLI.hpp>

@@ -1,8 +1,8 @@
 // Load time of content: a scene of 10 fighter-sized prefab instances (15 parts each, 150 objects
 // with bodies, box colliders and fixed joints), read from JSON, built, copied and brought to life.
 // Target: under 20 ms per load in the release build.
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/PrefabLibrary.h"
 #include "engine/assets/SceneDocuments.h"
 #include "engine/core/Engine.h"

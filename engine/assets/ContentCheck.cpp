@@ -1,7 +1,7 @@
 #include "engine/assets/ContentCheck.h"
 
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/PhysicsSettingsFile.h"

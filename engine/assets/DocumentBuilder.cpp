@@ -1,5 +1,5 @@
 // Turns prefab and scene documents into scene objects, checking every value on the way.
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/PhysicsSettingsFile.h"

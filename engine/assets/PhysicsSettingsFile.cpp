@@ -1,6 +1,6 @@
 #include "engine/assets/PhysicsSettingsFile.h"
 
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
@@ -189,6 +189,10 @@ bool applyContentPhysicsSettings() {
 void setContentPhysicsSettings(PhysicsSettingsFile s) {
     cached() = std::make_unique<PhysicsSettingsFile>(std::move(s));
 }
+
+namespace {
+[[maybe_unused]] const bool resetsOnNewFolder = onContentDirChanged([] { resetContentPhysicsSettings(); });
+} // namespace
 
 void resetContentPhysicsSettings() {
     cached().reset();

@@ -1,12 +1,16 @@
 #include "engine/assets/PrefabLibrary.h"
 
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
 
 #include <algorithm>
 
 namespace engine {
+namespace {
+// A new content folder invalidates every template read from the old one.
+[[maybe_unused]] const bool forgetsOnNewFolder = onContentDirChanged([] { PrefabLibrary::instance().clear(); });
+} // namespace
 
 PrefabLibrary& PrefabLibrary::instance() {
     // Never destroyed: templates hold components whose destructors may talk to services that are

@@ -1,6 +1,6 @@
 #include "engine/assets/SceneDocuments.h"
 
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/PhysicsSettingsFile.h"

@@ -1,6 +1,6 @@
 #include "engine/input/TwoPlayerKeyboard.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/input/Input.h"
 
 namespace engine {

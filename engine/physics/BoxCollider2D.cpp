@@ -1,6 +1,6 @@
 #include "engine/physics/BoxCollider2D.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Log.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render/SpriteLibrary.h"
 
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shapes.h"
 

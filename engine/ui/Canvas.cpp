@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"

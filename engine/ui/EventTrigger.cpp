@@ -1,6 +1,6 @@
 #include "engine/ui/EventTrigger.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace engine {
 

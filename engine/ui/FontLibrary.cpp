@@ -1,6 +1,6 @@
 #include "engine/ui/FontLibrary.h"
 
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Shapes.h"

@@ -1,5 +1,5 @@
 #include "engine/ui/RectMask2D.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 ENGINE_REGISTER_COMPONENT(engine::RectMask2D)

@@ -1,6 +1,6 @@
 #include "engine/ui/Slider.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/ui/RectTransform.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ToggleGroup.h"

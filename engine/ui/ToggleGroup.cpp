@@ -1,6 +1,6 @@
 #include "engine/ui/ToggleGroup.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Toggle.h"

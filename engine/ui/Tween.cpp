@@ -1,6 +1,6 @@
 #include "engine/ui/Tween.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

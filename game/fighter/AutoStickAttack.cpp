@@ -1,6 +1,6 @@
 #include "game/fighter/AutoStickAttack.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider2D.h"
 #include "game/weapons/StickWeaponScript.h"
 

@@ -1,5 +1,5 @@
 #include "game/fighter/AxeColliderFix.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 ENGINE_REGISTER_COMPONENT(AxeColliderFix)

@@ -1,6 +1,6 @@
 #include "game/fighter/SawBladeScript.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/storage/SettingsStore.h"
 

@@ -1,6 +1,6 @@
 #include "game/fighter/SetupScript.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 ENGINE_REGISTER_COMPONENT(SetupScript)
 

@@ -1,6 +1,6 @@
 #include "game/match/MatchRunner.h"
 
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/SceneDocuments.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"

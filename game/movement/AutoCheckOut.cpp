@@ -1,6 +1,6 @@
 #include "game/movement/AutoCheckOut.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 ENGINE_REGISTER_COMPONENT(AutoCheckOut)
 

@@ -1,6 +1,6 @@
 #include "game/movement/EnemyMovement.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "game/fighter/HealthScript.h"
 #include "game/match/GUIManager.h"

@@ -1,6 +1,6 @@
 #include "game/movement/PlayerMovement.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerMovement)
 

@@ -3,7 +3,7 @@
 // and tags available); a built prefab is also copied once. Nothing may crash, hang or leak.
 #include "../engine/assets/AssetTestComponents.h"
 
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/PhysicsSettingsFile.h"

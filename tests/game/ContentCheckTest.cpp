@@ -2,7 +2,7 @@
 // loads, every reference resolves, every template can be copied. A copy with faults added fails
 // with one line per fault.
 #include "engine/assets/ContentCheck.h"
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The game's physics layers, collision matrix and tags (content/physics.json): every name the
 // fighter, weapon and hazard logic matches is defined, and the matrix gives the collisions a
 // fight needs.
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/PhysicsSettingsFile.h"
 #include "engine/physics/Physics2D.h"
 

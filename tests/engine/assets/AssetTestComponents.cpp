@@ -1,6 +1,6 @@
 #include "AssetTestComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 template <> const engine::EnumInfo& engine::enumInfo<assettest::Mood>() {
     static const EnumInfo info{{{"Calm", 0}, {"Angry", 1}}};

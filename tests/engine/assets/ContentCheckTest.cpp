@@ -3,7 +3,7 @@
 #include "AssetTestComponents.h"
 
 #include "engine/assets/ContentCheck.h"
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/PhysicsSettingsFile.h"
 #include "engine/assets/PrefabLibrary.h"
 #include "engine/assets/SceneDocuments.h"

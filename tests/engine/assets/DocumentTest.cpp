@@ -2,8 +2,8 @@
 // instances, and a clear message for each kind of bad input.
 #include "AssetTestComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/PrefabLibrary.h"

@@ -1,6 +1,6 @@
 // The render components as content sets them: field names, enum and colour values, sprite assets
 // found in the content folder, and clear problems for bad values.
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/Documents.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"

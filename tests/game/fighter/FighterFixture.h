@@ -1,7 +1,7 @@
 #pragma once
 // Fighters made from the real prefabs in a fresh engine on the virtual clock, with the real
 // physics settings (layers, collision matrix, tags).
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"

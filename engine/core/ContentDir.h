@@ -12,6 +12,9 @@ const std::filesystem::path& contentDir();
 /// Uses `dir` from now on and forgets every template loaded from the previous folder.
 /// Call between scenes (templates already instantiated stay as they are).
 void setContentDir(std::filesystem::path dir);
+/// Registers a function that forgets whatever was loaded from the previous folder; every
+/// setContentDir that changes the folder calls it. Safe during static initialisation.
+bool onContentDirChanged(void (*forget)());
 /// The built-in default (RAGFIGHT_CONTENT_DIR).
 std::filesystem::path defaultContentDir();
 

@@ -48,9 +48,9 @@ template <class T> bool registerComponent() {
 
 } // namespace engine
 
-#define ENGINE_ASSETS_CAT2(a, b) a##b
-#define ENGINE_ASSETS_CAT(a, b) ENGINE_ASSETS_CAT2(a, b)
+#define ENGINE_CORE_CAT2(a, b) a##b
+#define ENGINE_CORE_CAT(a, b) ENGINE_CORE_CAT2(a, b)
 /// Registers a component type by its name. Put it at file scope in the component's .cpp.
 #define ENGINE_REGISTER_COMPONENT(Type)                                                                      \
-    [[maybe_unused]] static const bool ENGINE_ASSETS_CAT(engineComponentRegistered_, __LINE__) =             \
+    [[maybe_unused]] static const bool ENGINE_CORE_CAT(engineComponentRegistered_, __LINE__) =             \
         ::engine::registerComponent<Type>();

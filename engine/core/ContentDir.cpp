@@ -1,7 +1,7 @@
-#include "engine/assets/ContentDir.h"
+#include "engine/core/ContentDir.h"
 
-#include "engine/assets/PhysicsSettingsFile.h"
-#include "engine/assets/PrefabLibrary.h"
+#include <utility>
+#include <vector>
 
 #ifndef RAGFIGHT_CONTENT_DIR
 #define RAGFIGHT_CONTENT_DIR RAGFIGHT_SOURCE_DIR "/content"
@@ -13,6 +13,10 @@ std::filesystem::path& current() {
     static std::filesystem::path dir = defaultContentDir();
     return dir;
 }
+std::vector<void (*)()>& listeners() {
+    static std::vector<void (*)()> list;
+    return list;
+}
 } // namespace
 
 std::filesystem::path defaultContentDir() {
@@ -23,11 +27,16 @@ const std::filesystem::path& contentDir() {
     return current();
 }
 
+bool onContentDirChanged(void (*forget)()) {
+    listeners().push_back(forget);
+    return true;
+}
+
 void setContentDir(std::filesystem::path dir) {
     if (dir == current()) return;
     current() = std::move(dir);
-    PrefabLibrary::instance().clear();
-    resetContentPhysicsSettings();
+    for (auto* forget : listeners())
+        forget();
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
