@@ -1,0 +1,49 @@
+#pragma once
+// The advertising service: full-screen interstitials, rewarded videos and a bottom banner.
+//
+// One service object lives for the whole run (it survives scene loads). Every request is
+// fire-and-forget: when no advert is ready nothing is shown and nothing is called back.
+// A request names the component that made it; a callback whose requester has been destroyed
+// by the time the advert closes (its scene was unloaded) is dropped, never called.
+//
+// Backends: the house adverts (the default when playing), the scripted one (tests, sim,
+// benchmarks), and the null one (nothing ever ready) until a backend is installed.
+#include "engine/core/Object.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Component;
+
+class AdService {
+public:
+    using OnClosed = std::function<void(const std::string& advertiser)>;
+    using OnResult = std::function<void(bool completed, const std::string& advertiser)>;
+
+    virtual ~AdService() = default;
+
+    /// Start-up: initialises the service once; later calls do nothing.
+    virtual void initialize() {}
+    /// Shows an interstitial if one is ready; `onClosed` runs when the user closes it.
+    virtual void showInterstitial(const Component* requester, OnClosed onClosed) = 0;
+    /// Shows a rewarded video if one is ready; `onResult` runs when it closes, with completed
+    /// true only when it was watched to the end.
+    virtual void showRewarded(const Component* requester, OnResult onResult) = 0;
+    /// Shows a full-width banner at the bottom of the screen (replacing one on screen).
+    virtual void showBanner() = 0;
+    /// Removes the banner, if any.
+    virtual void hideBanner() = 0;
+    /// Whether an advert covers the screen now (input under it is blocked).
+    virtual bool isShowingFullScreen() const { return false; }
+    virtual bool isShowingBanner() const { return false; }
+};
+
+/// The service in use (a null service, with nothing ever ready, until one is installed).
+AdService& adService();
+/// Installs the service for the rest of the run (nullptr puts the null service back).
+void setAdService(std::unique_ptr<AdService> service);
+
+} // namespace engine
