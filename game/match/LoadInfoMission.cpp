@@ -1,0 +1,33 @@
+#include "game/match/LoadInfoMission.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/match/MissionManager.h"
+#include "game/match/MissionScript.h"
+
+ENGINE_REGISTER_COMPONENT(LoadInfoMission)
+
+void LoadInfoMission::reflect(engine::Fields& f) {
+    f("missA", missA);
+    f("missB", missB);
+    f("missC", missC);
+}
+
+void LoadInfoMission::setInfoAll() {
+    MissionManager* manager = MissionManager::Instance.get();
+    if (!manager) return;
+    setInfoStart(missA.get(), manager->infoMissionA());
+    setInfoStart(missB.get(), manager->infoMissionB());
+    setInfoStart(missC.get(), manager->infoMissionC());
+}
+
+void LoadInfoMission::SetCompletedMission(bool stateA, bool stateB, bool stateC) {
+    if (missA) missA->setState(stateA);
+    if (missB) missB->setState(stateB);
+    if (missC) missC->setState(stateC);
+}
+
+void LoadInfoMission::setInfoStart(MissionScript* line, const MissionConfig& config) {
+    if (!line) return;
+    line->setInfo(config.text);
+    line->setState(config.state);
+}
