@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <vector>
 
 class CameraScript : public engine::Component {
@@ -15,6 +16,12 @@ public:
 
     /// Stops following the target whose game object has this instance id.
     void _RemoveTarger(int instanceId) { removedTargets.push_back(instanceId); }
+    /// Replaces the enemy targets by the first `value` entries of `transTemp` (the endless
+    /// spawners after each spawn).
+    void addNewEnemies(int value, const std::vector<engine::Ref<engine::Transform>>& transTemp) {
+        addedTargets.assign(transTemp.begin(), transTemp.begin() + std::min<size_t>(value, transTemp.size()));
+    }
+    std::vector<engine::Ref<engine::Transform>> addedTargets;
     /// The camera glides to its next position instead of jumping.
     void slowCam() { ++slowCamCalls; }
 

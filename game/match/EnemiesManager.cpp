@@ -59,11 +59,11 @@ void EnemiesManager::removeEnemy_(engine::Vec3 pos) {
     numTotalEnemy -= 1;
     if (numTotalEnemy <= 0) {
         if (SpawnSmooth) {
-            if (VikingSpawnEnemy::Instance_) {
+            if (VikingSpawnEnemy::Instance) {
                 const engine::Vec3 player = PlayerMovement::Instance
                                                 ? PlayerMovement::Instance->transform().position()
                                                 : engine::Vec3{};
-                VikingSpawnEnemy::Instance_->_GetEnemy(player);
+                VikingSpawnEnemy::Instance->_GetEnemy(player);
             }
         } else if (!BadLogic::lose && !BadLogic::win) {
             // Only the first win is declared: a later death (an enemy that came in after the

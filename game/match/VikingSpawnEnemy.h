@@ -1,14 +1,17 @@
 #pragma once
-// The wave spawner of levels that go on with pooled enemies. A placeholder: it takes the call the
-// enemy roster makes when the placed enemies are all dead and spawns nothing.
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+// The wave spawner of levels that go on with pooled enemies: once the placed enemies are dead,
+// each further death brings in the next pooled enemy at the spawn point farthest from the
+// player, and the death after the last one wins the level.
+#include "game/match/EnemySpawnPool.h"
 
-class VikingSpawnEnemy : public engine::Component {
+class VikingSpawnEnemy : public EnemySpawnPool {
     ENGINE_COMPONENT(VikingSpawnEnemy)
 public:
-    static inline engine::Ref<VikingSpawnEnemy> Instance_;
+    static inline engine::Ref<VikingSpawnEnemy> Instance;
 
-    /// Brings the next pooled enemy at the spawn point farthest from `playerPosition`.
-    void _GetEnemy(engine::Vec3 /*playerPosition*/) {}
+    void awake() override;
+    void start() override;
+
+    /// Brings the next pooled enemy, or declares the win when the pool is used up.
+    void _GetEnemy(engine::Vec3 pos);
 };

@@ -168,8 +168,10 @@ TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
 
 TEST_F(Health, AnEndlessEnemyCallsTheNextOneAndIsClearedSooner) {
     EndlessModeManager& endless = manager<EndlessModeManager>();
+    endless.enemies = {engine::Prefab::load("fighters/enemy_basic")};
+    endless.maxEnemy = 1;
     GameObject& f = spawn("fighters/enemy_basic");
-    eng->frame();
+    eng->stepRealSeconds(1.1); // the spawner takes no call in its first second
     HealthScript& h = *f.getComponent<HealthScript>();
     h.endlessMode = true;
     Ref<GameObject> root = &f;
@@ -177,9 +179,9 @@ TEST_F(Health, AnEndlessEnemyCallsTheNextOneAndIsClearedSooner) {
     const double t0 = Time::realtimeSinceStartup;
     h.death();
     runUntil(t0, 0.95);
-    EXPECT_EQ(endless.spawnCalls, 0);
+    EXPECT_EQ(endless.count, 0);
     runUntil(t0, 1.05);
-    EXPECT_EQ(endless.spawnCalls, 1);
+    EXPECT_EQ(endless.count, 1) << "the replacement comes one real second after the death";
     runUntil(t0, 1.95);
     EXPECT_TRUE(root);
     runUntil(t0, 2.05);

@@ -1,0 +1,146 @@
+// The pooled-enemy spawners: the farthest spawn point, endless replacements one real second
+// after each death with the kill count on the HUD, and the wave level's win when its pool is
+// spent.
+#include "../fighter/FighterFixture.h"
+
+#include "engine/ui/Text.h"
+#include "game/match/EndlessModeManager.h"
+#include "game/match/VikingSpawnEnemy.h"
+
+using namespace engine;
+using fighters::FighterTest;
+
+namespace {
+
+struct Spawners : FighterTest {
+    std::vector<GameObject*> placed;
+    GUIScreenSpace* hud = nullptr;
+    Text* kills = nullptr;
+
+    void SetUp() override {
+        FighterTest::SetUp();
+        VikingSpawnEnemy::Instance = nullptr;
+        GameObject& ui = eng->activeScene().createObject("HUD");
+        hud = &ui.addComponent<GUIScreenSpace>();
+        kills = &eng->activeScene().createObject("txtTime", &ui.transform()).addComponent<Text>();
+        hud->txtTime = kills;
+        GUIScreenSpace::Instance = hud;
+    }
+    void TearDown() override {
+        VikingSpawnEnemy::Instance = nullptr;
+        FighterTest::TearDown();
+    }
+
+    Transform& point(float x, float y) {
+        Transform& t = eng->activeScene().createObject("Spawn").transform();
+        t.setPosition({x, y, 0});
+        return t;
+    }
+    void place(int n, bool endless) {
+        for (int i = 0; i < n; ++i) {
+            GameObject& f = spawn("fighters/enemy_basic", {float(3 * i - 3), -2});
+            f.getComponent<HealthScript>()->endlessMode = endless;
+            placed.push_back(&f);
+        }
+    }
+    template <class T> T& spawner(int pool) {
+        GameObject& go = eng->activeScene().createObject(T::staticTypeName());
+        go.setActive(false);
+        T& s = go.template addComponent<T>();
+        s.enemies = {Prefab::load("fighters/enemy_basic")};
+        s.maxEnemy = pool;
+        s.posSpawn = {&point(-8, 0), &point(8, 0)};
+        go.setActive(true);
+        return s;
+    }
+    int activeEnemies() const {
+        int n = 0;
+        for (GameObject* go : engine::findAllWithTag("Enemy"))
+            n += go->activeInHierarchy() && !go->getComponent<HealthScript>()->deathed;
+        return n;
+    }
+};
+
+TEST(SpawnPoint, TheFarthestWinsAndTheFirstOfEqualDistances) {
+    Engine eng;
+    GameObject& go = eng.activeScene().createObject("S");
+    auto& s = go.addComponent<EndlessModeManager>();
+    for (float x : {5.f, 9.f, -9.f}) {
+        Transform& t = eng.activeScene().createObject("P").transform();
+        t.setPosition({x, 0, 0});
+        s.posSpawn.emplace_back(&t);
+    }
+    EXPECT_EQ(s.positionSpwan({0, 0, 0}).x, 9.f);
+    EXPECT_EQ(s.indexMax, 1);
+    s.posSpawn.clear();
+    EXPECT_EQ(s.positionSpwan({3, 3, 0}).x, 0.f) << "no spawn point: the arena centre";
+}
+
+TEST_F(Spawners, EndlessReplacesEachDeathAfterOneSecondAndCountsOnTheHud) {
+    place(2, true);
+    GUIManager& match = eng->activeScene().createObject("Match").addComponent<GUIManager>();
+    match.EndlessMode = true; // the HUD shows kills, not the fight's seconds
+    GUIManager::Instance = &match;
+    EndlessModeManager& endless = spawner<EndlessModeManager>(3);
+    eng->stepRealSeconds(1.1);
+    ASSERT_FALSE(endless.blocked);
+    ASSERT_EQ(activeEnemies(), 2);
+
+    for (int kill = 1; kill <= 2; ++kill) {
+        placed[kill - 1]->getComponent<HealthScript>()->death();
+        eng->stepRealSeconds(0.9);
+        EXPECT_EQ(endless.count, kill - 1) << "not before a second";
+        eng->stepRealSeconds(0.2);
+        EXPECT_EQ(endless.count, kill);
+        EXPECT_EQ(kills->text, " " + std::to_string(kill));
+        EXPECT_EQ(activeEnemies(), 2) << "the number of living enemies stays the same";
+    }
+}
+
+TEST_F(Spawners, EndlessGoesOnPastItsPool) {
+    place(1, true);
+    EndlessModeManager& endless = spawner<EndlessModeManager>(1);
+    eng->stepRealSeconds(1.1);
+    for (int kill = 1; kill <= 3; ++kill) {
+        GameObject* victim = nullptr;
+        for (GameObject* go : engine::findAllWithTag("Enemy"))
+            if (go->activeInHierarchy() && !go->getComponent<HealthScript>()->deathed) victim = go;
+        ASSERT_NE(victim, nullptr) << "kill " << kill;
+        victim->getComponent<HealthScript>()->death();
+        eng->stepRealSeconds(1.2);
+        EXPECT_EQ(endless.count, kill);
+        EXPECT_EQ(activeEnemies(), 1);
+    }
+}
+
+TEST_F(Spawners, AWaveLevelKillsFiveThenWinsButNotAfterALoss) {
+    for (bool lostFirst : {false, true}) {
+        SCOPED_TRACE(lostFirst ? "after a loss" : "no loss");
+        TearDown();
+        placed.clear();
+        SetUp();
+        place(3, false);
+        auto& roster = eng->activeScene().createObject("Roster").addComponent<EnemiesManager>();
+        roster.SpawnSmooth = true;
+        VikingSpawnEnemy& wave = spawner<VikingSpawnEnemy>(2);
+        eng->stepRealSeconds(1.1);
+        ASSERT_EQ(roster.numTotalEnemy, 3);
+        if (lostFirst) BadLogic::lose = true;
+
+        int killed = 0;
+        while (killed < 6) {
+            GameObject* victim = nullptr;
+            for (GameObject* go : engine::findAllWithTag("Enemy"))
+                if (go->activeInHierarchy() && !go->getComponent<HealthScript>()->deathed) victim = go;
+            if (!victim) break;
+            victim->getComponent<HealthScript>()->death();
+            ++killed;
+            eng->stepRealSeconds(0.1);
+        }
+        EXPECT_EQ(killed, 5) << "three placed and two pooled";
+        EXPECT_EQ(wave.count, 2);
+        EXPECT_EQ(BadLogic::win, !lostFirst);
+    }
+}
+
+} // namespace
