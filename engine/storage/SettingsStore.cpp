@@ -181,44 +181,11 @@ ReadResult readStoreFile(const fs::path& file) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return fail("read error");
     if (text.empty()) return fail("file is empty");
-
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // what() reads "[json.exception.parse_error.101] parse error at line 3, column 1: ...".
-        std::string_view msg = e.what();
-        if (const auto close = msg.find("] "); close != std::string_view::npos) msg.remove_prefix(close + 2);
-        return fail(std::string(msg));
-    }
-
-    if (!root.is_object()) return fail("top level: expected a JSON object");
-    const auto version = root.find("version");
-    if (version == root.end()) return fail("/version: missing");
-    if (!version->is_number_integer() || version->get<int64_t>() != kFormatVersion)
-        return fail(fmt::format("/version: unsupported format version {}", version->dump()));
-    const auto values = root.find("values");
-    if (values == root.end() || !values->is_object()) return fail("/values: missing or not an object");
-    const auto count = root.find("count");
-    if (count == root.end() || !count->is_number_unsigned()) return fail("/count: missing or not a count");
-    const auto checksum = root.find("checksum");
-    if (checksum == root.end() || !checksum->is_string()) return fail("/checksum: missing or not a string");
-
-    Values out;
-    for (const auto& [key, entry] : values->items()) {
-        std::string problem;
-        auto value = decodeEntry(entry, problem);
-        if (!value) return fail(fmt::format("{}: {}", pointerTo(key), problem));
-        out.emplace(key, std::move(*value));
-    }
-    if (count->get<uint64_t>() != out.size())
-        return fail(fmt::format("/count: says {} values but the file holds {} (cut short or edited)",
-                                count->get<uint64_t>(), out.size()));
-    if (checksum->get_ref<const std::string&>() != checksumOf(*values))
-        return fail("/checksum: does not match the values (file damaged or edited)");
-
+    std::string problem;
+    auto values = SettingsStore::parseFileText(text, problem);
+    if (!values) return fail(std::move(problem));
     ReadResult r;
-    r.values = std::move(out);
+    r.values = std::move(*values);
     return r;
 }
 
@@ -374,6 +341,55 @@ private:
 
     std::thread m_thread; // last: starts after everything above is initialised
 };
+
+std::optional<Values> SettingsStore::parseFileText(std::string_view text, std::string& problem) {
+    const auto failWith = [](std::string& out, std::string why) -> std::optional<Values> {
+        out = std::move(why);
+        return std::nullopt;
+    };
+
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::exception& e) {
+        // what() reads "[json.exception.parse_error.101] parse error at line 3, column 1: ..."; a
+        // number beyond double range ("1e400") comes as out_of_range.406 and is a damaged file too.
+        std::string_view msg = e.what();
+        if (const auto close = msg.find("] "); close != std::string_view::npos) msg.remove_prefix(close + 2);
+        return failWith(problem, std::string(msg));
+    }
+
+    if (!root.is_object()) return failWith(problem, "top level: expected a JSON object");
+    const auto version = root.find("version");
+    if (version == root.end()) return failWith(problem, "/version: missing");
+    if (!version->is_number_integer() || version->get<int64_t>() != kFormatVersion)
+        return failWith(problem, fmt::format("/version: unsupported format version {}", version->dump()));
+    const auto values = root.find("values");
+    if (values == root.end() || !values->is_object())
+        return failWith(problem, "/values: missing or not an object");
+    const auto count = root.find("count");
+    if (count == root.end() || !count->is_number_unsigned())
+        return failWith(problem, "/count: missing or not a count");
+    const auto checksum = root.find("checksum");
+    if (checksum == root.end() || !checksum->is_string())
+        return failWith(problem, "/checksum: missing or not a string");
+
+    Values out;
+    for (const auto& [key, entry] : values->items()) {
+        std::string why;
+        auto value = decodeEntry(entry, why);
+        if (!value) return failWith(problem, fmt::format("{}: {}", pointerTo(key), why));
+        out.emplace(key, std::move(*value));
+    }
+    if (count->get<uint64_t>() != out.size())
+        return failWith(problem,
+                        fmt::format("/count: says {} values but the file holds {} (cut short or edited)",
+                                    count->get<uint64_t>(), out.size()));
+    if (checksum->get_ref<const std::string&>() != checksumOf(*values))
+        return failWith(problem, "/checksum: does not match the values (file damaged or edited)");
+
+    return out;
+}
 
 SettingsStore::SettingsStore() = default;
 

@@ -14,7 +14,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
 
@@ -50,6 +52,11 @@ public:
     void save();
     /// Blocks until every queued save has been written (or failed). Used at exit and in tests.
     void flush();
+
+    /// Parses the text of a settings file. Returns its values, or nothing with `problem` set to
+    /// "<JSON pointer>: <what is wrong>" when the text is not a complete, intact settings file.
+    static std::optional<std::map<std::string, Value>> parseFileText(std::string_view text,
+                                                                     std::string& problem);
 
     /// Number of file writes that actually happened (saves are coalesced).
     uint64_t writeCount() const;

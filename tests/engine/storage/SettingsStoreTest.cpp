@@ -220,6 +220,8 @@ TEST_F(SettingsStoreTest, DamagedOrMissingFilesFallBackToTheBackupThenToEmpty) {
     };
     std::string valueChanged = good;
     valueChanged.replace(valueChanged.find("\"i\": 10"), 7, "\"i\": 11");
+    std::string hugeNumber = good;
+    hugeNumber.replace(hugeNumber.find("\"i\": 10"), 7, "\"i\": 1e400");
 
     enum class Expect { Empty, Main, Backup };
     struct Case {
@@ -238,6 +240,7 @@ TEST_F(SettingsStoreTest, DamagedOrMissingFilesFallBackToTheBackupThenToEmpty) {
         {"garbage file", garbage, {}, Expect::Empty, "syntax error"},
         {"garbage file with a backup", garbage, goodBackup, Expect::Backup, "syntax error"},
         {"value edited, still parses", valueChanged, goodBackup, Expect::Backup, "/checksum"},
+        {"number beyond double range", hugeNumber, goodBackup, Expect::Backup, "number overflow"},
         {"entry cut off, still parses",
          edited([](auto& j) { j["values"].erase("NAME"); }),
          {},
