@@ -214,7 +214,9 @@ engine::Routine HealthScript::_delay() {
 engine::Routine HealthScript::delayGameover() {
     GUIScreenSpace* hud = GUIScreenSpace::Instance.get();
     if (GUIManager::Instance && GUIManager::Instance->TwoPlayerSolo) {
-        if (hud) hud->setTextSoloMode("1");
+        // The player-side fighter is steered by player one's controls, so its death is player
+        // two's win.
+        if (hud) hud->setTextSoloMode("2");
     } else if (hud) {
         hud->setTextOnLose();
     }

@@ -107,7 +107,7 @@ engine::Routine EnemiesManager::delayOnWin() {
     if (hud && hud->btnPause) hud->btnPause->setActive(false);
     if (hud) {
         if (modeSolo)
-            hud->setTextSoloMode("2");
+            hud->setTextSoloMode("1"); // the other fighter is player two's: player one won
         else if (GUIManager::Instance && GUIManager::Instance->endMode)
             hud->setTextOnWin_Lose(RAMMode::nameUI + "\r\nCompleted!");
         else

@@ -210,14 +210,14 @@ TEST_F(Health, ThePlayersDeathLosesTheMatchFiveRealSecondsLater) {
     EXPECT_TRUE(f.transform().find("HeadPlayer")) << "the player's parts stay under the root";
 }
 
-TEST_F(Health, InATwoPlayerMatchThePlayerSidesDeathAnnouncesPlayerOne) {
+TEST_F(Health, InATwoPlayerMatchThePlayerSidesDeathIsPlayerTwosWin) {
     GUIManager& gui = manager<GUIManager>();
     gui.TwoPlayerSolo = true;
     GUIScreenSpace& hud = manager<GUIScreenSpace>();
     GameObject& f = spawn("fighters/player");
     eng->frame();
     f.getComponent<HealthScript>()->death();
-    EXPECT_EQ(hud.resultText, "Player 1 win !");
+    EXPECT_EQ(hud.resultText, "Player 2 win !") << "player one's fighter fell";
 }
 
 TEST_F(Health, APlayerDeathAfterTheWinIsNoLossButStillFallsApart) {

@@ -97,6 +97,13 @@ TEST_F(Roster, LastLevelOfAModeShowsItsNameAndCompleted) {
     RAMMode::resetForTests();
 }
 
+TEST_F(Roster, InATwoPlayerMatchTheOtherFightersDeathIsPlayerOnesWin) {
+    build(1);
+    roster->modeSolo = true;
+    roster->removeEnemy_({});
+    EXPECT_EQ(hud->resultText, "Player 1 win !");
+}
+
 TEST_F(Roster, EndlessModeCountsNothing) {
     build(1, true);
     EXPECT_TRUE(roster->endlessMode);
