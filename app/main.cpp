@@ -4,6 +4,7 @@
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/ContentDir.h"
 #include "engine/platform/App.h"
+#include "game/menu/CatalogueCheck.h"
 
 #include <CLI/CLI.hpp>
 
@@ -105,7 +106,11 @@ int run(int argc, char** argv) {
     if (*check) {
         const std::filesystem::path dir =
             checkDir.empty() ? engine::defaultContentDir() : std::filesystem::path(checkDir);
-        return engine::runContentCheck(dir, std::cout) == 0 ? 0 : 1;
+        int problems = engine::runContentCheck(dir, std::cout);
+        const int catalogue = CatalogueCheck::run(dir, std::cout);
+        if (catalogue > 0) std::cout << "mode catalogue check: " << catalogue << " problems\n";
+        problems += catalogue;
+        return problems == 0 ? 0 : 1;
     }
     if (*simCmd) {
         sim.contentDir = simContent.empty() ? (content.empty() ? engine::defaultContentDir()

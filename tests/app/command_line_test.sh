@@ -55,8 +55,8 @@ expect 0 "--autoplay" sim --help
 expect 0 "" --headless --frames 3 --seed 1 --data-dir "$work/data"
 [[ -d "$work/data" ]] || { echo "FAIL: no settings folder after a headless run"; failures=$((failures + 1)); }
 
-# A demo match: the bot takes the player's fighter of the opening scene.
-out="$("$bin" --headless --autoplay --seconds 3 --seed 1 --data-dir "$work/data" 2>&1)"
+# A demo match: the bot takes the player's fighter of the scene played.
+out="$("$bin" --headless --autoplay --seconds 3 --seed 1 --scene Arena --data-dir "$work/data" 2>&1)"
 if [[ $? -ne 0 || "$out" == *"for the autoplay bot"* ]]; then
     echo "FAIL: ragfight --headless --autoplay did not hand the player to the bot"
     echo "$out" | head -20

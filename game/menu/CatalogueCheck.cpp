@@ -1,0 +1,105 @@
+#include "game/menu/CatalogueCheck.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace CatalogueCheck {
+
+namespace {
+
+struct Checker {
+    std::ostream& out;
+    std::string file;
+    const std::set<std::string>& scenes;
+    const std::set<std::string>& built;
+    int problems = 0;
+
+    void report(const std::string& pointer, const std::string& what) {
+        out << file << ": " << pointer << ": " << what << "\n";
+        ++problems;
+    }
+
+    void catalogue(const json& list, const std::string& pointer) {
+        if (!list.is_array()) return; // the scene loader reports a wrong kind
+        std::set<std::string> keys;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& e = list[i];
+            const std::string at = pointer + "/" + std::to_string(i);
+            if (!e.is_object()) continue;
+            const std::string key = e.value("keyMode", std::string{});
+            const json levels = e.value("maxLevel", json(0));
+            if (key.empty()) {
+                report(at + "/keyMode", "a mode needs a key");
+                continue;
+            }
+            if (!keys.insert(key).second) report(at + "/keyMode", "mode key '" + key + "' is used twice");
+            if (!levels.is_number_integer() || levels.get<long long>() < 1 ||
+                levels.get<long long>() > 1000) {
+                report(at + "/maxLevel", "a mode has 1 to 1000 levels");
+                continue;
+            }
+            for (int n = 1; n <= levels.get<int>(); ++n) {
+                const std::string scene = key + "_" + std::to_string(n);
+                if (!scenes.count(scene))
+                    report(at, "level scene '" + scene + "' does not exist (expected a file scenes/" + scene +
+                                   ".json)");
+                else if (!built.count(scene))
+                    report(at, "level scene '" + scene + "' is not in scenes/build.json");
+            }
+        }
+    }
+
+    void walk(const json& v, const std::string& pointer) {
+        if (v.is_object()) {
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                const std::string at = pointer + "/" + it.key();
+                if (it.key() == "SelectModeManager" && it.value().is_object() &&
+                    it.value().contains("modeINFO"))
+                    catalogue(it.value()["modeINFO"], at + "/modeINFO");
+                else
+                    walk(it.value(), at);
+            }
+        } else if (v.is_array()) {
+            for (size_t i = 0; i < v.size(); ++i)
+                walk(v[i], pointer + "/" + std::to_string(i));
+        }
+    }
+};
+
+} // namespace
+
+int run(const fs::path& contentDir, std::ostream& out) {
+    const fs::path dir = contentDir / "scenes";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return 0;
+    std::set<std::string> scenes, built;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json" && entry.path().stem() != "build")
+            scenes.insert(entry.path().stem().string());
+    {
+        std::ifstream in(dir / "build.json");
+        const json b = json::parse(in, nullptr, false);
+        if (b.is_object() && b.contains("scenes") && b["scenes"].is_array())
+            for (const json& s : b["scenes"])
+                if (s.is_string()) built.insert(s.get<std::string>());
+    }
+    int problems = 0;
+    for (const std::string& name : scenes) {
+        std::ifstream in(dir / (name + ".json"));
+        const json doc = json::parse(in, nullptr, false);
+        if (doc.is_discarded()) continue; // the scene check reports unreadable files
+        Checker c{out, "scenes/" + name + ".json", scenes, built};
+        c.walk(doc, "");
+        problems += c.problems;
+    }
+    return problems;
+}
+
+} // namespace CatalogueCheck

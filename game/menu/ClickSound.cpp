@@ -1,0 +1,15 @@
+#include "game/menu/ClickSound.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+
+ENGINE_REGISTER_COMPONENT(ClickSound)
+
+void ClickSound::awake() {
+    for (engine::Button* b : getComponentsInChildren<engine::Button>(true))
+        b->onClick.addListener([this] {
+            ++m_clicks;
+            if (auto* source = getComponent<engine::AudioSource>()) source->play();
+        });
+}

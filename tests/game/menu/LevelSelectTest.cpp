@@ -1,0 +1,254 @@
+// The mode list and the level list: unlocking, star totals, star images and locks, hidden level
+// buttons, the catalogue links and the level scenes they start.
+#include "MenuFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "game/menu/AutoSetInfoLevel.h"
+#include "game/menu/ButtonMode.h"
+#include "game/menu/CatalogueCheck.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+using namespace menu;
+
+namespace {
+const char* kModes = "/Canvas/GUISelectMode/Modes/";
+const char* kLevels = "/Canvas/GUISelect/Levels/";
+
+std::string modePath(const std::string& key, const std::string& rest = "") {
+    return std::string(kModes) + "Mode_" + key + (rest.empty() ? "" : "/" + rest);
+}
+
+struct Stars {
+    bool star[3];
+    bool block;
+    bool pressable;
+};
+} // namespace
+
+struct LevelSelect : MenuTest {
+    void openModes() {
+        openMenu();
+        ASSERT_TRUE(press("/Canvas/GUIStart/Buttons/BtnPlay"));
+        ASSERT_TRUE(press("/Canvas/GUIContinue/Card/BtnCampaign"));
+        ASSERT_TRUE(shown("/Canvas/GUISelectMode"));
+    }
+    Stars stars(int level) {
+        const std::string at = std::string(kLevels) + "Level" + std::to_string(level);
+        Stars s{};
+        for (int i = 0; i < 3; ++i) {
+            auto* img = object(at + "/Stars/Star" + std::to_string(i))->getComponent<engine::Image>();
+            s.star[i] = img->enabled();
+        }
+        s.block = shown(at + "/panelBlock");
+        s.pressable = engine::scripted::pressableButton(at) != nullptr;
+        return s;
+    }
+};
+
+TEST_F(LevelSelect, TheCatalogueIsHandedOverWithEachModesNextKeyFilledIn) {
+    openModes();
+    ASSERT_EQ(RAMMode::MODEINFOS.size(), 3u);
+    EXPECT_EQ(RAMMode::MODEINFOS[0].keyMode, "Classic") << "Classic comes first";
+    EXPECT_EQ(RAMMode::MODEINFOS[0].keyNext, "Hazard");
+    EXPECT_EQ(RAMMode::MODEINFOS[1].keyNext, "Brawl");
+    EXPECT_EQ(RAMMode::_MODEINFO("Hazard").keyNext, "Brawl") << "the level scenes see the links too";
+    EXPECT_EQ(SelectModeManager::Instance->GetKeyNextMode("Classic"), "Hazard");
+    EXPECT_EQ(SelectModeManager::Instance->GetInfoMode("Nowhere").maxLevel, 0);
+    EXPECT_TRUE(SelectModeManager::Instance->GetInfoMode("Nowhere").nameUI.empty());
+}
+
+TEST_F(LevelSelect, AModeUnlocksWithExactlyItsPriceInOneSaveAndNotForLess) {
+    openModes();
+    ButtonMode* hazard = object(modePath("Hazard"))->getComponent<ButtonMode>();
+    ASSERT_NE(hazard, nullptr);
+    EXPECT_FALSE(hazard->isUnlocked());
+    EXPECT_EQ(label(modePath("Hazard", "txtPriceUnlock")), "300");
+    EXPECT_TRUE(shown(modePath("Hazard", "imgUnlock")));
+    EXPECT_EQ(engine::scripted::pressableButton(modePath("Hazard", "bttnMode")), nullptr);
+
+    CoinManager::coin = 299;
+    engine::log::LogCapture log;
+    ASSERT_TRUE(press(modePath("Hazard", "bttnUnlock")));
+    EXPECT_TRUE(log.contains("Khong du tien unlock mode"));
+    EXPECT_FALSE(hazard->isUnlocked());
+    EXPECT_EQ(CoinManager::coin, 299);
+    EXPECT_EQ(store.getInt("Hazardunlocked"), 0);
+
+    // The unlock is saved to disk as a whole: a store opened afterwards on the same folder has it.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ragfight-unlock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    {
+        engine::SettingsStore onDisk(dir);
+        engine::SettingsStore::setInstance(&onDisk);
+        CoinManager::coin = 300;
+        ASSERT_TRUE(press(modePath("Hazard", "bttnUnlock")));
+        onDisk.flush();
+        engine::SettingsStore::setInstance(&store);
+    }
+    {
+        engine::SettingsStore reread(dir);
+        EXPECT_EQ(reread.getInt("Hazardunlocked"), 1);
+        EXPECT_EQ(reread.getInt("Hazard1"), 4);
+        EXPECT_EQ(reread.getInt("COIN", -1), 0);
+    }
+    fs::remove_all(dir);
+    store.setInt("Hazardunlocked", 1);
+    store.setInt("Hazard1", 4);
+    EXPECT_TRUE(hazard->isUnlocked());
+    EXPECT_EQ(CoinManager::coin, 0);
+    EXPECT_EQ(label("/Canvas/TopBar/Coins/txtCoin"), "0");
+    EXPECT_FALSE(shown(modePath("Hazard", "bttnUnlock")));
+    EXPECT_FALSE(shown(modePath("Hazard", "imgUnlock")));
+    ASSERT_TRUE(press(modePath("Hazard", "bttnMode")));
+    EXPECT_TRUE(shown("/Canvas/GUISelect"));
+    EXPECT_EQ(RAMMode::maxlevel, 2);
+    EXPECT_TRUE(stars(1).pressable) << "level 1 of the new mode is open at once";
+}
+
+TEST_F(LevelSelect, StarTotalsCountFourAsZero) {
+    openMenu();
+    engine::GameObject& go = eng->activeScene().createObject("Probe");
+    auto& info = go.addComponent<engine::Text>();
+    auto& b = go.addComponent<ButtonMode>();
+    b.info = engine::Ref<engine::Text>(&info);
+    const int values[] = {3, 2, 4, 0, 0};
+    for (int i = 0; i < 5; ++i)
+        store.setInt("Five" + std::to_string(i + 1), values[i]);
+    MODEINFO five;
+    five.keyMode = "Five";
+    five.maxLevel = 5;
+    b._SETUP(five);
+    EXPECT_EQ(info.text, "5/15");
+    EXPECT_EQ(b.numStarActive, 5);
+}
+
+TEST_F(LevelSelect, TheModeCardsShowProgressAndTheTotalIsStored) {
+    store.setInt("FirstTimePlayGame", 1);
+    store.setInt("Classicunlocked", 1);
+    store.setInt("Classic1", 3);
+    store.setInt("Classic2", 1);
+    store.setInt("Classic3", 4);
+    store.setInt("Hazard1", 2);
+    openModes();
+    EXPECT_EQ(label(modePath("Classic", "Stars/info")), "4/9");
+    EXPECT_EQ(label(modePath("Hazard", "Stars/info")), "2/6");
+    EXPECT_EQ(CoinManager::totalStar, 6);
+    EXPECT_EQ(store.getInt("TOTALSTAR"), 6);
+}
+
+TEST_F(LevelSelect, StarImagesLocksAndPressabilityFollowTheStoredValue) {
+    openModes();
+    store.setInt("Classic1", 2);
+    store.setInt("Classic2", 4);
+    store.setInt("Classic3", 0);
+    ASSERT_TRUE(press(modePath("Classic", "bttnMode")));
+    ASSERT_TRUE(shown("/Canvas/GUISelect"));
+    const Stars two = stars(1), open = stars(2), locked = stars(3);
+    EXPECT_TRUE(two.star[0] && two.star[1] && !two.star[2]);
+    EXPECT_TRUE(two.pressable && !two.block);
+    EXPECT_TRUE(!open.star[0] && !open.star[1] && !open.star[2]);
+    EXPECT_TRUE(open.pressable && !open.block);
+    EXPECT_TRUE(!locked.star[0] && !locked.star[1] && !locked.star[2]);
+    EXPECT_TRUE(!locked.pressable && locked.block);
+    EXPECT_TRUE(object(std::string(kLevels) + "Level1")->getComponent<ButtonLevel>()->isLevelCompleted());
+}
+
+TEST_F(LevelSelect, TenLevelsHideButtonsElevenToFifteen) {
+    openModes();
+    MODEINFO ten;
+    ten.keyMode = "Ten";
+    ten.nameUI = "Ten";
+    ten.maxLevel = 10;
+    LevelManager::Instance->_setInfo(ten);
+    for (int n = 1; n <= 15; ++n)
+        EXPECT_EQ(object(std::string(kLevels) + "Level" + std::to_string(n))->activeSelf(), n <= 10) << n;
+    EXPECT_EQ(label("/Canvas/GUISelect/Title"), "Ten");
+}
+
+TEST_F(LevelSelect, ClassicLevelTwoLoadsClassic_2WithTheLiveStateSet) {
+    store.setInt("FirstTimePlayGame", 1);
+    store.setInt("Classicunlocked", 1);
+    store.setInt("Classic1", 3);
+    store.setInt("Classic2", 2);
+    store.setFloat("GAMESPEED", 0.7f);
+    openModes();
+    ASSERT_TRUE(press(modePath("Classic", "bttnMode")));
+    ASSERT_TRUE(press(std::string(kLevels) + "Level2"));
+    EXPECT_EQ(scene(), "Menu") << "the level loads after half a second";
+    eng->stepRealSeconds(0.6);
+    eng->stepFrames(2);
+    EXPECT_EQ(scene(), "Classic_2");
+    EXPECT_EQ(RAMMode::nameMode, "Classic");
+    EXPECT_EQ(RAMMode::nameLevel, "2");
+    EXPECT_EQ(RAMMode::nameUI, "Classic");
+    EXPECT_EQ(RAMMode::keyModeNext, "Hazard");
+    EXPECT_EQ(RAMMode::maxlevel, 3);
+    EXPECT_TRUE(RAMMode::replay) << "level 2 had been won";
+    EXPECT_FLOAT_EQ(BadLogic::speedVelocity, 0.7f);
+    EXPECT_EQ(ads->interstitials, 1) << "not the first launch";
+
+    // Inside the level the label names the mode and level.
+    auto* info = eng->findObjectOfType<AutoSetInfoLevel>();
+    ASSERT_NE(info, nullptr);
+    ASSERT_FALSE(info->txtMode.empty());
+    EXPECT_EQ(info->txtMode[0]->text, "Classic 2");
+}
+
+TEST_F(LevelSelect, ALevelWhoseSceneIsMissingLogsOnceAndShowsTheListAgain) {
+    openModes();
+    MODEINFO ghost;
+    ghost.keyMode = "Ghost";
+    ghost.nameUI = "Ghost";
+    ghost.maxLevel = 2;
+    store.setInt("Ghost1", 4);
+    LevelManager::Instance->_setInfo(ghost);
+    StartManager::Instance->activeLevelManager();
+    eng->stepFrames(2);
+    engine::log::LogCapture log;
+    ASSERT_TRUE(press(std::string(kLevels) + "Level1"));
+    eng->stepRealSeconds(0.6);
+    EXPECT_EQ(scene(), "Menu");
+    EXPECT_EQ(log.lines().size(), 1u) << (log.lines().empty() ? "" : log.lines().front());
+    EXPECT_TRUE(log.contains("Ghost_1"));
+    EXPECT_TRUE(shown("/Canvas/GUISelect"));
+}
+
+TEST(CatalogueCheckTest, TheRealCatalogueNamesOnlyExistingLevelScenes) {
+    std::ostringstream out;
+    EXPECT_EQ(CatalogueCheck::run(engine::contentDir(), out), 0) << out.str();
+}
+
+TEST(CatalogueCheckTest, AnEntryNamingAMissingSceneIsReportedWithItsPlace) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ragfight-catalogue-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes/build.json") << R"({"scenes": ["M", "A_1", "B_1"]})";
+    std::ofstream(dir / "scenes/A_1.json") << R"({"objects": []})";
+    std::ofstream(dir / "scenes/B_1.json") << R"({"objects": []})";
+    std::ofstream(dir / "scenes/C_1.json") << R"({"objects": []})";
+    std::ofstream(dir / "scenes/M.json")
+        << R"({"objects": [{"name": "List", "components": {"SelectModeManager":
+        {"modeINFO": [{"keyMode": "A", "maxLevel": 2}, {"keyMode": "B", "maxLevel": 1}, {"keyMode": "A", "maxLevel": 1},
+                      {"keyMode": "C", "maxLevel": 1}, {"keyMode": "D", "maxLevel": 0}]}}}]})";
+    std::ostringstream out;
+    EXPECT_EQ(CatalogueCheck::run(dir, out), 4) << out.str();
+    const std::string text = out.str();
+    const char* pointer = "scenes/M.json: /objects/0/components/SelectModeManager/modeINFO/";
+    EXPECT_NE(text.find(std::string(pointer) + "0: level scene 'A_2' does not exist"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(std::string(pointer) + "2/keyMode: mode key 'A' is used twice"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(std::string(pointer) + "3: level scene 'C_1' is not in scenes/build.json"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(std::string(pointer) + "4/maxLevel"), std::string::npos) << text;
+    fs::remove_all(dir);
+}
