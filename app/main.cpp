@@ -75,6 +75,8 @@ int run(int argc, char** argv) {
         cli.add_option("--seconds", seconds, "Stop after S seconds of real time (virtual time when headless)")
             ->check(positiveSeconds());
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE at the end of the run");
+    std::string recordAudio;
+    cli.add_option("--record-audio", recordAudio, "Mix the sound into FILE (WAV) instead of playing it");
     bool autoplay = false;
     cli.add_flag("--autoplay", autoplay, "Let the bot steer player one (a demo match)");
 
@@ -127,6 +129,7 @@ int run(int argc, char** argv) {
     if (*framesOpt) play.frames = frames;
     if (*secondsOpt) play.seconds = seconds;
     play.screenshot = screenshot;
+    play.recordAudio = recordAudio;
     play.loadContent = loadGameContent;
     if (autoplay) play.sceneStarted = startAutoplay;
     engine::App app(std::move(play));

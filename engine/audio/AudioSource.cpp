@@ -17,7 +17,10 @@ AudioSource::AudioSource(const AudioSource& o)
     : Component(o), m_clip(o.m_clip), m_volume(o.m_volume), m_mute(o.m_mute), m_loop(o.m_loop),
       m_playOnAwake(o.m_playOnAwake) {}
 
-AudioSource::~AudioSource() { stopVoices(); }
+AudioSource::~AudioSource() {
+    audiomixer::removeListener(this);
+    stopVoices();
+}
 
 void AudioSource::reflect(Fields& f) {
     f("clip", m_clip);
@@ -38,7 +41,8 @@ const std::string& AudioSource::tag() const {
 }
 
 float AudioSource::effectiveVolume(float scale) const {
-    return m_mute ? 0.f : std::clamp(m_volume * std::max(0.f, scale), 0.f, 1.f);
+    if (m_mute) return 0.f;
+    return std::clamp(m_volume * std::max(0.f, scale), 0.f, 1.f) * audiomixer::gain(group());
 }
 
 void AudioSource::setVolume(float v) {
@@ -131,9 +135,13 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::onEnable() {
+    audiomixer::addListener(this);
     if (m_playOnAwake && m_clip) play();
 }
 
-void AudioSource::onDisable() { stopVoices(); }
+void AudioSource::onDisable() {
+    audiomixer::removeListener(this);
+    stopVoices();
+}
 
 } // namespace engine

@@ -10,8 +10,11 @@
 // - A disabled source, or one on an inactive object, does not start sounds; disabling or
 //   destroying it stops what it plays.
 // - playOnAwake plays the clip each time the source becomes enabled on an active object.
-// The source's tag is its object's tag: sources tagged "MUSIC" count as music.
+// The source's tag is its object's tag: sources tagged "MUSIC" count as music and play in the
+// music mixing group, all others in the effects group (AudioMixer.h); the group's volume and
+// mute multiply the source's own.
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 
 #include <string>
@@ -19,7 +22,7 @@
 
 namespace engine {
 
-class AudioSource : public Component {
+class AudioSource : public Component, private audiomixer::Listener {
     ENGINE_COMPONENT(AudioSource)
 public:
     AudioSource() = default;
@@ -58,11 +61,14 @@ public:
     void unPause();
     bool isPlaying() const;
     bool isPaused() const { return m_paused; }
+    /// The mixing group this source plays in (from its tag).
+    AudioGroup group() const { return audiomixer::groupForTag(tag()); }
 
     void onEnable() override;
     void onDisable() override;
 
 private:
+    void groupGainChanged() override { setVolume(m_volume); }
     struct OneShot {
         VoiceId id;
         float scale;

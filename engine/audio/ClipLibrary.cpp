@@ -15,13 +15,15 @@ struct SynthEntry {
     std::vector<float> (*make)();
 };
 
-constexpr std::array<SynthEntry, 13> kSynthesised{{
+constexpr std::array<SynthEntry, 15> kSynthesised{{
     {"punch", 1, &synth::punch},
     {"kick", 1, &synth::kick},
     {"hurt", 1, &synth::hurt},
+    {"blow", 1, &synth::blow},
     {"death", 1, &synth::death},
     {"countdown", 1, &synth::countdownBeep},
     {"go", 1, &synth::goBeep},
+    {"countdown_go", 1, &synth::countdownSequence},
     {"gunshot", 1, &synth::gunshot},
     {"saw", 1, &synth::sawWhirr},
     {"click", 1, &synth::click},

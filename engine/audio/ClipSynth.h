@@ -9,9 +9,12 @@ namespace engine::synth {
 std::vector<float> punch();
 std::vector<float> kick();
 std::vector<float> hurt();
+std::vector<float> blow(); ///< a landed blow: the punch thud with the hurt cry right behind it
 std::vector<float> death();
 std::vector<float> countdownBeep();
 std::vector<float> goBeep();
+/// The whole pre-fight count: three beeps one second apart, then "GO" on the fourth second.
+std::vector<float> countdownSequence();
 std::vector<float> gunshot();
 std::vector<float> sawWhirr(); ///< exactly periodic: loops without a seam
 std::vector<float> click();

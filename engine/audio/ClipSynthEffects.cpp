@@ -124,6 +124,26 @@ std::vector<float> countdownBeep() { return beep({880.0}, 0.22, 0.07); }
 
 std::vector<float> goBeep() { return beep({1318.51, 1760.0}, 0.5, 0.16); }
 
+std::vector<float> countdownSequence() {
+    // Built from the single beeps so the count sounds like the digits it goes with.
+    const std::vector<float> tick = countdownBeep(), go = goBeep();
+    std::vector<float> out(secondsToFrames(3.0) + go.size());
+    for (int k = 0; k < 3; ++k)
+        std::copy(tick.begin(), tick.end(), out.begin() + static_cast<std::ptrdiff_t>(secondsToFrames(k)));
+    std::copy(go.begin(), go.end(), out.begin() + static_cast<std::ptrdiff_t>(secondsToFrames(3.0)));
+    return finish(std::move(out));
+}
+
+std::vector<float> blow() {
+    std::vector<float> thump = punch(), cry = hurt();
+    const size_t delay = secondsToFrames(0.03);
+    std::vector<float> out(std::max(thump.size(), delay + cry.size()), 0.f);
+    for (size_t i = 0; i < thump.size(); ++i) out[i] += thump[i];
+    for (size_t i = 0; i < cry.size(); ++i) out[delay + i] += 0.75f * cry[i];
+    for (float& v : out) v = softClip(v);
+    return finish(std::move(out));
+}
+
 std::vector<float> gunshot() {
     // A crack of bright noise that darkens quickly, over a low boom.
     const Tables& tb = Tables::get();

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/CaptureAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -210,7 +211,12 @@ int App::start() {
     im.store = openSettings();
     SettingsStore::setInstance(im.store.get());
 
-    im.audio = createAudioBackend(!m_headless);
+    if (!m_options.recordAudio.empty()) {
+        im.audio = std::make_unique<CaptureAudioBackend>();
+        log::info("Recording the sound to {}", m_options.recordAudio.string());
+    } else {
+        im.audio = createAudioBackend(!m_headless);
+    }
     setAudioBackend(im.audio.get());
 
     if (m_headless) {
@@ -319,6 +325,13 @@ void App::shutdown() {
     im.offscreen.reset();
     im.renderBackend.reset();
     setAudioBackend(nullptr);
+    if (auto* capture = dynamic_cast<CaptureAudioBackend*>(im.audio.get())) {
+        std::string error;
+        if (capture->writeWav(m_options.recordAudio, &error))
+            log::info("Sound recording ({:.1f} s) saved to {}", capture->seconds(), m_options.recordAudio.string());
+        else
+            log::error("Sound recording not written: {}", error);
+    }
     im.audio.reset();
     if (im.store) {
         im.store->flush();

@@ -37,6 +37,9 @@ struct AppOptions {
     std::optional<double> seconds;
     /// Screenshot written at the end of the run; empty: none.
     std::filesystem::path screenshot;
+    /// When set, sound is mixed into memory on the run's clock instead of going to a device and
+    /// written to this WAV file at the end (works headless too); empty: the usual output.
+    std::filesystem::path recordAudio;
     /// Loads the content into the engine's scene manager (scene sources, build list). The app
     /// supplies the content-folder loader when this is empty. Returns false after logging why.
     std::function<bool(Engine&, const std::filesystem::path& contentDir)> loadContent;

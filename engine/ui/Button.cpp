@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace engine {
@@ -7,11 +8,14 @@ namespace engine {
 void Button::reflect(Fields& f) {
     Selectable::reflect(f);
     f("onClick", onClick);
+    f("clickSound", clickSound);
     f.handler("press", &Button::press);
 }
 
 void Button::press() {
-    if (isActiveAndEnabled() && isInteractable()) onClick.invoke();
+    if (!isActiveAndEnabled() || !isInteractable()) return;
+    if (clickSound) audiomixer::playOneShot(clickSound, AudioGroup::Effects);
+    onClick.invoke();
 }
 
 void Button::onPointerClick(const PointerEventData&) {

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WorldText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,14 +96,23 @@ UiSystem::~UiSystem() {
 void UiSystem::attachTo(RenderSystem& render, int order) {
     detach();
     m_render = &render;
+    m_worldTextPassId = render.addOverlayPass(
+        [](RenderBackend&, DrawList& list) {
+            if (const Camera* cam = Camera::main()) drawAllWorldTexts(list, *cam);
+        },
+        order - 1);
     m_passId = render.addOverlayPass([this](RenderBackend&, DrawList& list) { draw(list); }, order);
 }
 
 void UiSystem::detach() {
     // A render system that went away first has taken its passes with it.
-    if (m_render && RenderSystem::current() == m_render) m_render->removeOverlayPass(m_passId);
+    if (m_render && RenderSystem::current() == m_render) {
+        m_render->removeOverlayPass(m_passId);
+        m_render->removeOverlayPass(m_worldTextPassId);
+    }
     m_render = nullptr;
     m_passId = 0;
+    m_worldTextPassId = 0;
 }
 
 UiSystem* UiSystem::current() {

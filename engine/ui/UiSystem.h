@@ -33,8 +33,9 @@ public:
     /// Hooks the UI's drawing into RenderSystem::current() when there is one.
     UiSystem();
     ~UiSystem() override;
-    /// Draws the canvases as an overlay pass of `render` (after the world); replaces an
-    /// earlier attachment. The render system must outlive this or be detached first.
+    /// Draws the canvases as an overlay pass of `render` (after the world), and the world texts
+    /// through the main camera in a pass just before them; replaces an earlier attachment. The
+    /// render system must outlive this or be detached first.
     void attachTo(RenderSystem& render, int order = 100);
     void detach();
     UiSystem(const UiSystem&) = delete;
@@ -77,6 +78,7 @@ private:
     UiSystem* m_previous = nullptr;
     RenderSystem* m_render = nullptr;
     int m_passId = 0;
+    int m_worldTextPassId = 0;
 };
 
 } // namespace engine

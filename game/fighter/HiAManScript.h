@@ -1,12 +1,19 @@
 #pragma once
-// The small spark burst at a hit point. A placeholder: it takes the play call and draws nothing.
+// The spark burst at every hurting blow. It shows a copy from its pool.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+class CreateObjectPooling;
 
 class HiAManScript : public engine::Component {
     ENGINE_COMPONENT(HiAManScript)
 public:
     static inline engine::Ref<HiAManScript> Instance;
 
-    void play(engine::Vec2 /*position*/) {}
+    void reflect(engine::Fields& f) override;
+    void awake() override;
+
+    engine::Ref<CreateObjectPooling> ob;
+
+    void play(engine::Vec3 pos);
 };

@@ -1,15 +1,24 @@
 #pragma once
-// The puff (and hit sound) of a contact that hurts nobody. A placeholder: it counts the play
-// calls and shows nothing.
+// The puff and hit sound of a clash (a blow that hurts nobody). Puffs closer than 1 unit to
+// the last one are dropped, sound included, so a grinding contact does not spray smoke.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+class CreateObjectPooling;
 
 class HitSmokeManager : public engine::Component {
     ENGINE_COMPONENT(HitSmokeManager)
 public:
     static inline engine::Ref<HitSmokeManager> Instance;
 
-    int played = 0; ///< puffs asked for so far
+    void reflect(engine::Fields& f) override;
+    void start() override;
 
-    void playEffect(engine::Vec2 /*position*/) { ++played; }
+    engine::Ref<CreateObjectPooling> ob;
+    engine::Vec3 posLate{0, 0, 0}; ///< where the last puff was shown
+
+    void playEffect(engine::Vec3 pos);
+
+private:
+    bool m_hasLast = false; ///< a puff has been shown, so posLate means something
 };

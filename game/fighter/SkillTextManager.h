@@ -1,21 +1,26 @@
 #pragma once
-// The floating hit text ("HEAD PUNCH"). A placeholder: its play call keeps the last text so
-// that runs without a HUD can still tell what happened, and draws nothing.
+// The pool of floating hit texts ("HEAD PUNCH") shown where a blow lands.
+// Copies are made before the first frame; a text finding the first copies busy is shown 0.5
+// units lower per busy copy, so texts at the same moment stack downwards. With every copy
+// showing, a further text is dropped.
+#include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 #include <string>
+#include <vector>
 
 class SkillTextManager : public engine::Component {
     ENGINE_COMPONENT(SkillTextManager)
 public:
     static inline engine::Ref<SkillTextManager> Instance;
 
-    std::string lastText; ///< the text of the last hit
-    int shown = 0;        ///< hit texts asked for so far
+    void reflect(engine::Fields& f) override;
+    void start() override;
 
-    void playEffect(engine::Vec2 /*position*/, std::string text) {
-        lastText = std::move(text);
-        ++shown;
-    }
+    engine::Prefab pref; ///< the text template, carrying a TitleSkillEffect
+    std::vector<engine::Ref<engine::GameObject>> Gos;
+    int maxNum = 0;
+
+    void playEffect(engine::Vec3 pos, const std::string& txt);
 };

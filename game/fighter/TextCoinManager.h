@@ -1,16 +1,26 @@
 #pragma once
-// The floating coin text of a kill reward. A placeholder: it takes the play call and draws nothing.
+// The pool of floating coin texts ("+10") shown where a killed enemy fell.
+// Copies are made before the first frame; a text finding the first copies busy is shown 0.5
+// units lower per busy copy, so texts at the same moment stack downwards. With every copy
+// showing, a further text is dropped.
+#include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 #include <string>
+#include <vector>
 
 class TextCoinManager : public engine::Component {
     ENGINE_COMPONENT(TextCoinManager)
 public:
     static inline engine::Ref<TextCoinManager> Instance;
 
-    std::string lastText; ///< the last coin text
+    void reflect(engine::Fields& f) override;
+    void start() override;
 
-    void playEffect(engine::Vec3 /*position*/, std::string text) { lastText = std::move(text); }
+    engine::Prefab pref; ///< the text template, carrying a TitleSkillEffect
+    std::vector<engine::Ref<engine::GameObject>> Gos;
+    int maxNum = 0;
+
+    void playEffect(engine::Vec3 pos, const std::string& txt);
 };

@@ -2,6 +2,8 @@
 // The match controller. A placeholder: it has the flags the fighters read and counts the calls
 // they make; it does not freeze, pause or end the match.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "game/match/GUIScreenSpace.h"
 
 class GUIManager : public engine::Component {
     ENGINE_COMPONENT(GUIManager)
@@ -25,4 +27,11 @@ public:
     /// The pause button was pressed.
     void click_Pause() { ++pauseCalls; }
     int pauseCalls = 0;
+
+    bool joystickIsLeft = false;               ///< the right-hand joystick layout is in use
+    engine::Ref<engine::GameObject> MissionPanel; ///< shown before the countdown
+    /// Applies the joystick side to the HUD's joystick canvases.
+    void setInfoJoy() {
+        if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->changeToLeft(!joystickIsLeft);
+    }
 };

@@ -1,15 +1,40 @@
 #pragma once
-// The game's sound effects. A placeholder: it counts the clips the fighters ask for and plays none.
+// The sound-effect player every scene's calls reach: the hurt sound of a blow, the hit sound of
+// a clash, a fighter's death, and the coin chime of a reward.
+//
+// Its object survives scene loads. Each scene that carries one brings a new copy; the first
+// copy stays the live one and any later copy removes itself at once, so visiting the menu again
+// and again never piles up players.
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+
+namespace engine {
+class AudioSource;
+}
 
 class SoundManager : public engine::Component {
     ENGINE_COMPONENT(SoundManager)
 public:
     static inline engine::Ref<SoundManager> Instance;
 
-    void playClip_Dead() { ++deadPlayed; }
-    void playClipDame() { ++damePlayed; }
+    void reflect(engine::Fields& f) override;
+    void awake() override;
+    void start() override;
 
-    int deadPlayed = 0; ///< death sounds played
-    int damePlayed = 0; ///< hurt sounds played
+    engine::Ref<engine::AudioSource> Audio_Dame; ///< hurt and death sounds
+    engine::Ref<engine::AudioSource> Audio_Hit;  ///< the clash sound
+    engine::AudioClipPtr clipHit, clipDame, clipDead_Player;
+    engine::AudioClipPtr clipCoin; ///< the reward chime
+
+    /// Restarts the hurt sound (every damage taken).
+    void playClipDame();
+    /// Plays the hit sound unless one is still sounding.
+    void playClipHit();
+    /// Plays the death sound over whatever the hurt source is playing.
+    void playClip_Dead();
+    /// Plays the coin chime once.
+    void playClipCoin();
+
+private:
+    bool m_duplicate = false; ///< a later copy that is on its way out
 };

@@ -21,6 +21,7 @@
 #include "game/movement/MovementScript.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
+#include "game/EffectRig.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,10 @@
 struct CombatFixture : ::testing::Test {
     std::unique_ptr<engine::Engine> eng;
     engine::SettingsStore store;
+    std::unique_ptr<EffectRig> rig;
     SkillTextManager* texts = nullptr;
     HitSmokeManager* smoke = nullptr;
     SlowMotionScript* slow = nullptr;
-    SoundManager* sound = nullptr;
 
     struct Fighter {
         engine::GameObject* root = nullptr;
@@ -52,19 +53,23 @@ struct CombatFixture : ::testing::Test {
         CoinManager::resetForTests();
         MatchStats::reset();
         eng = std::make_unique<engine::Engine>();
+        rig = std::make_unique<EffectRig>();
+        rig->spawn(*eng);
         engine::GameObject& fx = scene().createObject("Effects");
-        texts = &fx.addComponent<SkillTextManager>();
-        smoke = &fx.addComponent<HitSmokeManager>();
         slow = &fx.addComponent<SlowMotionScript>();
-        sound = &fx.addComponent<SoundManager>();
-        SkillTextManager::Instance = texts;
-        HitSmokeManager::Instance = smoke;
         SlowMotionScript::Instance = slow;
-        SoundManager::Instance = sound;
+        eng->frame(); // the text pools and the smoke manager take their Instance before the first frame
+        texts = SkillTextManager::Instance.get();
+        smoke = HitSmokeManager::Instance.get();
+        ASSERT_TRUE(texts && smoke && SoundManager::Instance);
     }
+
+    /// Starts of the hurt sound (the sound player's clipDame).
+    int hurtSounds() const { return rig->played("blow"); }
 
     void TearDown() override {
         eng.reset();
+        rig.reset();
         GUIManager::Instance = nullptr;
         engine::SettingsStore::setInstance(nullptr);
         engine::Physics2D::resetSettings();

@@ -115,7 +115,7 @@ TEST_F(ContactRules, WhoIsHurtLockedAndPushed) {
         SwapColorOnHit& p = *s.parts.at(c.p);
         GameObject& o = object(s, c.o);
         SwapColorOnHit* os = o.getComponent<SwapColorOnHit>();
-        texts->lastText.clear();
+        EffectRig::hideAll(*texts);
 
         touch(p, o, {0, 0});
         EXPECT_EQ(s.a.health->dame, c.damageA);
@@ -126,9 +126,9 @@ TEST_F(ContactRules, WhoIsHurtLockedAndPushed) {
         }
         EXPECT_EQ(s.a.movement->isAdded, c.aPushed);
         EXPECT_EQ(s.b.movement->isAdded, c.bPushed);
-        EXPECT_EQ(texts->lastText, "") << "the hit text waits for the end of the frame";
+        EXPECT_EQ(EffectRig::lastShown(*texts), "") << "the hit text waits for the end of the frame";
         eng->frame();
-        EXPECT_EQ(texts->lastText, c.text);
+        EXPECT_EQ(EffectRig::lastShown(*texts), c.text);
         BadLogic::boosterStengh = false;
     }
 }
@@ -146,11 +146,11 @@ TEST_F(ContactRules, ThePlayerFeelsSpikesAndEnemiesTakeThemQuietly) {
     touch(*s.parts["B.body"], *s.spikes, {0, 0});
     EXPECT_EQ(s.b.health->dame, 1);
     EXPECT_EQ(slow->hitCalls, 0) << "no slow motion for an enemy on spikes";
-    EXPECT_EQ(sound->damePlayed, 0);
+    EXPECT_EQ(hurtSounds(), 0);
     touch(*s.parts["A.body"], *s.spikes, {0, 0});
     EXPECT_EQ(s.a.health->dame, 1);
     EXPECT_EQ(slow->hitCalls, 1);
-    EXPECT_EQ(sound->damePlayed, 1);
+    EXPECT_EQ(hurtSounds(), 1);
 }
 
 TEST_F(ContactRules, ALockedPartIgnoresAContact) {
@@ -186,7 +186,7 @@ TEST_F(ContactRules, TwoContactsInOneFrameHurtOnceAndPushTwice) {
     EXPECT_TRUE(body.shield);
     eng->frame();
     EXPECT_FALSE(body.shield) << "the frame shield ends with the frame";
-    EXPECT_EQ(texts->shown, 1);
+    EXPECT_EQ(EffectRig::shown(*texts).size(), 1u);
 
     // In the next frame the running lock keeps the part out of contacts altogether.
     touch(body, fistC.gameObject(), {0, 1});
@@ -241,7 +241,7 @@ TEST_F(ContactRules, BoxerModeAndBoxerExemptPartsSkipTheClash) {
     s.parts["A.fist"]->modeBoxer = true;
     touch(*s.parts["A.fist"], s.parts["B.fist"]->gameObject(), {0, 0});
     EXPECT_FALSE(s.parts["A.fist"]->blockdame);
-    EXPECT_EQ(smoke->played, 0);
+    EXPECT_EQ(EffectRig::showing(smoke->ob.get()), 0);
 
     Stage t = stage();
     t.parts["B.fist"]->modeBoxer_Fix = true;

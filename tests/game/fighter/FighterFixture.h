@@ -19,6 +19,7 @@
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
 #include "game/menu/SoundManager.h"
+#include "game/EffectRig.h"
 #include "game/state/BadLogic.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,14 @@ inline void resetStatics() {
 
 struct FighterTest : ::testing::Test {
     std::unique_ptr<engine::Engine> eng;
+    std::unique_ptr<EffectRig> rig;
+
+    /// The real effect managers and sound player (their text pools fill on the next frame).
+    EffectRig& effects() {
+        rig = std::make_unique<EffectRig>();
+        rig->spawn(*eng);
+        return *rig;
+    }
 
     void SetUp() override {
         resetStatics();
@@ -61,6 +70,7 @@ struct FighterTest : ::testing::Test {
     }
     void TearDown() override {
         eng.reset();
+        rig.reset();
         resetStatics();
         engine::Physics2D::resetSettings();
     }

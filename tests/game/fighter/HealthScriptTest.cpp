@@ -72,21 +72,22 @@ TEST_F(Health, BlowsShowOnTheOverlayAndTheBarAndTheKillingBlowLeavesThemFull) {
 }
 
 TEST_F(Health, ASecondDeathDoesNothing) {
-    SoundManager& sound = manager<SoundManager>();
+    EffectRig& fx = effects();
     SlowMotionScript& slow = manager<SlowMotionScript>();
     GameObject& f = spawn("fighters/enemy_basic");
     eng->frame();
     HealthScript& h = *f.getComponent<HealthScript>();
     h.death();
     h.death();
-    EXPECT_EQ(sound.deadPlayed, 1);
+    EXPECT_EQ(fx.played("death"), 1);
     EXPECT_EQ(slow.hitCalls, 1);
     EXPECT_EQ(slow.deathCalls, 1);
 }
 
 TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
-    HitCircleBMan& circle = manager<HitCircleBMan>();
-    HitBMan& burst = manager<HitBMan>();
+    effects();
+    const CreateObjectPooling* circle = HitCircleBMan::Instance->ob.get();
+    const CreateObjectPooling* burst = HitBMan::Instance->ob.get();
     CameraScript& cam = manager<CameraScript>();
     GameObject& f = spawn("fighters/enemy_basic", {0, -3});
     eng->stepFrames(30);
@@ -122,8 +123,8 @@ TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
     for (int frame = 1; frame <= 6; ++frame) {
         eng->frame();
         std::string s;
-        s += circle.played ? "C" : "-";
-        s += burst.played ? "B" : "-";
+        s += EffectRig::showing(circle) ? "C" : "-";
+        s += EffectRig::showing(burst) ? "B" : "-";
         s += allJointsEnabled(h, true) ? "J" : "-";
         bool fixedOff = true;
         for (auto& j : h.fixedJoint2D)

@@ -124,17 +124,17 @@ TEST_F(Parts, ALimbMadeFromAnArmKeepsItsTagAndHandFlagButIsNamedLegInHitTexts) {
 
 TEST_F(Parts, DamageCallsDoubleForEnemiesUnderTheStrengthBoosterOnly) {
     SlowMotionScript& slow = manager<SlowMotionScript>();
-    SoundManager& sound = manager<SoundManager>();
+    EffectRig& fx = effects();
     BadLogic::boosterStengh = true;
     build("Enemy");
     chest->changeHealth(2);
     EXPECT_EQ(health->dame, 4);
     EXPECT_EQ(slow.hitCalls, 1);
-    EXPECT_EQ(sound.damePlayed, 1);
+    EXPECT_EQ(fx.played("blow"), 1);
     chest->changeHealthNotSlow(2);
     EXPECT_EQ(health->dame, 6) << "the plain call has no booster factor";
     EXPECT_EQ(slow.hitCalls, 1);
-    EXPECT_EQ(sound.damePlayed, 1);
+    EXPECT_EQ(fx.played("blow"), 1);
 
     eng->destroy(*root);
     eng->frame();

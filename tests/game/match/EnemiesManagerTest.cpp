@@ -29,8 +29,6 @@ struct Roster : CombatFixture {
         GUIScreenSpace::Instance = hud;
         pause = &scene().createObject("btnPause");
         hud->btnPause = pause;
-        coinText = &ui.addComponent<TextCoinManager>();
-        TextCoinManager::Instance = coinText;
         for (int i = 0; i < count; ++i) {
             Fighter f = fighter("Enemy", "Enemy" + std::to_string(i + 1), 5, {float(i), 0, 0});
             scene().createObject("CenterPoint", &f.root->transform());
@@ -39,6 +37,8 @@ struct Roster : CombatFixture {
         }
         roster = &scene().createObject("Roster").addComponent<EnemiesManager>();
         eng->frame();
+        coinText = TextCoinManager::Instance.get();
+        ASSERT_TRUE(coinText);
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(Roster, KillRewardsGrowToThirtyAndTheLastDeathWins) {
         EXPECT_EQ(roster->coinTemp, expected[i]);
         EXPECT_EQ(CoinManager::coin, coins);
         EXPECT_EQ(store.getInt("COIN"), coins) << "stored at every kill";
-        EXPECT_EQ(coinText->lastText, std::to_string(expected[i]));
+        EXPECT_EQ(EffectRig::lastShown(*coinText), "+" + std::to_string(expected[i]));
     }
     EXPECT_TRUE(BadLogic::win);
     EXPECT_TRUE(roster->killAllEnemy());

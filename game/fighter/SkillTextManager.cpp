@@ -1,0 +1,20 @@
+#include "game/fighter/SkillTextManager.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/fighter/FloatingTextPool.h"
+
+ENGINE_REGISTER_COMPONENT(SkillTextManager)
+
+void SkillTextManager::reflect(engine::Fields& f) {
+    f("pref", pref);
+    f("maxNum", maxNum);
+}
+
+void SkillTextManager::start() {
+    Instance = this;
+    FloatingTextPool::fill(*this, pref, maxNum, Gos);
+}
+
+void SkillTextManager::playEffect(engine::Vec3 pos, const std::string& txt) {
+    FloatingTextPool::show(Gos, maxNum, pos, txt);
+}
