@@ -1,5 +1,7 @@
 // The ragfight program: plays the game, runs headless simulations and checks the content.
+#include "app/BalanceCommand.h"
 #include "app/ContentPaths.h"
+#include "app/Workers.h"
 #include "app/SimCommand.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/ContentDir.h"
@@ -98,6 +100,24 @@ int run(int argc, char** argv) {
     simCmd->add_option("--content", simContent, "Content folder")->check(CLI::ExistingDirectory);
     simCmd->add_option("--data-dir", simData, "Folder of the settings file (default: in memory only)");
 
+    BalanceOptions balance;
+    std::string balanceContent, balanceOut = "balance";
+    auto* balanceCmd = cli.add_subcommand("balance", "Play every campaign level with the bot over several seeds and write a report");
+    balanceCmd->add_option("--seeds", balance.seeds, "Seeds per level (default 10)")->check(CLI::Range(1, 10000));
+    balanceCmd->add_option("--mode", balance.mode, "Only this mode's levels");
+    balanceCmd->add_option("--out", balanceOut, "Folder for balance.md, balance.json and balance.png");
+    balanceCmd->add_option("--jobs", balance.jobs, "Matches at once (default: one per core)")->check(CLI::Range(0, 1024));
+    balanceCmd->add_option("--seconds", balance.seconds, "Time limit of each match")->check(positiveSeconds());
+    balanceCmd->add_option("--content", balanceContent, "Content folder")->check(CLI::ExistingDirectory);
+
+    ShotsOptions shots;
+    std::string shotsContent, shotsOut = "shots";
+    auto* shotsCmd = cli.add_subcommand("shots", "A contact sheet of every campaign level a few seconds into the fight");
+    shotsCmd->add_option("--out", shotsOut, "Folder for contact_sheet.png and the pictures of each level");
+    shotsCmd->add_option("--mode", shots.mode, "Only this mode's levels");
+    shotsCmd->add_option("--seconds", shots.seconds, "Seconds into the level")->check(positiveSeconds());
+    shotsCmd->add_option("--content", shotsContent, "Content folder")->check(CLI::ExistingDirectory);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -113,6 +133,20 @@ int run(int argc, char** argv) {
         if (catalogue > 0) std::cout << "mode catalogue check: " << catalogue << " problems\n";
         problems += catalogue;
         return problems == 0 ? 0 : 1;
+    }
+    auto contentOr = [&](const std::string& own) {
+        return own.empty() ? (content.empty() ? engine::defaultContentDir() : std::filesystem::path(content))
+                           : std::filesystem::path(own);
+    };
+    if (*balanceCmd) {
+        balance.contentDir = contentOr(balanceContent);
+        balance.out = balanceOut;
+        return runBalance(balance, selfExecutable(argv[0]));
+    }
+    if (*shotsCmd) {
+        shots.contentDir = contentOr(shotsContent);
+        shots.out = shotsOut;
+        return runShots(shots, selfExecutable(argv[0]));
     }
     if (*simCmd) {
         sim.contentDir = simContent.empty() ? (content.empty() ? engine::defaultContentDir()

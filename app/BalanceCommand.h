@@ -1,0 +1,40 @@
+#pragma once
+// `ragfight balance` plays every campaign level headless with the autoplay bot over several
+// seeds and writes a report; `ragfight shots` makes a contact sheet of every level.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct CampaignLevel {
+    std::string scene; ///< "<mode key>_<level>"
+    std::string mode;
+    int level = 0;
+};
+
+/// The campaign levels of a content folder: scenes named "<mode key>_<level>", modes in the
+/// order of the build list (then by name), levels by number.
+std::vector<CampaignLevel> campaignLevels(const std::filesystem::path& contentDir,
+                                          const std::string& onlyMode = {});
+
+struct BalanceOptions {
+    int seeds = 10;
+    std::string mode; ///< empty: every mode
+    std::filesystem::path out = "balance";
+    std::filesystem::path contentDir;
+    int jobs = 0;         ///< worker processes at once; 0: one per core
+    double seconds = 180; ///< time limit of each match
+    bool progress = true;
+};
+
+/// Returns the exit status: 0 when the report was written (failed levels are rows of it).
+int runBalance(const BalanceOptions& options, const std::string& self);
+
+struct ShotsOptions {
+    std::filesystem::path out = "shots";
+    std::filesystem::path contentDir;
+    std::string mode;
+    double seconds = 9; ///< how far into the level each picture is taken (countdown included)
+    int jobs = 0;
+};
+
+int runShots(const ShotsOptions& options, const std::string& self);

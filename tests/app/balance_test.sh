@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# `ragfight balance` and `ragfight shots` over a small campaign made of copies of the Arena:
+# the report's three files, a level that cannot load reported as a failed row, the contact sheet.
+# Usage: balance_test.sh path/to/ragfight path/to/content
+set -u
+bin="$1"
+content="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+fail() { echo "FAIL: $*"; exit 1; }
+
+cp -r "$content" "$work/content"
+for s in Alpha_1 Alpha_2 Beta_1; do cp "$work/content/scenes/Arena.json" "$work/content/scenes/$s.json"; done
+echo '{"objects": [{"prefab": "no/such/prefab"}]}' > "$work/content/scenes/Beta_2.json"
+
+"$bin" balance --seeds 2 --seconds 20 --content "$work/content" --out "$work/report" 2>"$work/err" ||
+    fail "balance exited $? ($(tail -3 "$work/err"))"
+for f in balance.md balance.json balance.png; do [[ -s "$work/report/$f" ]] || fail "no $f"; done
+grep -q '^## Alpha' "$work/report/balance.md" || fail "no Alpha table"
+grep -q '^## Beta' "$work/report/balance.md" || fail "no Beta table"
+grep -E '^\| 2 \| 0 % .*2 failed' "$work/report/balance.md" | grep -q . || fail "the broken level is not a failed row: $(grep '^| 2' "$work/report/balance.md")"
+python3 - "$work/report/balance.json" <<'PY' || fail "balance.json does not hold the levels"
+import json, sys
+d = json.load(open(sys.argv[1]))
+names = [l["scene"] for l in d["levels"]]
+assert names == ["Alpha_1", "Alpha_2", "Beta_1", "Beta_2"], names
+assert d["levels"][0]["runs"] == 2 and d["levels"][3]["failures"] == 2 and d["levels"][3]["failure"]
+PY
+
+"$bin" shots --mode Alpha --seconds 2 --content "$work/content" --out "$work/shots" 2>"$work/err" ||
+    fail "shots exited $? ($(tail -3 "$work/err"))"
+[[ -s "$work/shots/contact_sheet.png" && -s "$work/shots/levels/Alpha_2.png" ]] || fail "no contact sheet"
+echo "balance and shots: ok"
