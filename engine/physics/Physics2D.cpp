@@ -77,6 +77,35 @@ void Physics2D::ignoreLayerCollision(int a, int b, bool ignore) {
     if (before != s.collides(a, b)) worldsLayersChanged(a, b);
 }
 
+void Physics2D::holdLayerIgnore(int a, int b) {
+    if (!validLayer(a) || !validLayer(b)) {
+        log::warn("holdLayerIgnore: layer {} or {} is outside 0..31; ignored", a, b);
+        return;
+    }
+    PhysicsSettings::LayerHold& h = PhysicsSettings::current().layerHolds[std::minmax(a, b)];
+    if (h.count++ == 0) {
+        h.ignoredBefore = getIgnoreLayerCollision(a, b);
+        ignoreLayerCollision(a, b, true);
+    }
+}
+
+void Physics2D::releaseLayerIgnore(int a, int b) {
+    if (!validLayer(a) || !validLayer(b)) return;
+    auto& holds = PhysicsSettings::current().layerHolds;
+    const auto it = holds.find(std::minmax(a, b));
+    if (it == holds.end()) return;
+    if (--it->second.count > 0) return;
+    const bool before = it->second.ignoredBefore;
+    holds.erase(it);
+    ignoreLayerCollision(a, b, before);
+}
+
+int Physics2D::layerIgnoreHolds(int a, int b) {
+    const auto& holds = PhysicsSettings::current().layerHolds;
+    const auto it = holds.find(std::minmax(a, b));
+    return it == holds.end() ? 0 : it->second.count;
+}
+
 bool Physics2D::getIgnoreLayerCollision(int a, int b) {
     if (!validLayer(a) || !validLayer(b)) return false;
     return !PhysicsSettings::current().collides(a, b);

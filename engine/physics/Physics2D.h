@@ -30,6 +30,15 @@ public:
     /// step: touching pairs end (exit events), newly allowed overlapping pairs start touching.
     static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool getIgnoreLayerCollision(int layerA, int layerB);
+    /// Counted form of ignoreLayerCollision for things that switch a pair off while they last (a
+    /// held weapon and its holder's layer). The first hold switches the pair off; the last
+    /// release gives the pair back the setting it had before the first hold, so holders sharing
+    /// a pair never switch it back on under one another. A release without a hold does nothing.
+    /// Loading or resetting the settings forgets the holds.
+    static void holdLayerIgnore(int layerA, int layerB);
+    static void releaseLayerIgnore(int layerA, int layerB);
+    /// Holds currently kept on the pair.
+    static int layerIgnoreHolds(int layerA, int layerB);
     /// Bit i set = `layer` collides with layer i.
     static uint32_t getLayerCollisionMask(int layer);
 

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -19,6 +20,14 @@ struct PhysicsSettings {
     Vec2 gravity{0.f, -9.81f};
     int velocityIterations = 8;
     int positionIterations = 3;
+
+    /// Counted layer-pair switches (Physics2D::holdLayerIgnore): how many holders keep the pair
+    /// (low layer, high layer) off, and whether it was off before the first of them.
+    struct LayerHold {
+        int count = 0;
+        bool ignoredBefore = false;
+    };
+    std::map<std::pair<int, int>, LayerHold> layerHolds;
 
     PhysicsSettings();
     static PhysicsSettings& current();

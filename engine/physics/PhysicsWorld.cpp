@@ -373,12 +373,18 @@ void PhysicsWorldImpl::syncAfterStep() {
     float parentRot = 0;
     for (Rigidbody2D* rb : bodies) {
         const b2Body* b = rb->m_body;
-        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        if (b->GetType() == b2_staticBody) continue;
         const Vec2 p = fromB2(b->GetPosition());
         const float r = b->GetAngle() * kRad2Deg;
-        if (p == rb->m_syncedPos && r == rb->m_syncedRot) continue;
         Transform& t = *rb->m_tf;
         const Transform* par = t.parent();
+        if (!b->IsAwake() || (p == rb->m_syncedPos && r == rb->m_syncedRot)) {
+            // The body itself did not move. If an ancestor body moved in this sync, the object
+            // must still be put back where its body is: a parent's motion does not carry a
+            // child body (only a joint does), and left alone the child would be teleported
+            // along at the next step.
+            if (!par || poseSig(t) == rb->m_poseSig) continue;
+        }
         Vec2 local = p;
         float localRot = r;
         if (par) {

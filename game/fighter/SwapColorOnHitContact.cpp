@@ -18,6 +18,8 @@
 #include "game/match/GUIManager.h"
 #include "game/match/MatchStats.h"
 #include "game/movement/MovementScript.h"
+#include "game/fighter/AxeColliderFix.h"
+#include "game/weapons/BulletPistol.h"
 #include "game/weapons/PickUpWeapon.h"
 #include "game/weapons/StickWeaponScript.h"
 
@@ -70,6 +72,15 @@ void hurt(SwapColorOnHit& x, int n) {
 void quietHurt(SwapColorOnHit& x, int n) {
     countBlow(x);
     x.changeHealthNotSlow(n);
+}
+
+/// Counts a hurt dealt by a weapon, under the weapon's kind (a bullet under its gun's).
+void countWeaponBlow(const GameObject& o) {
+    if (const BulletPistol* b = o.getComponent<BulletPistol>()) {
+        ++MatchStats::weaponBlows[b->firedBy.empty() ? "BULLET" : b->firedBy];
+    } else if (o.getComponent<AxeColliderFix>() || o.getComponent<StickWeaponScript>()) {
+        if (const TypeAttack* t = o.getComponent<TypeAttack>()) ++MatchStats::weaponBlows[t->name()];
+    }
 }
 
 void sparks(Vec2 c) {
@@ -134,6 +145,7 @@ void SwapColorOnHit::onCollisionEnter(const engine::Collision2D& collision) {
                 hurt(*this, n);
             else
                 quietHurt(*this, n);
+            countWeaponBlow(O);
             sparks(c);
             const std::string word = kind(O);
             // A bullet is spent by the hit and goes back to its pool.
@@ -155,6 +167,7 @@ void SwapColorOnHit::onCollisionEnter(const engine::Collision2D& collision) {
             } else if (!shield) {
                 changeColorOnHit();
                 hurt(*this, 1);
+                countWeaponBlow(O);
                 startRoutine(delayShield());
                 hitText(*this, c, kind(O));
                 sparks(c);

@@ -47,6 +47,7 @@ struct ContactRules : CombatFixture {
         s.enemyStick = &s.enemyWeapon->addComponent<StickWeaponScript>();
         s.enemyStick->used = true;
         s.enemyStick->ofPlayer = false;
+        s.enemyStick->movement = s.b.movement; // the holder, pushed by the weapon's recoil
         s.ownWeapon = &thing("Stick", "Weapon_Stick", TYPE_ATTACK::STICK);
         StickWeaponScript& own = s.ownWeapon->addComponent<StickWeaponScript>();
         own.used = true;
@@ -94,9 +95,9 @@ TEST_F(ContactRules, WhoIsHurtLockedAndPushed) {
          false},
         {"bullet on an enemy body", "B.body", "bullet", false, 0, 1, "BODY BULLET", true, false, false, true},
         {"enemy weapon on the player's leg", "A.leg", "enemyWeapon", false, 1, 0, "LEG SWORD", true, false,
-         true, false},
+         true, true},
         {"enemy weapon on the player's fist", "A.fist", "enemyWeapon", false, 0, 0, "", true, false, true,
-         false},
+         true},
         {"own weapon on the player's body", "A.body", "ownWeapon", false, 0, 0, "", false, false, false,
          false},
         {"player fist clashes with an enemy fist", "A.fist", "B.fist", false, 0, 0, "", true, true, true,
@@ -211,14 +212,17 @@ TEST_F(ContactRules, BulletIsSpentByAHitButNotByAShieldedPart) {
 TEST_F(ContactRules, OpponentWeaponRecoilsAndIsRearmed) {
     Stage s = stage();
     touch(*s.parts["A.body"], *s.enemyWeapon, {0, 0});
-    EXPECT_EQ(s.enemyStick->recoilCalls, 1);
+    EXPECT_TRUE(s.b.movement->isAdded) << "the recoil pushes the holder";
+    EXPECT_TRUE(s.enemyStick->blockdame) << "the weapon's hit lock is armed";
+    EXPECT_EQ(s.enemyStick->countBlockDame, 1);
     EXPECT_EQ(s.a.health->dame, 1);
 
     // A weapon whose own lock runs is no opponent weapon; nothing happens.
     Stage t = stage();
     t.enemyStick->blockdame = true;
     touch(*t.parts["A.body"], *t.enemyWeapon, {0, 0});
-    EXPECT_EQ(t.enemyStick->recoilCalls, 0);
+    EXPECT_FALSE(t.b.movement->isAdded);
+    EXPECT_EQ(t.enemyStick->countBlockDame, 0);
     EXPECT_EQ(t.a.health->dame, 0);
 }
 

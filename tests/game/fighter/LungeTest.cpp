@@ -168,26 +168,34 @@ TEST_F(Lunges, AWeaponLungesAtTheOtherSidesZoneOnEntering) {
     build(100);
     GameObject& weapon = scene().createObject("Stick");
     weapon.setActive(false);
+    Rigidbody2D& body = weapon.addComponent<Rigidbody2D>();
+    weapon.addComponent<BoxCollider2D>().setSize({0.2f, 1.5f});
     StickWeaponScript& stick = weapon.addComponent<StickWeaponScript>();
-    stick.ofPlayer = true;
     GameObject& reach = scene().createObject("Reach", &weapon.transform());
     AutoStickAttack& auto_ = reach.addComponent<AutoStickAttack>();
     weapon.setActive(true);
     eng->frame();
     ASSERT_EQ(auto_.stick.get(), &stick);
+    stick.ofPlayer = true;
 
-    auto_.onTriggerEnter(*ownZone);
-    EXPECT_EQ(stick.attackCalls, 0);
-    auto_.onTriggerEnter(*zone);
-    EXPECT_EQ(stick.attackCalls, 1);
+    // One entering from rest: true when the weapon was pushed.
+    auto lunged = [&](BoxCollider2D& z) {
+        body.setVelocity({0, 0});
+        body.setAngularVelocity(0);
+        auto_.onTriggerEnter(z);
+        eng->stepFrames(2);
+        return body.velocity().length() > 1e-4f;
+    };
+    EXPECT_FALSE(lunged(*ownZone));
+    EXPECT_FALSE(stick.attacked);
+    EXPECT_TRUE(lunged(*zone));
+    EXPECT_TRUE(stick.attacked);
     EXPECT_EQ(auto_.tagg, "SLOWTRIGGER");
-    stick.attacked = true;
-    auto_.onTriggerEnter(*zone);
-    EXPECT_EQ(stick.attackCalls, 1) << "a weapon whose lunge lock runs does nothing";
-    stick.attacked = false;
+    EXPECT_FALSE(lunged(*zone)) << "a weapon whose lunge lock runs does nothing";
+    realSeconds(1.05);
+    EXPECT_FALSE(stick.attacked) << "the lock lasts 1 real second";
     stick.ofPlayer = false;
-    auto_.onTriggerEnter(*ownZone);
-    EXPECT_EQ(stick.attackCalls, 2) << "an enemy weapon goes for the player's zone";
+    EXPECT_TRUE(lunged(*ownZone)) << "an enemy weapon goes for the player's zone";
 }
 
 TEST_F(Lunges, SawPlaysOnceUntilItsClipEndsAndIsSilentWithSoundOff) {
