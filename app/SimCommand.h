@@ -17,6 +17,12 @@ struct SimOptions {
     std::filesystem::path contentDir;
     /// Settings folder; empty: an in-memory store, so a simulation never touches the player's data.
     std::filesystem::path dataDir;
+    /// Scripted adverts: every full-screen request finds an advert ("fill") or none ("none").
+    bool adsFill = true;
+    /// A rewarded video is watched to the end (true) or closed early.
+    bool rewardedComplete = true;
+    /// Real (virtual-clock) seconds an advert stays up before it closes; 0 answers at once.
+    double adDelay = 0;
 };
 
 /// Runs the simulation; returns the process exit code (0 on success, 1 when the scene could not run).

@@ -6,6 +6,7 @@
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/ContentDir.h"
 #include "engine/platform/App.h"
+#include "game/services/AdsManager.h"
 #include "game/menu/CatalogueCheck.h"
 
 #include <CLI/CLI.hpp>
@@ -99,6 +100,13 @@ int run(int argc, char** argv) {
         ->check(positiveSeconds());
     simCmd->add_option("--content", simContent, "Content folder")->check(CLI::ExistingDirectory);
     simCmd->add_option("--data-dir", simData, "Folder of the settings file (default: in memory only)");
+    std::string simAds = "fill", simRewarded = "complete";
+    simCmd->add_option("--ads", simAds, "Scripted adverts: every request finds one (fill) or none (none)")
+        ->check(CLI::IsMember({"fill", "none"}));
+    simCmd->add_option("--rewarded", simRewarded, "Rewarded videos are watched to the end (complete) or closed early (close)")
+        ->check(CLI::IsMember({"complete", "close"}));
+    simCmd->add_option("--ad-delay", sim.adDelay, "Real seconds an advert stays up before it closes (default 0: at once)")
+        ->check(CLI::Range(0.0, 600.0));
 
     BalanceOptions balance;
     std::string balanceContent, balanceOut = "balance";
@@ -154,6 +162,8 @@ int run(int argc, char** argv) {
                                             : std::filesystem::path(simContent);
         sim.dataDir = simData;
         if (*simSeedOpt) sim.seed = simSeed;
+        sim.adsFill = simAds == "fill";
+        sim.rewardedComplete = simRewarded == "complete";
         return runSim(sim);
     }
 
@@ -166,6 +176,9 @@ int run(int argc, char** argv) {
     play.recordAudio = recordAudio;
     play.loadContent = loadGameContent;
     if (autoplay) play.sceneStarted = startAutoplay;
+    // Playing shows the game's own adverts.
+    AdsManager::useHouseAds();
+    AdsManager::initialize();
     engine::App app(std::move(play));
     return app.run();
 }

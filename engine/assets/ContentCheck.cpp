@@ -4,6 +4,7 @@
 #include "engine/core/ContentDir.h"
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/HouseAdContent.h"
 #include "engine/assets/PhysicsSettingsFile.h"
 #include "engine/assets/PrefabLibrary.h"
 #include "engine/assets/SceneDocuments.h"
@@ -102,6 +103,7 @@ int runContentCheck(const std::filesystem::path& dir, std::ostream& out) {
             }
         }
         readBuildList(dir, problems);
+        checkHouseAdContent(problems);
     }
 
     // A broken template is reported once even when several documents use it.

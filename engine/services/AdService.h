@@ -18,6 +18,28 @@ namespace engine {
 
 class Component;
 
+/// The four requests.
+enum class AdKind { Interstitial, Rewarded, Banner, HideBanner };
+/// "interstitial", "rewarded", "banner", "hideBanner".
+const char* adKindName(AdKind kind);
+
+/// Who made a request, held as a handle: once the requester is destroyed (its scene unloaded)
+/// alive() is false and its callback is dropped. A request made without a requester (nullptr)
+/// belongs to nobody and is always answered.
+class AdRequester {
+public:
+    AdRequester() = default;
+    explicit AdRequester(const Component* requester);
+    bool alive() const;
+    /// The requester's object path ("/Canvas/PanelEnd/ButtonRevive"), or "" without one.
+    const std::string& path() const { return m_path; }
+
+private:
+    Ref<Component> m_ref;
+    bool m_owned = false;
+    std::string m_path;
+};
+
 class AdService {
 public:
     using OnClosed = std::function<void(const std::string& advertiser)>;
@@ -39,6 +61,8 @@ public:
     /// Whether an advert covers the screen now (input under it is blocked).
     virtual bool isShowingFullScreen() const { return false; }
     virtual bool isShowingBanner() const { return false; }
+    /// Called once a frame by the service's driver object (delayed answers, panels on screen).
+    virtual void frame() {}
 };
 
 /// The service in use (a null service, with nothing ever ready, until one is installed).

@@ -1,5 +1,9 @@
 #include "game/services/AdsManager.h"
 
+#include "engine/assets/HouseAdContent.h"
+#include "engine/services/HouseAdService.h"
+
+#include <memory>
 #include <utility>
 
 void AdsManager::initialize() {
@@ -9,7 +13,8 @@ void AdsManager::initialize() {
     engine::adService().initialize();
 }
 
-void AdsManager::showInterstitialAd(const engine::Component* requester, engine::AdService::OnClosed onClosed) {
+void AdsManager::showInterstitialAd(const engine::Component* requester,
+                                    engine::AdService::OnClosed onClosed) {
     engine::adService().showInterstitial(requester, std::move(onClosed));
 }
 
@@ -23,4 +28,26 @@ void AdsManager::showBannerAd() {
 
 void AdsManager::hideBannerAd() {
     engine::adService().hideBanner();
+}
+
+void AdsManager::useHouseAds() {
+    engine::setAdService(
+        std::make_unique<engine::HouseAdService>([] { return engine::loadHouseAdContent(); }));
+}
+
+engine::ScriptedAdService& AdsManager::useScriptedAds(engine::ScriptedAdAnswer interstitial,
+                                                      engine::ScriptedAdAnswer rewarded) {
+    auto service = std::make_unique<engine::ScriptedAdService>(interstitial, rewarded);
+    engine::ScriptedAdService& ref = *service;
+    engine::setAdService(std::move(service));
+    return ref;
+}
+
+std::string AdsManager::interstitialClosedLine(const std::string& advertiser) {
+    return "Interstitial closed from: " + advertiser + " -> Resume Game ";
+}
+
+std::string AdsManager::rewardedClosedLine(bool completed, const std::string& advertiser) {
+    // The flag is written the way the game has always written it: True / False.
+    return "Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False");
 }

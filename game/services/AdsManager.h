@@ -2,7 +2,13 @@
 // The game's wrapper around the advertising service: the four requests the game makes and the
 // start-up step. Each caller passes itself, so that an advert closing after its scene was
 // unloaded calls nobody.
+//
+// Which service answers is chosen once at start-up: the house adverts when playing
+// (useHouseAds), the scripted one in simulations, tests and benchmarks (useScriptedAds).
 #include "engine/services/AdService.h"
+#include "engine/services/ScriptedAdService.h"
+
+#include <string>
 
 namespace engine {
 class Component;
@@ -15,4 +21,17 @@ struct AdsManager {
     static void showRewardedAd(const engine::Component* requester, engine::AdService::OnResult onResult);
     static void showBannerAd();
     static void hideBannerAd();
+
+    /// Installs the house adverts, their settings and adverts read from the content's ads.json on
+    /// first use.
+    static void useHouseAds();
+    /// Installs the scripted service with these answers and returns it (valid until another
+    /// service is installed).
+    static engine::ScriptedAdService& useScriptedAds(engine::ScriptedAdAnswer interstitial = {},
+                                                     engine::ScriptedAdAnswer rewarded = {});
+
+    /// The callers' log lines, word for word: "Interstitial closed from: <advertiser> -> Resume Game "
+    /// and "Closed rewarded from: <advertiser> -> Completed True|False".
+    static std::string interstitialClosedLine(const std::string& advertiser);
+    static std::string rewardedClosedLine(bool completed, const std::string& advertiser);
 };
