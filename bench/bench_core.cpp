@@ -1,5 +1,5 @@
 // One frame with 10,000 components (update + lateUpdate) and 10,000 live routines resuming,
-// counting heap allocations through a replaced global operator new.
+// counting heap allocations through a replaced global operator new; and the cost of a scene teardown.
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 // The replaced global new/delete pair below is matched; GCC cannot see that across the inlined
@@ -82,5 +83,27 @@ void BM_FrameWithRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 } // namespace
+
+// Tearing down a scene of N empty root objects (the engine going, as when a scene is left):
+// the time must grow in proportion to N.
+void BM_SceneTeardown(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        Scene& scene = engine->activeScene();
+        for (int i = 0; i < n; ++i)
+            scene.createObject("Empty");
+        state.ResumeTiming();
+        engine.reset();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_SceneTeardown)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

@@ -366,23 +366,28 @@ void Engine::destroyNow(GameObject& go, bool hooks) {
     }
     Scene* scene = go.scene();
     if (!scene) return;
-    // The scene owns every object of the tree; free them together (children are in `tree` too).
+    // The scene owns every object of the tree; free them together (children are in `tree` too),
+    // in creation order. Each leaves its own slot, so the cost follows the tree, not the scene.
+    std::sort(tree.begin(), tree.end(),
+              [](const GameObject* a, const GameObject* b) { return a->m_sceneSlot < b->m_sceneSlot; });
     std::vector<std::unique_ptr<GameObject>> doomed;
-    for (auto& o : scene->m_objects)
-        if (o && o->m_destroyRequested) doomed.push_back(std::move(o));
-    std::erase_if(scene->m_objects, [](auto& p) { return !p; });
+    doomed.reserve(tree.size());
+    for (GameObject* o : tree)
+        if (auto owned = scene->release(*o)) doomed.push_back(std::move(owned));
     doomed.clear();
+    scene->compactIfSparse();
 }
 
 void Engine::destroyAllIn(Scene& scene) {
     // Hooks may make new objects in the scene that is going (a death effect); they go too, and
     // after a few rounds without their hooks, so a hook that always spawns cannot loop forever.
     constexpr int kHookRounds = 4;
-    for (int round = 0; !scene.m_objects.empty(); ++round) {
-        const size_t before = scene.m_objects.size();
+    for (int round = 0; scene.liveCount() != 0; ++round) {
+        const size_t before = scene.liveCount();
         for (GameObject* root : scene.rootObjects())
             destroyNow(*root, round < kHookRounds);
-        if (round >= kHookRounds && scene.m_objects.size() >= before) break;
+        scene.compact();
+        if (round >= kHookRounds && scene.liveCount() >= before) break;
     }
 }
 
@@ -403,6 +408,7 @@ void Engine::compactBehaviours() {
 void Engine::makeLive(Scene& s) {
     s.m_live = true;
     // Everything registers first (in creation order), then every root tree wakes.
+    s.compact();
     for (auto& o : s.m_objects)
         for (auto& c : o->m_components) registerBehaviour(*c);
     for (GameObject* root : s.rootObjects())

@@ -100,7 +100,8 @@ public:
     }
     template <class F> void forEachLiveObject(F&& f) const {
         for (Scene* s : {m_active.get(), m_persistent.get()})
-            for (size_t i = 0; i < s->m_objects.size(); ++i) f(*s->m_objects[i]);
+            for (size_t i = 0; i < s->m_objects.size(); ++i)
+                if (GameObject* go = s->m_objects[i].get()) f(*go);
     }
 
     // ---- used by GameObject / Component ----

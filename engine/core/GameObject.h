@@ -76,6 +76,7 @@ private:
     bool m_activeInHierarchy = true;
     bool m_destroyRequested = false;
     Scene* m_scene = nullptr;
+    size_t m_sceneSlot = 0;           // index in m_scene->m_objects, kept by the scene
     Transform* m_transform = nullptr; // first entry of m_components
     std::vector<std::unique_ptr<Component>> m_components;
 };

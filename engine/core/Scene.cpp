@@ -15,6 +15,7 @@ Scene::~Scene() {
 GameObject& Scene::createObject(std::string name, Transform* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name), this));
     GameObject& ref = *go;
+    ref.m_sceneSlot = m_objects.size();
     m_objects.push_back(std::move(go));
     if (parent) {
         ref.transform().m_parent = parent;
@@ -27,23 +28,35 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
 std::vector<GameObject*> Scene::rootObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : m_objects)
-        if (!o->transform().parent()) out.push_back(o.get());
+        if (o && !o->transform().parent()) out.push_back(o.get());
     return out;
 }
 
 GameObject& Scene::adopt(std::unique_ptr<GameObject> go) {
     GameObject& ref = *go;
     ref.m_scene = this;
+    ref.m_sceneSlot = m_objects.size();
     m_objects.push_back(std::move(go));
     return ref;
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& go) {
-    auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](auto& p) { return p.get() == &go; });
-    if (it == m_objects.end()) return nullptr;
-    auto out = std::move(*it);
-    m_objects.erase(it);
-    return out;
+    if (go.m_sceneSlot >= m_objects.size() || m_objects[go.m_sceneSlot].get() != &go) return nullptr;
+    ++m_holes;
+    return std::move(m_objects[go.m_sceneSlot]);
+}
+
+void Scene::compact() const {
+    if (m_holes == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < m_objects.size(); ++r) {
+        if (!m_objects[r]) continue;
+        if (w != r) m_objects[w] = std::move(m_objects[r]);
+        m_objects[w]->m_sceneSlot = w;
+        ++w;
+    }
+    m_objects.resize(w);
+    m_holes = 0;
 }
 
 } // namespace engine

@@ -35,7 +35,11 @@ public:
     /// A new active object, root of this scene or child of `parent` (which must be in this scene).
     GameObject& createObject(std::string name, Transform* parent = nullptr);
     std::vector<GameObject*> rootObjects() const;
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
+    /// Every object of the scene, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const {
+        compact();
+        return m_objects;
+    }
 
     template <class T> T* extension() const {
         for (auto& [type, ext] : m_extensions)
@@ -58,12 +62,24 @@ private:
     friend class GameObject;
     friend class Transform;
     GameObject& adopt(std::unique_ptr<GameObject> go);
+    /// Takes `go` out of the scene in constant time; its slot stays empty until the next compact().
     std::unique_ptr<GameObject> release(GameObject& go);
+    /// Closes the empty slots, keeping the objects in creation order. Linear in the scene's size.
+    void compact() const;
+    /// Compacts once half the slots are empty, so that removals cost constant time on average.
+    void compactIfSparse() const {
+        if (m_holes * 2 > m_objects.size()) compact();
+    }
+    size_t liveCount() const { return m_objects.size() - m_holes; }
 
     std::string m_name;
     int m_buildIndex;
     bool m_live = false;
-    std::vector<std::unique_ptr<GameObject>> m_objects;
+    // Removing an object leaves its slot empty (nullptr) until the scene compacts, so that taking
+    // many objects out (a scene teardown) costs time in proportion to their number. Engine code
+    // that walks m_objects skips empty slots; objects() compacts first.
+    mutable std::vector<std::unique_ptr<GameObject>> m_objects;
+    mutable size_t m_holes = 0;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> m_extensions;
 };
 
