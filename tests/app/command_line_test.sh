@@ -75,6 +75,8 @@ expect 0 "Headless demo" --data-dir "$work/data"
 expect 0 "Screenshot saved" --headless --frames 2 --data-dir "$work/data" --screenshot "$work/shots/end.png"
 [[ -s "$work/shots/end.png" ]] || { echo "FAIL: no screenshot file"; failures=$((failures + 1)); }
 expect 1 "not written" --headless --frames 1 --data-dir "$work/data" --screenshot "/proc/no/such/place.png"
+# A write that fails at the end (a full disk) is an error with the reason, not "saved".
+expect 1 "No space left on device" --headless --frames 1 --data-dir "$work/data" --screenshot /dev/full
 
 # In a window (on a virtual X display when there is one to start). Leak checking is off here:
 # the X and D-Bus client libraries keep allocations until exit.
