@@ -11,6 +11,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*"; exit 1; }
 
 cp -r "$content" "$work/content"
+rm -f "$work/content"/scenes/*_[0-9]*.json # only this test's levels
 for s in Alpha_1 Alpha_2 Beta_1; do cp "$work/content/scenes/Arena.json" "$work/content/scenes/$s.json"; done
 echo '{"objects": [{"prefab": "no/such/prefab"}]}' > "$work/content/scenes/Beta_2.json"
 
