@@ -22,13 +22,13 @@ void fill(engine::Component& owner, const engine::Prefab& pref, int count,
     }
 }
 
-void show(const std::vector<engine::Ref<engine::GameObject>>& gos, int maxNum, engine::Vec3 pos,
-          const std::string& txt) {
+void show(const std::vector<engine::Ref<engine::GameObject>>& gos, int maxNum, float spacing,
+          engine::Vec3 pos, const std::string& txt) {
     const size_t n = std::min(gos.size(), static_cast<size_t>(std::max(0, maxNum)));
     for (size_t i = 0; i < n; ++i) {
         engine::GameObject* go = gos[i].get();
         if (!go || go->activeSelf()) continue;
-        go->transform().setPosition({pos.x, pos.y - 0.5f * static_cast<float>(i), 0.f});
+        go->transform().setPosition({pos.x, pos.y - spacing * static_cast<float>(i), 0.f});
         go->setActive(true);
         if (auto* t = go->getComponent<TitleSkillEffect>()) t->SetText(txt);
         return;

@@ -13,8 +13,8 @@ namespace FloatingTextPool {
 /// with their index.
 void fill(engine::Component& owner, const engine::Prefab& pref, int count,
           std::vector<engine::Ref<engine::GameObject>>& out);
-/// Shows `txt` on the first free copy, 0.5 units lower per copy before it.
-void show(const std::vector<engine::Ref<engine::GameObject>>& gos, int maxNum, engine::Vec3 pos,
-          const std::string& txt);
+/// Shows `txt` on the first free copy, `spacing` units lower per copy before it.
+void show(const std::vector<engine::Ref<engine::GameObject>>& gos, int maxNum, float spacing,
+          engine::Vec3 pos, const std::string& txt);
 
 } // namespace FloatingTextPool

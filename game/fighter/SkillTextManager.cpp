@@ -8,6 +8,7 @@ ENGINE_REGISTER_COMPONENT(SkillTextManager)
 void SkillTextManager::reflect(engine::Fields& f) {
     f("pref", pref);
     f("maxNum", maxNum);
+    f("spacing", spacing);
 }
 
 void SkillTextManager::start() {
@@ -16,5 +17,5 @@ void SkillTextManager::start() {
 }
 
 void SkillTextManager::playEffect(engine::Vec3 pos, const std::string& txt) {
-    FloatingTextPool::show(Gos, maxNum, pos, txt);
+    FloatingTextPool::show(Gos, maxNum, spacing, pos, txt);
 }

@@ -9,6 +9,7 @@ ENGINE_REGISTER_COMPONENT(TextCoinManager)
 void TextCoinManager::reflect(engine::Fields& f) {
     f("pref", pref);
     f("maxNum", maxNum);
+    f("spacing", spacing);
 }
 
 void TextCoinManager::start() {
@@ -17,7 +18,7 @@ void TextCoinManager::start() {
 }
 
 void TextCoinManager::playEffect(engine::Vec3 pos, const std::string& txt) {
-    FloatingTextPool::show(Gos, maxNum, pos, txt);
+    FloatingTextPool::show(Gos, maxNum, spacing, pos, txt);
     // A coin text means coins were paid: the chime goes with it.
     if (SoundManager::Instance) SoundManager::Instance->playClipCoin();
 }
