@@ -1,0 +1,110 @@
+// The tutorial canvas from its resource, played through its buttons.
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScriptedPlay.h"
+#include "game/match/GUIManager.h"
+#include "game/match/GUIScreenSpace.h"
+#include "game/menu/TutorialManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using engine::GameObject;
+
+namespace {
+
+struct Tutorial : ::testing::Test {
+    engine::SettingsStore store;
+    std::unique_ptr<engine::Engine> eng;
+    GUIManager* match = nullptr;
+    GameObject *joyLeft = nullptr, *joyRight = nullptr, *missions = nullptr;
+    TutorialManager* tut = nullptr;
+
+    void SetUp() override {
+        engine::SettingsStore::setInstance(&store);
+        eng = std::make_unique<engine::Engine>();
+        engine::Scene& s = eng->activeScene();
+        GameObject& m = s.createObject("Match");
+        match = &m.addComponent<GUIManager>();
+        GUIManager::Instance = match;
+        auto& hud = s.createObject("HUD").addComponent<GUIScreenSpace>();
+        GUIScreenSpace::Instance = &hud;
+        joyLeft = &s.createObject("canvasJoyLeft");
+        joyRight = &s.createObject("canvasJoyRight");
+        hud.canvasJoyLeft = joyLeft;
+        hud.canvasJoyRight = joyRight;
+        missions = &s.createObject("MissionPanel");
+        missions->setActive(false); // the match hides it while the tutorial shows
+        match->MissionPanel = missions;
+    }
+    void TearDown() override {
+        eng.reset();
+        GUIManager::Instance = nullptr;
+        GUIScreenSpace::Instance = nullptr;
+        engine::SettingsStore::setInstance(nullptr);
+    }
+    void open() {
+        GameObject* t = engine::Resources::load("canvasTutorial");
+        ASSERT_TRUE(t);
+        tut = eng->instantiate(*t).getComponent<TutorialManager>();
+        ASSERT_TRUE(tut);
+        eng->frame();
+    }
+    static bool shown(const engine::Ref<GameObject>& g) { return g && g->activeSelf(); }
+};
+
+TEST_F(Tutorial, ChoosingTheRightHandStoresItAndShowsTheRightHandJoystickAtOnce) {
+    store.setInt("JOY_LEFT", 0);
+    open();
+    EXPECT_TRUE(shown(tut->joystickTip));
+    EXPECT_FALSE(shown(tut->ControlTip));
+    EXPECT_TRUE(joyLeft->activeSelf()) << "opening re-applies the stored left-hand side";
+    EXPECT_FALSE(shown(tut->panelBlockLeft));
+    EXPECT_TRUE(shown(tut->panelBlockRight));
+
+    ASSERT_TRUE(engine::scripted::press("/canvasTutorial/Card/joystickTip/BtnRight"));
+    EXPECT_EQ(store.getInt("JOY_LEFT"), 1);
+    EXPECT_TRUE(match->joystickIsLeft);
+    EXPECT_TRUE(joyRight->activeSelf());
+    EXPECT_FALSE(joyLeft->activeSelf());
+    EXPECT_TRUE(shown(tut->panelBlockLeft));
+    EXPECT_FALSE(shown(tut->panelBlockRight));
+}
+
+TEST_F(Tutorial, PagesTurnByButtonAndSwipeAndTheMarksFollow) {
+    open();
+    const auto on = tut->spr.at(0), off = tut->spr.at(1);
+    EXPECT_EQ(tut->statusA->sprite, on);
+    ASSERT_TRUE(engine::scripted::press("/canvasTutorial/Card/btnNext"));
+    EXPECT_FALSE(tut->inTipJoy);
+    EXPECT_TRUE(shown(tut->ControlTip));
+    EXPECT_FALSE(shown(tut->btnNext));
+    EXPECT_EQ(tut->statusA->sprite, off);
+    EXPECT_EQ(tut->statusB->sprite, on);
+    tut->dragging();
+    EXPECT_TRUE(tut->inTipJoy);
+    EXPECT_TRUE(shown(tut->joystickTip));
+}
+
+TEST_F(Tutorial, DoneClosesForThisMatchAndNeverShowAgainForGood) {
+    struct Case {
+        const char* button;
+        int stored;
+    } const cases[] = {{"BtnDone", 0}, {"BtnNever", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        store.setInt("NEVERSHOWAGAIN", 0);
+        missions->setActive(false);
+        open();
+        ASSERT_TRUE(engine::scripted::press(std::string("/canvasTutorial/Card/") + c.button));
+        eng->frame();
+        EXPECT_EQ(engine::scripted::findObject("/canvasTutorial"), nullptr);
+        EXPECT_TRUE(missions->activeSelf());
+        EXPECT_EQ(store.getInt("NEVERSHOWAGAIN"), c.stored);
+    }
+}
+
+} // namespace
