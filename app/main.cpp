@@ -124,6 +124,7 @@ int run(int argc, char** argv) {
     shotsCmd->add_option("--out", shotsOut, "Folder for contact_sheet.png and the pictures of each level");
     shotsCmd->add_option("--mode", shots.mode, "Only this mode's levels");
     shotsCmd->add_option("--seconds", shots.seconds, "Seconds into the level")->check(positiveSeconds());
+    shotsCmd->add_option("--jobs", shots.jobs, "Levels at once (default: one per core)")->check(CLI::Range(0, 1024));
     shotsCmd->add_option("--content", shotsContent, "Content folder")->check(CLI::ExistingDirectory);
 
     try {

@@ -15,7 +15,7 @@ rm -f "$work/content"/scenes/*_[0-9]*.json # only this test's levels
 for s in Alpha_1 Alpha_2 Beta_1; do cp "$work/content/scenes/Arena.json" "$work/content/scenes/$s.json"; done
 echo '{"objects": [{"prefab": "no/such/prefab"}]}' > "$work/content/scenes/Beta_2.json"
 
-"$bin" balance --seeds 2 --seconds 20 --content "$work/content" --out "$work/report" 2>"$work/err" ||
+"$bin" balance --jobs 2 --seeds 2 --seconds 20 --content "$work/content" --out "$work/report" 2>"$work/err" ||
     fail "balance exited $? ($(tail -3 "$work/err"))"
 for f in balance.md balance.json balance.png; do [[ -s "$work/report/$f" ]] || fail "no $f"; done
 grep -q '^## Alpha' "$work/report/balance.md" || fail "no Alpha table"
@@ -29,7 +29,7 @@ assert names == ["Alpha_1", "Alpha_2", "Beta_1", "Beta_2"], names
 assert d["levels"][0]["runs"] == 2 and d["levels"][3]["failures"] == 2 and d["levels"][3]["failure"]
 PY
 
-"$bin" shots --mode Alpha --seconds 2 --content "$work/content" --out "$work/shots" 2>"$work/err" ||
+"$bin" shots --jobs 2 --mode Alpha --seconds 2 --content "$work/content" --out "$work/shots" 2>"$work/err" ||
     fail "shots exited $? ($(tail -3 "$work/err"))"
 [[ -s "$work/shots/contact_sheet.png" && -s "$work/shots/levels/Alpha_2.png" ]] || fail "no contact sheet"
 echo "balance and shots: ok"
