@@ -33,6 +33,7 @@ private:
 
 class VirtualClock final : public Clock {
 public:
+    /// 1/60 s a frame by default: the game runs at 60 frames a second (engine/platform/FrameRate.h).
     explicit VirtualClock(double frameLength = 1.0 / 60.0) : m_frame(frameLength) {}
     void beginFrame() override { m_now += m_frame; }
     double now() const override { return m_now; }

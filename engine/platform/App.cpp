@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputEvents.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FrameRate.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -34,8 +35,8 @@ extern "C" void onInterrupt(int) {
 
 /// Without a display the game still runs, headless, for this long unless told otherwise.
 constexpr double kFallbackDemoSeconds = 30.0;
-/// Frames are never shorter than this in a window, even when vsync is not honoured.
-constexpr double kMinFrameSeconds = 1.0 / 120.0;
+/// A window in the background draws this often at most.
+constexpr double kBackgroundFrameSeconds = 0.1;
 /// Screen size of headless runs (the offscreen target of screenshots included).
 constexpr int kHeadlessWidth = 1280;
 constexpr int kHeadlessHeight = 720;
@@ -170,7 +171,17 @@ bool App::openWindow() {
             im.window.reset();
             return false;
         }
-        im.renderBackend = std::make_unique<SdlRenderBackend>(*im.window, true);
+        // The frame rate rule (FrameRate.h): vsync holds 60 only on a 60 Hz display; elsewhere
+        // the loop's frame limiter does it.
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(im.window->sdlWindow());
+        const int refresh =
+            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        const FramePacing pacing = pacingFor(refresh);
+        log::info("Display at {} Hz: {}", refresh,
+                  pacing.vsync ? "vsync holds 60 frames a second"
+                               : "a frame limiter holds 60 frames a second");
+        im.renderBackend = std::make_unique<SdlRenderBackend>(*im.window, pacing.vsync);
     } catch (const std::exception& e) {
         log::warn("{}: running headless instead", e.what());
         im.renderBackend.reset();
@@ -273,21 +284,21 @@ int App::start() {
 void App::loop() {
     Impl& im = *m_impl;
     Engine& engine = *im.engine;
+    // 60 frames a second (FrameRate.h): headless runs are on the virtual clock, which advances
+    // 1/60 s a frame; a window is held by vsync on a 60 Hz display and by this limiter otherwise.
     using Steady = std::chrono::steady_clock;
-    auto lastFrame = Steady::now();
+    const auto started = Steady::now();
+    FrameLimiter limiter([started] { return std::chrono::duration<double>(Steady::now() - started).count(); },
+                         [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); });
     while (!Device::quitRequested() && !g_interrupted) {
         if (m_options.frames && m_frames >= *m_options.frames) break;
         if (m_options.seconds && engine.clock().now() >= *m_options.seconds - 1e-9) break;
         engine.frame();
         ++m_frames;
         if (m_headless) continue;
-        // Pacing: vsync usually holds the frame; when it does not (or the window is in the
-        // background) sleep so a window never spins a core.
-        const double minFrame = im.focused() ? kMinFrameSeconds : 0.1;
-        const auto due =
-            lastFrame + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(minFrame));
-        if (Steady::now() < due) std::this_thread::sleep_until(due);
-        lastFrame = Steady::now();
+        // In the background a window never spins a core.
+        limiter.setPeriod(im.focused() ? kFrameSeconds : kBackgroundFrameSeconds);
+        limiter.wait();
     }
     if (g_interrupted) log::info("Interrupted: shutting down");
     Device::clearQuit(); // the request is used up by this run
@@ -328,7 +339,8 @@ void App::shutdown() {
     if (auto* capture = dynamic_cast<CaptureAudioBackend*>(im.audio.get())) {
         std::string error;
         if (capture->writeWav(m_options.recordAudio, &error))
-            log::info("Sound recording ({:.1f} s) saved to {}", capture->seconds(), m_options.recordAudio.string());
+            log::info("Sound recording ({:.1f} s) saved to {}", capture->seconds(),
+                      m_options.recordAudio.string());
         else
             log::error("Sound recording not written: {}", error);
     }
