@@ -1,30 +1,60 @@
 #pragma once
-// The multi-target camera. A placeholder: it records the calls the fighters' health makes and
-// does not move the camera.
+// The level's multi-target camera: centres on the mean of the player's and the living enemies'
+// centre points. After the set of targets changes it glides there (5 % of the way a frame, with
+// the old-TV effect once) until a check finds it caught up, then it jumps onto the target every
+// frame. Each frame it also tells slow motion whether the farthest target is inside the view
+// window, which drives the zoom.
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
-#include <algorithm>
 #include <vector>
+
+class EnemiesManager;
 
 class CameraScript : public engine::Component {
     ENGINE_COMPONENT(CameraScript)
 public:
+    void reflect(engine::Fields& f) override;
+    void start() override;
+    void lateUpdate() override;
+
     static inline engine::Ref<CameraScript> Instance;
 
-    engine::Ref<engine::Transform> player; ///< the player's centre point
+    engine::Ref<engine::Transform> player;                    ///< the player's centre point ("FollowPoint")
+    engine::Vec3 target{};                                    ///< where the camera goes this frame
+    engine::Ref<EnemiesManager> enemiesManager;               ///< the level's enemy roster
+    std::vector<engine::Ref<engine::Transform>> enemiesTrans; ///< enemy centre points followed
+    bool styleA = true;                                       ///< glide mode
+    bool blockStyleA = false;                                 ///< the glide check routine runs
+    /// The object with the old-TV screen effect (OldTVScript), played on each glide.
+    engine::Ref<engine::GameObject> OldTV;
+    float tempDistanceMax = 0;
+    engine::Vec3 point_Cam_check{}; ///< the farthest followed point
+    float xMax = 0, yMax = 0;
+    int countIndex = 0;
+    bool contact = true; ///< the camera ended the last frame within 0.05 of its target
+    engine::Vec3 pos{};  ///< viewport point of the last window check
 
-    /// Stops following the target whose game object has this instance id.
-    void _RemoveTarger(int instanceId) { removedTargets.push_back(instanceId); }
-    /// Replaces the enemy targets by the first `value` entries of `transTemp` (the endless
-    /// spawners after each spawn).
-    void addNewEnemies(int value, const std::vector<engine::Ref<engine::Transform>>& transTemp) {
-        addedTargets.assign(transTemp.begin(), transTemp.begin() + std::min<size_t>(value, transTemp.size()));
-    }
-    std::vector<engine::Ref<engine::Transform>> addedTargets;
-    /// The camera glides to its next position instead of jumping.
-    void slowCam() { ++slowCamCalls; }
+    /// The view window of `check`, in viewport units: strictly inside (min, max) on both axes.
+    float viewWindowMin = 0.f;
+    float viewWindowMax = 0.7f;
+    /// Fraction of the remaining way the camera glides each frame.
+    float glideFactor = 0.05f;
 
-    std::vector<int> removedTargets; ///< instance ids taken off the target list
-    int slowCamCalls = 0;
+    /// A fighter died: stops following the point whose object has this instance id. The entry
+    /// is dropped on the next frame, which glides the camera once to its new mean.
+    void _RemoveTarger(int id);
+    /// Follows the first `value` entries of `transTemp` from the end of this frame (the endless
+    /// spawners after each spawn), gliding there.
+    void addNewEnemies(int value, const std::vector<engine::Ref<engine::Transform>>& transTemp);
+    /// Glides to the next position (revival).
+    void slowCam();
+    /// Whether world point `p` lies inside the view window; stores its viewport point in `pos`.
+    bool check(engine::Vec3 p);
+
+private:
+    void startGlide();
+    engine::Routine delay_BlockStyleA();
+    engine::Routine delay_addNewEnemies(std::vector<engine::Ref<engine::Transform>> list);
 };

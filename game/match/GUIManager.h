@@ -1,37 +1,87 @@
 #pragma once
-// The match controller. A placeholder: it has the flags the fighters read and counts the calls
-// they make; it does not freeze, pause or end the match.
+// The match controller of a fight scene. It holds the match frozen (time scale 0) until the
+// player starts it from the mission panel (or by itself after a restart, in endless mode and in
+// the two-player arenas), hands over to the countdown, pauses and resumes, receives the win and
+// the loss, stores what a finished level earns, revives the player after a rewarded video and
+// leaves the scene for the next level, a replay, the level list or the menu.
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "game/match/GUIScreenSpace.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+
+namespace engine {
+class Button;
+}
+class EndGameScript;
+class PauseGameScript;
 
 class GUIManager : public engine::Component {
     ENGINE_COMPONENT(GUIManager)
 public:
+    void reflect(engine::Fields& f) override;
+    void awake() override;
+    void onEnable() override;
+    void start() override;
+
     static inline engine::Ref<GUIManager> Instance;
 
-    bool modeBoxer = false;     ///< the match is in boxer mode
-    bool TwoPlayerSolo = false; ///< a two-player match
-    bool EndlessMode = false;   ///< the endless mode
-    bool endMode = false;       ///< this level is the last of its mode
-    int completedCalls = 0;     ///< how often the level was reported won
-
-    /// The player lost: freeze the match and open the end panel.
-    void OnLose() { ++loseCalls; }
-    int loseCalls = 0; ///< how often the match was reported lost
-    /// The level is won: freeze the match, judge the missions and open the end panel.
-    void OnCompleted() { ++completedCalls; }
-    /// The countdown is over: the fight begins.
-    void offReady() { ++offReadyCalls; }
-    int offReadyCalls = 0;
-    /// The pause button was pressed.
-    void click_Pause() { ++pauseCalls; }
-    int pauseCalls = 0;
-
-    bool joystickIsLeft = false;               ///< the right-hand joystick layout is in use
+    engine::Ref<EndGameScript> endGameScript;     ///< the end-of-match panel
+    engine::Ref<PauseGameScript> pauseGameScript; ///< the pause panel
     engine::Ref<engine::GameObject> MissionPanel; ///< shown before the countdown
-    /// Applies the joystick side to the HUD's joystick canvases.
-    void setInfoJoy() {
-        if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->changeToLeft(!joystickIsLeft);
-    }
+    /// The full-screen fade (the object carrying the FadeScript); else the first found among
+    /// this object's children.
+    engine::Ref<engine::GameObject> fadeScript;
+    bool modeBoxer = false;   ///< the boxer two-player arena
+    bool EndlessMode = false; ///< the endless scene
+    engine::Ref<engine::Transform> cam;
+    bool endMode = false;                      ///< this level is the last of its mode
+    engine::Ref<engine::Button> btnKestrelAds; ///< endless: shows an interstitial
+    bool TwoPlayerSolo = false;                ///< a two-player arena
+    bool joystickIsLeft = false; ///< stored "JOY_LEFT" is set: the right-hand joystick layout shows
+    engine::Ref<engine::GameObject> btnJoyLeft, btnJoyRight;
+
+    /// Starts the camera zoom-in and the countdown.
+    void SkipMission();
+    /// The countdown is over: the fight runs.
+    void offReady();
+    void click_Pause();
+    void click_UnPause();
+    /// The last enemy died 5 real seconds ago.
+    void OnCompleted();
+    /// The player died 5 real seconds ago.
+    void OnLose();
+    /// Asks for a rewarded video; watched to the end, it revives the player.
+    void WatchAds();
+    void CompleteMethod(bool completed, std::string advertiser);
+    void revivePlayer();
+    void click_NextLevel();
+    void click_Restart();
+    void click_ToLevels();
+    void ToMainMenu();
+    void showAdmob();
+    void showKestrelAds();
+    void InterstitialClosed(std::string advertiser);
+    void changeJoyToLeft();
+    void changeJoyToRight();
+    void setInfoJoy();
+    void createTutorial();
+
+    /// The level just won was the last of the last mode: there is no next level to offer.
+    bool campaignEnded() const { return endMode && m_noNextMode; }
+
+private:
+    engine::Routine delayFix();
+    engine::Routine delay_ReplayLevel();
+    engine::Routine delayLoad_ToLevel();
+    engine::Routine delayLoadNext();
+    engine::Routine delay_loadTomenu();
+    engine::Routine delayOffReadyWithoutHud();
+    engine::Routine delayPauseButtonAfterRevive();
+    void moveToCamera();
+    void fade(const char* handler, float seconds);
+    void loadMenu();
+    /// Starts the self-started countdown once per scene.
+    void replayLevelOnce();
+    bool m_replayStarted = false;
+    bool m_noNextMode = false;
 };

@@ -8,6 +8,7 @@
 #include "game/camera/SlowMotionScript.h"
 #include "game/match/CountdownReadyEffect.h"
 #include "game/match/GUIManager.h"
+#include "game/menu/MusicManager.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
 
@@ -83,7 +84,7 @@ engine::Routine GUIScreenSpace::delayCountdown() {
         if (countdownready) countdownready->setText(step);
         co_await engine::waitRealSeconds(1);
     }
-    // The fight music starts here once the music manager exists.
+    if (MusicManager::Instance) MusicManager::Instance->playClipBG();
     if (SlowMotionScript::Instance) SlowMotionScript::Instance->camstart = false;
     if (countdownready) {
         if (countdownready->txtNumber) countdownready->txtNumber->gameObject().setActive(false);

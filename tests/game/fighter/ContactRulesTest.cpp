@@ -146,11 +146,13 @@ TEST_F(ContactRules, ThePlayerFeelsSpikesAndEnemiesTakeThemQuietly) {
     Stage s = stage();
     touch(*s.parts["B.body"], *s.spikes, {0, 0});
     EXPECT_EQ(s.b.health->dame, 1);
-    EXPECT_EQ(slow->hitCalls, 0) << "no slow motion for an enemy on spikes";
+    EXPECT_EQ(slow->countSlowOnHit, 0) << "no slow motion for an enemy on spikes";
+    EXPECT_FALSE(slow->slowOnHit);
     EXPECT_EQ(hurtSounds(), 0);
     touch(*s.parts["A.body"], *s.spikes, {0, 0});
     EXPECT_EQ(s.a.health->dame, 1);
-    EXPECT_EQ(slow->hitCalls, 1);
+    EXPECT_EQ(slow->countSlowOnHit, 1);
+    EXPECT_TRUE(slow->slowOnHit);
     EXPECT_EQ(hurtSounds(), 1);
 }
 

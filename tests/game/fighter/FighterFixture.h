@@ -15,6 +15,7 @@
 #include "game/fighter/HitCircleBMan.h"
 #include "game/fighter/SwapColorOnHit.h"
 #include "game/match/EndlessModeManager.h"
+#include "game/match/EndGameScript.h"
 #include "game/match/EnemiesManager.h"
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
@@ -82,11 +83,18 @@ struct FighterTest : ::testing::Test {
         return eng->instantiate(*p, engine::Vec3{at, 0}, 0);
     }
 
-    /// A stand-in manager of type T in the scene, registered as T::Instance.
+    /// A manager component of type T on its own object, registered as T::Instance.
     template <class T> T& manager() {
         T& m = eng->activeScene().createObject(T::staticTypeName()).template addComponent<T>();
         T::Instance = &m;
         return m;
+    }
+
+    /// An end-of-match panel for the match controller; it hides itself before the first frame.
+    engine::GameObject& endPanel(GUIManager& gui) {
+        engine::GameObject& go = eng->activeScene().createObject("EndPanel");
+        gui.endGameScript = &go.addComponent<EndGameScript>();
+        return go;
     }
 
     static engine::GameObject& part(engine::GameObject& fighter, const std::string& name) {

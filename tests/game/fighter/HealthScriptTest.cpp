@@ -80,8 +80,9 @@ TEST_F(Health, ASecondDeathDoesNothing) {
     h.death();
     h.death();
     EXPECT_EQ(fx.played("death"), 1);
-    EXPECT_EQ(slow.hitCalls, 1);
-    EXPECT_EQ(slow.deathCalls, 1);
+    EXPECT_EQ(slow.countSlowOnHit, 1) << "one slow-motion request";
+    EXPECT_TRUE(slow.slowOnHit);
+    EXPECT_TRUE(slow.slowDeath) << "one death latch";
 }
 
 TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
@@ -109,14 +110,16 @@ TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
     };
     const float spreadAlive = spread();
 
+    cam.enemiesTrans = {&centre};
     const double deathTime = Time::time;
     h.death();
     EXPECT_TRUE(h.deathed);
     EXPECT_FALSE(h.movement->enabled());
     EXPECT_EQ(centre.parent(), &head) << "step 0: the centre point rides on the head";
     EXPECT_EQ(centre.localPosition(), (Vec3{0, 0, 0}));
-    ASSERT_EQ(cam.removedTargets.size(), 1u);
-    EXPECT_EQ(cam.removedTargets[0], centreId);
+    ASSERT_EQ(cam.enemiesTrans.size(), 1u);
+    EXPECT_FALSE(cam.enemiesTrans[0]) << "the camera no longer follows the centre point";
+    EXPECT_EQ(centre.gameObject().instanceId(), centreId);
 
     // Frame by frame: bursts, fixed joints, hinges, then the parts.
     std::vector<std::string> log;
@@ -194,6 +197,7 @@ TEST_F(Health, AnEndlessEnemyCallsTheNextOneAndIsClearedSooner) {
 
 TEST_F(Health, ThePlayersDeathLosesTheMatchFiveRealSecondsLater) {
     GUIManager& gui = manager<GUIManager>();
+    GameObject& end = endPanel(gui);
     GUIScreenSpace& hud = manager<GUIScreenSpace>();
     GameObject& pause = eng->activeScene().createObject("btnPause");
     hud.btnPause = &pause;
@@ -205,9 +209,11 @@ TEST_F(Health, ThePlayersDeathLosesTheMatchFiveRealSecondsLater) {
     EXPECT_EQ(hud.resultText, "LOSE!");
     EXPECT_FALSE(pause.activeSelf());
     runUntil(t0, 4.9);
-    EXPECT_EQ(gui.loseCalls, 0);
+    EXPECT_FALSE(end.activeSelf());
     runUntil(t0, 5.05);
-    EXPECT_EQ(gui.loseCalls, 1);
+    EXPECT_TRUE(end.activeSelf()) << "the loss page opens";
+    EXPECT_TRUE(BadLogic::pause);
+    EXPECT_EQ(Time::timeScale, 0.f);
     EXPECT_TRUE(f.transform().find("HeadPlayer")) << "the player's parts stay under the root";
 }
 
@@ -223,6 +229,7 @@ TEST_F(Health, InATwoPlayerMatchThePlayerSidesDeathIsPlayerTwosWin) {
 
 TEST_F(Health, APlayerDeathAfterTheWinIsNoLossButStillFallsApart) {
     GUIManager& gui = manager<GUIManager>();
+    GameObject& end = endPanel(gui);
     GameObject& f = spawn("fighters/player");
     eng->frame();
     BadLogic::win = true;
@@ -230,7 +237,7 @@ TEST_F(Health, APlayerDeathAfterTheWinIsNoLossButStillFallsApart) {
     h.death();
     eng->stepRealSeconds(6);
     EXPECT_FALSE(BadLogic::lose);
-    EXPECT_EQ(gui.loseCalls, 0);
+    EXPECT_FALSE(end.activeSelf()) << "no loss page";
     EXPECT_TRUE(allJointsEnabled(h, false));
 }
 
@@ -252,14 +259,16 @@ TEST_F(Health, RevivalHoldsTheFighterAtTheOriginAndGivesControlBackAfterSixAndTh
     ASSERT_TRUE(allJointsEnabled(h, false));
     Transform& centre = *f.transform().find("HeadPlayer")->find("FollowPoint");
 
+    cam.styleA = false; // jumping, as a camera that has caught up
+    cam.blockStyleA = true;
     const double t0 = Time::realtimeSinceStartup;
     h.RevivePlayer();
     runUntil(t0, 0.45);
     EXPECT_FALSE(h.inRevive);
-    EXPECT_EQ(cam.slowCamCalls, 0);
+    EXPECT_FALSE(cam.styleA);
     runUntil(t0, 0.55);
     EXPECT_TRUE(h.inRevive);
-    EXPECT_EQ(cam.slowCamCalls, 1);
+    EXPECT_TRUE(cam.styleA) << "the revival glides the camera";
     EXPECT_EQ(h.dame, 0);
     EXPECT_EQ(h.SPR_S_C[0]->color.a, 0.f);
     EXPECT_TRUE(allJointsEnabled(h, true));

@@ -129,11 +129,11 @@ TEST_F(Parts, DamageCallsDoubleForEnemiesUnderTheStrengthBoosterOnly) {
     build("Enemy");
     chest->changeHealth(2);
     EXPECT_EQ(health->dame, 4);
-    EXPECT_EQ(slow.hitCalls, 1);
+    EXPECT_EQ(slow.countSlowOnHit, 1);
     EXPECT_EQ(fx.played("blow"), 1);
     chest->changeHealthNotSlow(2);
     EXPECT_EQ(health->dame, 6) << "the plain call has no booster factor";
-    EXPECT_EQ(slow.hitCalls, 1);
+    EXPECT_EQ(slow.countSlowOnHit, 1);
     EXPECT_EQ(fx.played("blow"), 1);
 
     eng->destroy(*root);

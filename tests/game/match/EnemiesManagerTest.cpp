@@ -3,6 +3,7 @@
 #include "../fighter/CombatFixture.h"
 
 #include "game/fighter/TextCoinManager.h"
+#include "game/match/EndGameScript.h"
 #include "game/match/EnemiesManager.h"
 #include "game/match/GUIScreenSpace.h"
 #include "game/state/RAMMode.h"
@@ -18,12 +19,17 @@ struct Roster : CombatFixture {
     GUIScreenSpace* hud = nullptr;
     TextCoinManager* coinText = nullptr;
     GameObject* pause = nullptr;
+    GameObject* endPanel = nullptr;
 
     void build(int count, bool endless = false, bool endMode = false) {
         GameObject& ui = scene().createObject("Match");
         match = &ui.addComponent<GUIManager>();
         match->EndlessMode = endless;
-        match->endMode = endMode;
+        // The controller works out from the level's identity whether it is its mode's last.
+        RAMMode::nameLevel = endMode ? "3" : "1";
+        RAMMode::maxlevel = 3;
+        endPanel = &scene().createObject("EndPanel");
+        match->endGameScript = &endPanel->addComponent<EndGameScript>();
         GUIManager::Instance = match;
         hud = &ui.addComponent<GUIScreenSpace>();
         GUIScreenSpace::Instance = hud;
@@ -72,9 +78,9 @@ TEST_F(Roster, KillRewardsGrowToThirtyAndTheLastDeathWins) {
     EXPECT_EQ(roster->numTotalEnemy, -1);
 
     realSeconds(4.9);
-    EXPECT_EQ(match->completedCalls, 0);
+    EXPECT_FALSE(endPanel->activeSelf());
     realSeconds(0.2);
-    EXPECT_EQ(match->completedCalls, 1) << "the end panel opens 5 real seconds after the win";
+    EXPECT_TRUE(endPanel->activeSelf()) << "the end panel opens 5 real seconds after the win";
 }
 
 TEST_F(Roster, NoWinOnceLostButTheRewardIsPaid) {
@@ -86,7 +92,7 @@ TEST_F(Roster, NoWinOnceLostButTheRewardIsPaid) {
     EXPECT_EQ(CoinManager::coin, 30);
     EXPECT_EQ(hud->resultText, "");
     realSeconds(6);
-    EXPECT_EQ(match->completedCalls, 0);
+    EXPECT_FALSE(endPanel->activeSelf());
 }
 
 TEST_F(Roster, LastLevelOfAModeShowsItsNameAndCompleted) {

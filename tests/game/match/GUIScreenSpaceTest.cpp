@@ -53,6 +53,9 @@ struct Hud : ::testing::Test {
         auto& ui = eng->activeScene().createObject("Match");
         match = &ui.addComponent<GUIManager>();
         GUIManager::Instance = match;
+        // With a mission panel the match waits for its start button instead of counting down
+        // by itself.
+        match->MissionPanel = &eng->activeScene().createObject("MissionPanel");
         play = &eng->activeScene().createObject("GUIPlay");
         pause = &eng->activeScene().createObject("btnPause");
         time = &label("txtTime");
@@ -84,6 +87,11 @@ TEST_F(Hud, CreationHidesTheControlsAndShowsTheCoins) {
 
 TEST_F(Hud, TheTimerCountsFightingSecondsAndStopsWithTheResult) {
     build();
+    eng->frame();
+    EXPECT_TRUE(BadLogic::pause) << "frozen until the countdown ends";
+    eng->stepRealSeconds(1);
+    EXPECT_EQ(hud->timer, 0.f);
+    match->offReady();
     eng->stepRealSeconds(12.9);
     EXPECT_EQ(time->text, " 12");
     EXPECT_TRUE(hud->checkCompleteInSeconds(15));
@@ -108,10 +116,11 @@ TEST_F(Hud, CountdownRunsOnRealSecondsThenStartsTheFight) {
     EXPECT_EQ(digits->text, "2");
     eng->stepRealSeconds(2);
     EXPECT_EQ(digits->text, "GO!");
-    EXPECT_EQ(match->offReadyCalls, 0);
+    EXPECT_TRUE(BadLogic::pause);
     EXPECT_FALSE(pause->activeSelf());
     eng->stepRealSeconds(1);
-    EXPECT_EQ(match->offReadyCalls, 1);
+    EXPECT_FALSE(BadLogic::pause) << "the fight runs";
+    EXPECT_EQ(engine::Time::timeScale, 1.f);
     EXPECT_TRUE(pause->activeSelf());
     EXPECT_FALSE(countdown->gameObject().activeSelf());
 }

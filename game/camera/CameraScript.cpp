@@ -1,0 +1,144 @@
+#include "game/camera/CameraScript.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/camera/SlowMotionScript.h"
+#include "game/match/EnemiesManager.h"
+#include "game/match/GUIManager.h"
+#include "game/menu/MenuFlow.h"
+#include "game/state/BadLogic.h"
+
+#include <algorithm>
+
+ENGINE_REGISTER_COMPONENT(CameraScript)
+
+void CameraScript::reflect(engine::Fields& f) {
+    f("enemiesManager", enemiesManager);
+    f("OldTV", OldTV);
+    f("viewWindowMin", viewWindowMin);
+    f("viewWindowMax", viewWindowMax);
+    f("glideFactor", glideFactor);
+    f.handler("slowCam", &CameraScript::slowCam);
+}
+
+void CameraScript::start() {
+    if (!Instance) Instance = this;
+    if (engine::GameObject* p = engine::findWithTag("Player"))
+        if (engine::Transform* follow = p->transform().find("FollowPoint")) player = follow;
+
+    enemiesTrans.clear();
+    if (EnemiesManager* roster = enemiesManager.get()) {
+        const bool boxer = GUIManager::Instance && GUIManager::Instance->modeBoxer;
+        const char* point = boxer ? "1Quad_Nect (1)_2_bot" : "CenterPoint";
+        for (const auto& enemy : roster->enemies) {
+            engine::Transform* t = enemy ? enemy->transform().find(point) : nullptr;
+            enemiesTrans.emplace_back(t);
+        }
+    }
+    styleA = true;
+    blockStyleA = false;
+}
+
+void CameraScript::startGlide() {
+    if (styleA) return;
+    styleA = true;
+    blockStyleA = false;
+}
+
+void CameraScript::lateUpdate() {
+    if (BadLogic::pause) return;
+
+    tempDistanceMax = 0;
+    xMax = yMax = 0;
+    countIndex = 0;
+    const engine::Vec3 camPos = transform().position();
+
+    // An entry emptied by a death is dropped here, after one glide: left in the list it would
+    // turn every return to jumping back into a glide (and an old-TV flicker) for the rest of
+    // the level.
+    bool lost = false;
+    for (const auto& e : enemiesTrans) {
+        engine::Transform* t = e.get();
+        if (!t) {
+            lost = true;
+            continue;
+        }
+        const engine::Vec3 p = t->position();
+        const float d = (p - camPos).length();
+        if (d > tempDistanceMax) {
+            tempDistanceMax = d;
+            point_Cam_check = p;
+        }
+        xMax += p.x;
+        yMax += p.y;
+        ++countIndex;
+    }
+    if (lost) {
+        startGlide();
+        std::erase_if(enemiesTrans, [](const engine::Ref<engine::Transform>& r) { return !r; });
+    }
+
+    engine::Transform* pl = player.get();
+    if (!pl && countIndex == 0) return; // nothing to follow
+    engine::Vec3 playerPos = pl ? pl->position() : engine::Vec3{};
+    if (pl) ++countIndex;
+    target = {(xMax + playerPos.x) / static_cast<float>(countIndex),
+              (yMax + playerPos.y) / static_cast<float>(countIndex), -10.f};
+    if (pl && (camPos - playerPos).length() > (camPos - point_Cam_check).length())
+        point_Cam_check = playerPos;
+
+    if (styleA) {
+        transform().setPosition(camPos + (target - camPos) * glideFactor);
+        if (!blockStyleA) {
+            blockStyleA = true;
+            startRoutine(delay_BlockStyleA());
+            MenuFlow::call(OldTV.get(), "OldTVScript", "PlayOldTV");
+        }
+    } else {
+        transform().setPosition(target);
+    }
+    contact = (transform().position() - target).length() <= 0.05f;
+    const bool looked = check(point_Cam_check);
+    if (SlowMotionScript::Instance) SlowMotionScript::Instance->lookedPlayer = looked;
+}
+
+bool CameraScript::check(engine::Vec3 p) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return true;
+    pos = cam->worldToViewportPoint(p);
+    return pos.x > viewWindowMin && pos.x < viewWindowMax && pos.y > viewWindowMin && pos.y < viewWindowMax;
+}
+
+engine::Routine CameraScript::delay_BlockStyleA() {
+    for (;;) {
+        co_await engine::waitRealSeconds(0.5f);
+        if (contact) {
+            styleA = false;
+            co_return;
+        }
+    }
+}
+
+void CameraScript::_RemoveTarger(int id) {
+    for (auto& e : enemiesTrans)
+        if (e && e->gameObject().instanceId() == id) e = nullptr;
+}
+
+void CameraScript::addNewEnemies(int value, const std::vector<engine::Ref<engine::Transform>>& transTemp) {
+    startGlide();
+    const size_t n = std::min(static_cast<size_t>(std::max(value, 0)), transTemp.size());
+    startRoutine(
+        delay_addNewEnemies({transTemp.begin(), transTemp.begin() + static_cast<std::ptrdiff_t>(n)}));
+}
+
+engine::Routine CameraScript::delay_addNewEnemies(std::vector<engine::Ref<engine::Transform>> list) {
+    co_await engine::endOfFrame();
+    enemiesTrans = std::move(list);
+}
+
+void CameraScript::slowCam() {
+    startGlide();
+}

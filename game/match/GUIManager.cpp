@@ -1,0 +1,509 @@
+#include "game/match/GUIManager.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "game/camera/SlowMotionScript.h"
+#include "game/fighter/HealthScript.h"
+#include "game/match/EndGameScript.h"
+#include "game/match/EnemiesManager.h"
+#include "game/match/GUIScreenSpace.h"
+#include "game/match/MissionManager.h"
+#include "game/match/PauseGameScript.h"
+#include "game/menu/MenuFlow.h"
+#include "game/menu/MusicManager.h"
+#include "game/movement/PlayerMovement.h"
+#include "game/services/AdsManager.h"
+#include "game/state/BadLogic.h"
+#include "game/state/CoinManager.h"
+#include "game/state/RAMMode.h"
+#include "game/state/SavedProgress.h"
+
+#include <charconv>
+#include <cstring>
+
+ENGINE_REGISTER_COMPONENT(GUIManager)
+
+namespace {
+
+engine::SettingsStore& store() {
+    return engine::SettingsStore::instance();
+}
+
+int levelNumber(const std::string& text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return ec == std::errc{} ? n : 0;
+}
+
+float normalSpeed() {
+    return SlowMotionScript::Instance ? SlowMotionScript::Instance->timeScale : 1.f;
+}
+
+void setCamNormal() {
+    if (SlowMotionScript::Instance) SlowMotionScript::Instance->SetCamNormal();
+}
+
+engine::AudioSource* musicSource() {
+    return MusicManager::Instance ? MusicManager::Instance->admusicBG.get() : nullptr;
+}
+
+void stopMusic() {
+    if (MusicManager::Instance) MusicManager::Instance->stopMusic();
+}
+
+bool hasComponent(const engine::GameObject& go, const char* type) {
+    for (const auto& c : go.components())
+        if (std::strcmp(c->typeName(), type) == 0) return true;
+    return false;
+}
+
+void setActive(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (go) go->setActive(on);
+}
+
+// The two-player arenas' panel controller, reached by its handlers' names (the arenas bring it).
+void callSoloMode(const char* handler, const std::string& arg) {
+    engine::Component* solo = nullptr;
+    engine::Engine::current().forEachLiveObject([&](engine::GameObject& go) {
+        if (solo || !go.activeInHierarchy()) return;
+        for (const auto& c : go.components())
+            if (std::strcmp(c->typeName(), "SoloModeManager") == 0) solo = c.get();
+    });
+    if (!solo) return;
+    engine::Handler storage;
+    if (const engine::Handler* h = engine::Event::findHandler(*solo, handler, storage)) {
+        engine::HandlerCall call;
+        call.s = arg;
+        h->invoke(*solo, call);
+    }
+}
+
+} // namespace
+
+void GUIManager::reflect(engine::Fields& f) {
+    f("endGameScript", endGameScript);
+    f("pauseGameScript", pauseGameScript);
+    f("MissionPanel", MissionPanel);
+    f("fadeScript", fadeScript);
+    f("modeBoxer", modeBoxer);
+    f("EndlessMode", EndlessMode);
+    f("btnKestrelAds", btnKestrelAds);
+    f("TwoPlayerSolo", TwoPlayerSolo);
+    f("btnJoyLeft", btnJoyLeft);
+    f("btnJoyRight", btnJoyRight);
+    f.handler("SkipMission", &GUIManager::SkipMission);
+    f.handler("click_Pause", &GUIManager::click_Pause);
+    f.handler("click_UnPause", &GUIManager::click_UnPause);
+    f.handler("WatchAds", &GUIManager::WatchAds);
+    f.handler("click_NextLevel", &GUIManager::click_NextLevel);
+    f.handler("click_Restart", &GUIManager::click_Restart);
+    f.handler("click_ToLevels", &GUIManager::click_ToLevels);
+    f.handler("ToMainMenu", &GUIManager::ToMainMenu);
+    f.handler("showKestrelAds", &GUIManager::showKestrelAds);
+    f.handler("changeJoyToLeft", &GUIManager::changeJoyToLeft);
+    f.handler("changeJoyToRight", &GUIManager::changeJoyToRight);
+}
+
+void GUIManager::awake() {
+    if (!fadeScript)
+        for (engine::Transform* t : transform().children())
+            if (hasComponent(t->gameObject(), "FadeScript")) {
+                fadeScript = &t->gameObject();
+                break;
+            }
+    if (!Instance) Instance = this;
+}
+
+void GUIManager::onEnable() {
+    // The panels are shown once so that they start, and hide themselves before the first frame.
+    if (endGameScript) endGameScript->gameObject().setActive(true);
+    if (pauseGameScript) pauseGameScript->gameObject().setActive(true);
+    setActive(MissionPanel, true);
+}
+
+void GUIManager::start() {
+    // The first child is the match's own world (its camera rig or backdrop); it must not follow
+    // this object when it moves to the camera on pause. Detached here rather than at creation,
+    // while the scene is still being woken child by child.
+    if (transform().childCount() > 0) transform().children().front()->detach();
+
+    // A fight scene without one of these still starts and ends; say once what is missing.
+    if (!endGameScript)
+        engine::log::info("GUIManager: no end panel (endGameScript); the match ends without one");
+    if (!pauseGameScript)
+        engine::log::info("GUIManager: no pause panel (pauseGameScript); pausing shows none");
+    if (!fadeScript) engine::log::info("GUIManager: no fade (fadeScript); scenes change without one");
+    if (!SlowMotionScript::Instance && !engine::findObjectOfType<SlowMotionScript>())
+        engine::log::info("GUIManager: no slow motion on the camera; the match runs at normal speed");
+
+    if (btnJoyLeft) {
+        joystickIsLeft = store().getInt("JOY_LEFT") != 0;
+        setInfoJoy();
+    }
+    BadLogic::win = false;
+    BadLogic::lose = false;
+    BadLogic::boosterStengh = false;
+    if (engine::Camera* c = engine::Camera::main()) cam = &c->transform();
+    BadLogic::pause = true;
+    startRoutine(delayFix());
+
+    // How the match starts. The restart flag is used up by whichever scene sees it, so that a
+    // restart in endless mode or a two-player arena does not carry over to the next campaign
+    // level, and a self-started countdown runs only once.
+    const bool restarted = RAMMode::replayLevel;
+    RAMMode::replayLevel = false;
+    if (EndlessMode || restarted || TwoPlayerSolo) {
+        setActive(MissionPanel, false);
+        replayLevelOnce();
+    } else if (store().getInt("NEVERSHOWAGAIN") == 0) {
+        createTutorial();
+    }
+    if (!m_replayStarted && !MissionPanel) {
+        engine::log::info("GUIManager: no mission panel (MissionPanel); the countdown starts by itself");
+        replayLevelOnce();
+    }
+
+    store().setString("MODE_CONTINUE", RAMMode::nameMode);
+    store().setInt("LEVEL_CONTINUE", levelNumber(RAMMode::nameLevel));
+    store().save();
+    endMode = RAMMode::nameLevel == std::to_string(RAMMode::maxlevel);
+    m_noNextMode = RAMMode::keyModeNext.empty();
+    if (EndlessMode && btnKestrelAds) btnKestrelAds->onClick.addListener([this] { showKestrelAds(); });
+    engine::Time::timeScale = 0;
+}
+
+void GUIManager::replayLevelOnce() {
+    if (m_replayStarted) return;
+    m_replayStarted = true;
+    startRoutine(delay_ReplayLevel());
+}
+
+void GUIManager::createTutorial() {
+    engine::GameObject* tpl = engine::Resources::load("canvasTutorial");
+    if (!tpl) {
+        // Without the tutorial the mission panel stays up, so the match can still be started.
+        engine::log::info(
+            "GUIManager: the tutorial \"canvasTutorial\" is missing; showing the mission panel");
+        return;
+    }
+    engine::instantiate(*tpl);
+    setActive(MissionPanel, false);
+}
+
+// ---------------------------------------------------------------- routines
+
+void GUIManager::fade(const char* handler, float seconds) {
+    if (fadeScript) MenuFlow::call(fadeScript.get(), "FadeScript", handler, seconds);
+}
+
+engine::Routine GUIManager::delayFix() {
+    co_await engine::waitRealSeconds(0.25f);
+    fade("loadIn", 0.5f);
+    engine::Time::timeScale = 0;
+}
+
+engine::Routine GUIManager::delay_ReplayLevel() {
+    co_await engine::waitRealSeconds(0.5f);
+    SkipMission();
+}
+
+engine::Routine GUIManager::delayOffReadyWithoutHud() {
+    for (int i = 0; i < 4; ++i)
+        co_await engine::waitRealSeconds(1.f);
+    if (SlowMotionScript::Instance) SlowMotionScript::Instance->camstart = false;
+    offReady();
+}
+
+// ---------------------------------------------------------------- start, pause
+
+void GUIManager::SkipMission() {
+    AdsManager::hideBannerAd();
+    if (SlowMotionScript::Instance)
+        SlowMotionScript::Instance->startCamZoom();
+    else if (GUIScreenSpace::Instance)
+        GUIScreenSpace::Instance->startCountReady();
+    // Without a HUD nobody counts down: the fight starts after the same four seconds.
+    if (!GUIScreenSpace::Instance) startRoutine(delayOffReadyWithoutHud());
+    if (MusicManager::Instance) MusicManager::Instance->PlayClip();
+}
+
+void GUIManager::offReady() {
+    engine::Time::timeScale = normalSpeed();
+    BadLogic::pause = false;
+}
+
+void GUIManager::moveToCamera() {
+    if (!cam) return;
+    const engine::Vec3 c = cam->position();
+    const engine::Vec3 p = transform().position();
+    transform().setPosition({c.x, c.y, p.z});
+}
+
+void GUIManager::click_Pause() {
+    if (EnemiesManager::Instance) EnemiesManager::Instance->findeEnemies();
+    if (engine::AudioSource* music = musicSource()) music->pause();
+    BadLogic::pause = true;
+    moveToCamera();
+    if (GUIScreenSpace* hud = GUIScreenSpace::Instance.get()) {
+        setActive(hud->GUIPlay, false);
+        setActive(hud->btnPause, false);
+    }
+    if (TwoPlayerSolo)
+        callSoloMode("clickPause", "");
+    else if (pauseGameScript)
+        pauseGameScript->gameObject().setActive(true);
+    engine::Time::timeScale = 0;
+    setCamNormal();
+    AdsManager::showBannerAd();
+}
+
+void GUIManager::click_UnPause() {
+    if (engine::AudioSource* music = musicSource()) {
+        if (music->isPaused())
+            music->unPause();
+        else
+            music->play();
+    }
+    BadLogic::pause = false;
+    engine::Time::timeScale = normalSpeed();
+    if (!TwoPlayerSolo && pauseGameScript) pauseGameScript->gameObject().setActive(false);
+    if (GUIScreenSpace* hud = GUIScreenSpace::Instance.get()) {
+        setActive(hud->GUIPlay, true);
+        setActive(hud->btnPause, true);
+    }
+    AdsManager::hideBannerAd();
+}
+
+// ---------------------------------------------------------------- results
+
+void GUIManager::OnCompleted() {
+    stopMusic();
+    BadLogic::pause = true;
+    moveToCamera();
+    if (TwoPlayerSolo) {
+        callSoloMode("_OnEndGame", "2");
+    } else {
+        if (EndGameScript* end = endGameScript.get()) {
+            end->gameObject().setActive(true);
+            end->onWin();
+            // The last level of the last mode has nothing after it.
+            if (campaignEnded()) setActive(end->btnNextLevel, false);
+        }
+        if (MissionManager::Instance)
+            MissionManager::Instance->_setAllMisssion(true, RAMMode::nameMode, RAMMode::nameLevel);
+        if (endMode) {
+            if (!m_noNextMode) {
+                const std::string first = SavedProgress::levelKey(RAMMode::keyModeNext, 1);
+                if (store().getInt(first) == 0) store().setInt(first, 4);
+                store().setInt(RAMMode::keyModeNext + "unlocked", 1);
+                store().save();
+            }
+            CoinManager::add(50);
+            CoinManager::UpCoin();
+        }
+    }
+    setCamNormal();
+    engine::Time::timeScale = 0;
+}
+
+void GUIManager::OnLose() {
+    stopMusic();
+    BadLogic::pause = true;
+    moveToCamera();
+    if (TwoPlayerSolo) {
+        callSoloMode("_OnEndGame", "1");
+    } else {
+        if (EndGameScript* end = endGameScript.get()) {
+            end->gameObject().setActive(true);
+            end->_onLose(EndlessMode);
+        }
+        if (!RAMMode::replay && MissionManager::Instance)
+            MissionManager::Instance->_setAllMisssion(false, RAMMode::nameMode, RAMMode::nameLevel);
+    }
+    setCamNormal();
+    engine::Time::timeScale = 0;
+}
+
+// ---------------------------------------------------------------- revive
+
+void GUIManager::WatchAds() {
+    AdsManager::showRewardedAd(this, [this](bool completed, const std::string& advertiser) {
+        CompleteMethod(completed, advertiser);
+    });
+}
+
+void GUIManager::CompleteMethod(bool completed, std::string advertiser) {
+    engine::log::info("Closed rewarded from: {} -> Completed {}", advertiser, completed ? "True" : "False");
+    if (completed) revivePlayer();
+}
+
+void GUIManager::revivePlayer() {
+    if (endGameScript) endGameScript->gameObject().setActive(false);
+    BadLogic::lose = false;
+    BadLogic::pause = false;
+    if (MusicManager::Instance) MusicManager::Instance->playClipBG();
+    engine::Time::timeScale = normalSpeed();
+    if (PlayerMovement::Instance) {
+        PlayerMovement::Instance->revivePlayer();
+        startRoutine(delayPauseButtonAfterRevive());
+    }
+}
+
+engine::Routine GUIManager::delayPauseButtonAfterRevive() {
+    // The revival brings the HUD back when the fighter stands again; the pause button comes
+    // back with it, or a revived player could never pause again.
+    co_await engine::nextFrame();
+    for (;;) {
+        PlayerMovement* p = PlayerMovement::Instance.get();
+        HealthScript* h = p ? p->healthPlayer.get() : nullptr;
+        if (!h || BadLogic::lose || BadLogic::win) co_return;
+        if (!h->deathed && !h->inRevive) break;
+        co_await engine::nextFrame();
+    }
+    if (GUIScreenSpace* hud = GUIScreenSpace::Instance.get()) setActive(hud->btnPause, true);
+}
+
+// ---------------------------------------------------------------- leaving the scene
+
+void GUIManager::showAdmob() {
+    AdsManager::showInterstitialAd(this,
+                                   [this](const std::string& advertiser) { InterstitialClosed(advertiser); });
+}
+
+void GUIManager::showKestrelAds() {
+    showAdmob();
+    if (btnKestrelAds)
+        if (engine::Transform* parent = btnKestrelAds->transform().parent())
+            parent->gameObject().setActive(false);
+}
+
+void GUIManager::InterstitialClosed(std::string advertiser) {
+    engine::log::info("Interstitial closed from: {} -> Resume Game ", advertiser);
+}
+
+void GUIManager::loadMenu() {
+    engine::sceneManager().load(0);
+}
+
+void GUIManager::click_NextLevel() {
+    showAdmob();
+    fade("loadOut", 0.25f);
+    startRoutine(delayLoadNext());
+}
+
+engine::Routine GUIManager::delayLoadNext() {
+    co_await engine::waitRealSeconds(0.5f);
+    engine::SceneManager& scenes = engine::sceneManager();
+    if (endMode) {
+        if (m_noNextMode) {
+            // The campaign is over: the level list of this mode, where every level can be replayed.
+            store().setInt("ToLevel", 1);
+            store().save();
+            loadMenu();
+            co_return;
+        }
+        const MODEINFO info = RAMMode::_MODEINFO(RAMMode::keyModeNext);
+        RAMMode::nameMode = info.keyMode;
+        RAMMode::maxlevel = info.maxLevel;
+        RAMMode::keyModeNext = info.keyNext;
+        RAMMode::nameUI = info.nameUI;
+        const std::string scene = RAMMode::nameMode + "_1";
+        if (scenes.hasScene(scene))
+            scenes.load(scene);
+        else
+            scenes.reload();
+        RAMMode::nameLevel = "1";
+        RAMMode::replay = false;
+        co_return;
+    }
+    const int n = levelNumber(RAMMode::nameLevel) + 1;
+    const std::string scene = RAMMode::nameMode + "_" + std::to_string(n);
+    if (!scenes.hasScene(scene)) {
+        // A scene played outside the campaign (or a catalogue longer than its scenes): play it again.
+        engine::log::info("GUIManager: no scene \"{}\"; playing this one again", scene);
+        scenes.reload();
+        co_return;
+    }
+    scenes.load(scene);
+    RAMMode::nameLevel = std::to_string(n);
+    const std::string key = SavedProgress::levelKey(RAMMode::nameMode, n);
+    const int stars = store().getInt(key);
+    if (stars == 0) {
+        store().setInt(key, 4);
+        store().save();
+        RAMMode::replay = false;
+    } else {
+        RAMMode::replay = stars != 4;
+    }
+}
+
+void GUIManager::click_Restart() {
+    showAdmob();
+    // The active scene again, also when it is not in the build list.
+    engine::sceneManager().reload();
+    RAMMode::replayLevel = true;
+}
+
+void GUIManager::click_ToLevels() {
+    showAdmob();
+    stopMusic();
+    fade("loadOut", 0.5f);
+    startRoutine(delayLoad_ToLevel());
+}
+
+engine::Routine GUIManager::delayLoad_ToLevel() {
+    co_await engine::waitRealSeconds(0.5f);
+    if (BadLogic::win && !endMode) {
+        const std::string key =
+            SavedProgress::levelKey(RAMMode::nameMode, levelNumber(RAMMode::nameLevel) + 1);
+        if (store().getInt(key) == 0) store().setInt(key, 4);
+    }
+    store().setInt("ToLevel", 1);
+    store().save();
+    loadMenu();
+}
+
+void GUIManager::ToMainMenu() {
+    stopMusic();
+    fade("loadOut", 0.15f);
+    startRoutine(delay_loadTomenu());
+}
+
+engine::Routine GUIManager::delay_loadTomenu() {
+    co_await engine::waitRealSeconds(0.25f);
+    loadMenu();
+}
+
+// ---------------------------------------------------------------- joystick side
+
+void GUIManager::setInfoJoy() {
+    if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->changeToLeft(!joystickIsLeft);
+    setActive(btnJoyLeft, !joystickIsLeft);
+    setActive(btnJoyRight, joystickIsLeft);
+}
+
+void GUIManager::changeJoyToLeft() {
+    if (joystickIsLeft) return;
+    joystickIsLeft = true;
+    store().setInt("JOY_LEFT", 1);
+    store().save();
+    setInfoJoy();
+}
+
+void GUIManager::changeJoyToRight() {
+    if (!joystickIsLeft) return;
+    joystickIsLeft = false;
+    store().setInt("JOY_LEFT", 0);
+    store().save();
+    setInfoJoy();
+}
