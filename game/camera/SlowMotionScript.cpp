@@ -51,9 +51,11 @@ void SlowMotionScript::start() {
     ortgSizeMax += 2;
     delaySwitchZoomIn = delaySwitchZoomOut = false;
     if (!GUIManager::Instance && !engine::findObjectOfType<GUIManager>()) {
-        // Nobody would ever end a frozen start: without a match controller the scene just runs.
-        engine::log::info("SlowMotionScript: no match controller in the scene; not holding the match frozen");
+        // Nobody would ever end a frozen start: without a match controller the scene runs at the
+        // speed it has, and slow motion and zoom stay out of it.
+        engine::log::info("SlowMotionScript: no match controller in the scene; leaving the game speed alone");
         camstart = false;
+        stopcam = true;
         return;
     }
     camstart = true;
