@@ -1,5 +1,7 @@
 #include "engine/assets/ContentCheck.h"
 
+#include "engine/assets/ContentRules.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/ContentDir.h"
 #include "engine/assets/Documents.h"
@@ -85,6 +87,7 @@ int runContentCheck(const std::filesystem::path& dir, std::ostream& out) {
                     // One copy in a throw-away scene: copying and remapping must work too.
                     Scene scratch("check", -1);
                     Engine::current().instantiateInto(scratch, *res.root);
+                    ContentRules::run(*res.root, {label, ""}, problems);
                 } catch (const std::exception& e) {
                     problems.add(label, "", std::string("failed while loading: ") + e.what());
                 }
@@ -96,8 +99,15 @@ int runContentCheck(const std::filesystem::path& dir, std::ostream& out) {
             const std::string label = "scenes/" + name + ".json";
             try {
                 Scene scene(name, -1);
-                if (auto doc = readJsonFile(dir / "scenes" / (name + ".json"), label, problems))
+                if (auto doc = readJsonFile(dir / "scenes" / (name + ".json"), label, problems)) {
+                    const size_t before = problems.size();
                     buildSceneDocument(*doc, label, scene, problems);
+                    if (problems.size() == before) {
+                        const std::vector<GameObject*> roots = scene.rootObjects();
+                        for (size_t i = 0; i < roots.size(); ++i)
+                            ContentRules::run(*roots[i], {label, "/objects/" + std::to_string(i)}, problems);
+                    }
+                }
             } catch (const std::exception& e) {
                 problems.add(label, "", std::string("failed while loading: ") + e.what());
             }

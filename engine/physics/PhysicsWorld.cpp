@@ -220,6 +220,21 @@ void PhysicsWorldImpl::SayGoodbye(b2Fixture* f) {
 
 // ---------------------------------------------------------------- pairs
 
+void PhysicsWorldImpl::forgetPairsOf(const b2Fixture* f) {
+    // Box2D reports the end of a touching contact when a fixture goes, but not of one that
+    // already ended in this step and waits for its exit: those pairs would keep the fixture's
+    // pointer after it is freed (a collider rebuilt by a handler during the dispatch).
+    for (Pair& p : pairs) {
+        if (p.dead || (p.key.a != f && p.key.b != f)) continue;
+        if (p.reported) queueExit(p);
+        p.dead = true;
+        p.touching = false;
+        p.contact = nullptr;
+        pairIndex.erase(p.key);
+    }
+    if (!dispatching) compactPairs();
+}
+
 void PhysicsWorldImpl::queueExit(const Pair& p) {
     QueuedExit e;
     e.a = p.a;
@@ -801,6 +816,7 @@ void PhysicsWorldImpl::detachCollider(Collider2D& c) {
     if (c.m_fixture) {
         b2Fixture* f = c.m_fixture;
         c.m_fixture = nullptr;
+        forgetPairsOf(f);
         if (!c.m_ownStatic) f->GetBody()->DestroyFixture(f);
     }
     if (c.m_ownStatic) {

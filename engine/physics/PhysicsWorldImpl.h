@@ -133,6 +133,8 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void flushQueuedExits();
 
 private:
+    /// Drops every pair of a fixture about to be destroyed, queueing the exits of reported ones.
+    void forgetPairsOf(const b2Fixture* f);
     void removePairAt(uint32_t i);
     void compactPairs();
     void queueExit(const Pair& p);

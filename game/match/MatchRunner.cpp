@@ -59,6 +59,9 @@ std::string MatchResult::toJsonLine() const {
     j["blowsTaken"] = blowsTaken;
     j["kills"] = kills;
     j["coinsPaid"] = coinsPaid;
+    j["weaponBlows"] = weaponBlows;
+    j["bulletsFired"] = bulletsFired;
+    j["bulletsReturned"] = bulletsReturned;
     j["COIN"] = coin;
     j["maxAbsX"] = std::round(static_cast<double>(maxAbsX) * 100.0) / 100.0;
     j["maxAbsY"] = std::round(static_cast<double>(maxAbsY) * 100.0) / 100.0;
@@ -128,6 +131,9 @@ MatchResult runMatch(const MatchRunOptions& options) {
         r.blowsTaken = MatchStats::blowsTaken;
         r.kills = MatchStats::kills;
         r.coinsPaid = MatchStats::coinsPaid;
+        r.weaponBlows = MatchStats::weaponBlows;
+        r.bulletsFired = MatchStats::bulletsFired;
+        r.bulletsReturned = MatchStats::bulletsReturned;
         r.coin = engine::SettingsStore::instance().getInt("COIN");
     }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,9 @@ struct MatchResult {
     int blowsTaken = 0;
     int kills = 0;
     int coinsPaid = 0;
+    std::map<std::string, int> weaponBlows; ///< hurts dealt by weapons, by weapon kind
+    int bulletsFired = 0;
+    int bulletsReturned = 0;
     int coin = 0;      ///< the stored "COIN" at the end
     float maxAbsX = 0; ///< farthest any rigid body got from x = 0
     float maxAbsY = 0; ///< and from y = 0

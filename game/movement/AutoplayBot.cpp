@@ -66,7 +66,9 @@ void AutoplayBot::update() {
         m_angle = engine::Random::range(-wander, wander);
         m_nextWander = engine::Time::unscaledTime + wanderPeriod;
     }
-    const Vec2 s = steerTowards(me, centreOf(*target), m_angle);
+    Vec2 hand, weapon;
+    const Vec2 s = m_weapons.steer(gameObject(), hand, weapon) ? BotWeaponSeek::approach(hand, weapon)
+                                                               : steerTowards(me, centreOf(*target), m_angle);
     in.setAxisOverride("Horizontal", s.x);
     in.setAxisOverride("Vertical", s.y);
 }

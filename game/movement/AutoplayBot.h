@@ -4,6 +4,7 @@
 // runs, tests, benchmarks); never part of a scene's normal content.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/movement/BotWeaponSeek.h"
 
 class AutoplayBot : public engine::Component {
     ENGINE_COMPONENT(AutoplayBot)
@@ -23,6 +24,7 @@ public:
 
 private:
     engine::GameObject* nearestEnemy(engine::Vec2 from) const;
+    BotWeaponSeek m_weapons; ///< with empty hands, a weapon within reach comes first
     float m_angle = 0;
     double m_nextWander = 0;
 };

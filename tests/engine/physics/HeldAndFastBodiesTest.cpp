@@ -126,3 +126,39 @@ TEST_F(PhysicsTest, FastContinuousBodiesDoNotPassThroughThinThings) {
             << "the bullet stays on its side";
     }
 }
+
+namespace {
+/// Rebuilds its collider (a new shape) from inside a contact handler, as a weapon taken into a
+/// hand does when it changes parent during the contact dispatch.
+class Rebuilder : public Component {
+    ENGINE_COMPONENT(Rebuilder)
+public:
+    bool armed = false;
+    int exits = 0;
+    void onCollisionExit(const Collision2D&) override {
+        ++exits;
+        if (!armed) return;
+        armed = false;
+        getComponent<BoxCollider2D>()->setOffset({0, 0.01f});
+    }
+};
+} // namespace
+
+TEST_F(PhysicsTest, AColliderRebuiltDuringTheDispatchDropsItsEndedPairsSafely) {
+    noGravity();
+    auto& a = box("A", {0, 0});
+    auto& re = a.addComponent<Rebuilder>();
+    auto& left = box("Left", {-0.99f, 0});
+    auto& right = box("Right", {0.99f, 0});
+    frames(2);
+    ASSERT_TRUE(a.getComponent<BoxCollider2D>()->isTouching(*left.getComponent<BoxCollider2D>()));
+    ASSERT_TRUE(a.getComponent<BoxCollider2D>()->isTouching(*right.getComponent<BoxCollider2D>()));
+    // Both leave A within one step; the first exit's handler rebuilds A's shape before the
+    // second ended pair's exit is delivered.
+    rb(left).setVelocity({-100, 0});
+    rb(right).setVelocity({100, 0});
+    re.armed = true;
+    frames(3);
+    EXPECT_FALSE(re.armed);
+    EXPECT_EQ(re.exits, 2) << "both ended pairs report their exit";
+}

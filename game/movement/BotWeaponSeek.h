@@ -1,0 +1,32 @@
+#pragma once
+// The autoplay bot's errand for a weapon: while the bot's fighter holds none, it picks one of the
+// free weapons within reach (at random, so that different seeds try different weapons) and
+// steers its nearest hand onto it. Not a component: the bot owns one and asks it every frame.
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+class BotWeaponSeek {
+public:
+    /// How far from the fighter a weapon may lie to be worth the walk (world units).
+    float reach = 30.f;
+    /// Real seconds before an errand that got nowhere is given up for another weapon.
+    float giveUpSeconds = 8.f;
+
+    /// True while the fighter has no weapon and is going for one; then `from` is its hand
+    /// nearest to the weapon and `to` the weapon's position.
+    bool steer(engine::GameObject& fighter, engine::Vec2& from, engine::Vec2& to);
+
+    /// Steering (each axis in -1..1) that brings `hand` onto `weapon`: full speed from afar,
+    /// slowing down over the last units so the hand does not knock the weapon away.
+    static engine::Vec2 approach(engine::Vec2 hand, engine::Vec2 weapon);
+    /// Distance below which the approach slows down.
+    static constexpr float kSlowDown = 2.5f;
+
+private:
+    engine::Ref<engine::GameObject> m_goal;
+    double m_since = 0;
+};
