@@ -1,13 +1,14 @@
 // The ragfight program: plays the game, runs headless simulations and checks the content.
 #include "app/BalanceCommand.h"
 #include "app/ContentPaths.h"
-#include "app/Workers.h"
 #include "app/SimCommand.h"
+#include "app/Workers.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/ContentDir.h"
 #include "engine/platform/App.h"
-#include "game/services/AdsManager.h"
 #include "game/menu/CatalogueCheck.h"
+#include "game/presentation/ScrollViewCheck.h"
+#include "game/services/AdsManager.h"
 
 #include <CLI/CLI.hpp>
 
@@ -103,28 +104,38 @@ int run(int argc, char** argv) {
     std::string simAds = "fill", simRewarded = "complete";
     simCmd->add_option("--ads", simAds, "Scripted adverts: every request finds one (fill) or none (none)")
         ->check(CLI::IsMember({"fill", "none"}));
-    simCmd->add_option("--rewarded", simRewarded, "Rewarded videos are watched to the end (complete) or closed early (close)")
+    simCmd
+        ->add_option("--rewarded", simRewarded,
+                     "Rewarded videos are watched to the end (complete) or closed early (close)")
         ->check(CLI::IsMember({"complete", "close"}));
-    simCmd->add_option("--ad-delay", sim.adDelay, "Real seconds an advert stays up before it closes (default 0: at once)")
+    simCmd
+        ->add_option("--ad-delay", sim.adDelay,
+                     "Real seconds an advert stays up before it closes (default 0: at once)")
         ->check(CLI::Range(0.0, 600.0));
 
     BalanceOptions balance;
     std::string balanceContent, balanceOut = "balance";
-    auto* balanceCmd = cli.add_subcommand("balance", "Play every campaign level with the bot over several seeds and write a report");
-    balanceCmd->add_option("--seeds", balance.seeds, "Seeds per level (default 10)")->check(CLI::Range(1, 10000));
+    auto* balanceCmd = cli.add_subcommand(
+        "balance", "Play every campaign level with the bot over several seeds and write a report");
+    balanceCmd->add_option("--seeds", balance.seeds, "Seeds per level (default 10)")
+        ->check(CLI::Range(1, 10000));
     balanceCmd->add_option("--mode", balance.mode, "Only this mode's levels");
     balanceCmd->add_option("--out", balanceOut, "Folder for balance.md, balance.json and balance.png");
-    balanceCmd->add_option("--jobs", balance.jobs, "Matches at once (default: one per core)")->check(CLI::Range(0, 1024));
-    balanceCmd->add_option("--seconds", balance.seconds, "Time limit of each match")->check(positiveSeconds());
+    balanceCmd->add_option("--jobs", balance.jobs, "Matches at once (default: one per core)")
+        ->check(CLI::Range(0, 1024));
+    balanceCmd->add_option("--seconds", balance.seconds, "Time limit of each match")
+        ->check(positiveSeconds());
     balanceCmd->add_option("--content", balanceContent, "Content folder")->check(CLI::ExistingDirectory);
 
     ShotsOptions shots;
     std::string shotsContent, shotsOut = "shots";
-    auto* shotsCmd = cli.add_subcommand("shots", "A contact sheet of every campaign level a few seconds into the fight");
+    auto* shotsCmd =
+        cli.add_subcommand("shots", "A contact sheet of every campaign level a few seconds into the fight");
     shotsCmd->add_option("--out", shotsOut, "Folder for contact_sheet.png and the pictures of each level");
     shotsCmd->add_option("--mode", shots.mode, "Only this mode's levels");
     shotsCmd->add_option("--seconds", shots.seconds, "Seconds into the level")->check(positiveSeconds());
-    shotsCmd->add_option("--jobs", shots.jobs, "Levels at once (default: one per core)")->check(CLI::Range(0, 1024));
+    shotsCmd->add_option("--jobs", shots.jobs, "Levels at once (default: one per core)")
+        ->check(CLI::Range(0, 1024));
     shotsCmd->add_option("--content", shotsContent, "Content folder")->check(CLI::ExistingDirectory);
 
     try {
@@ -141,6 +152,9 @@ int run(int argc, char** argv) {
         const int catalogue = CatalogueCheck::run(dir, std::cout);
         if (catalogue > 0) std::cout << "mode catalogue check: " << catalogue << " problems\n";
         problems += catalogue;
+        const int views = ScrollViewCheck::run(dir, std::cout);
+        if (views > 0) std::cout << "scroll view check: " << views << " problems\n";
+        problems += views;
         return problems == 0 ? 0 : 1;
     }
     auto contentOr = [&](const std::string& own) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/services/AdServiceDriver.h"
@@ -83,7 +84,7 @@ void setText(GameObject& root, std::string_view path, const std::string& s) {
     if (Text* t = findComp<Text>(root, path); t && t->text != s) t->text = s;
 }
 
-constexpr Vec2 kPanelSize{1320, 760};
+constexpr Vec2 kPanelSize{1320, 700};
 
 } // namespace
 
@@ -103,7 +104,9 @@ HouseAdService::HouseAdService(HouseAdContent content) : m_content(std::move(con
 }
 
 HouseAdService::~HouseAdService() {
-    if (GameObject* root = m_canvas.get(); root && Engine::exists()) Engine::current().destroyNow(*root);
+    // Only while an engine runs: at process exit the object table may already be gone.
+    if (!Engine::exists()) return;
+    if (GameObject* root = m_canvas.get()) Engine::current().destroyNow(*root);
 }
 
 void HouseAdService::ensureLoaded() {
@@ -145,11 +148,13 @@ void HouseAdService::initialize() {
 bool HouseAdService::readyNow() {
     ensureLoaded();
     if (m_shown.active || !Engine::exists()) return false;
-    if (!m_seeded) seedFill(std::random_device{}());
     const float fill = m_content.settings.fill;
     if (fill >= 1.f) return true;
     if (fill <= 0.f) return false;
-    return std::uniform_real_distribution<float>(0.f, 1.f)(m_fillRng) < fill;
+    // The engine's generator unless a test seeded the fill: a run's --seed replays its adverts too.
+    const float draw =
+        m_seeded ? std::uniform_real_distribution<float>(0.f, 1.f)(m_fillRng) : Random::value();
+    return draw < fill;
 }
 
 int HouseAdService::nextCreative() {
@@ -221,6 +226,52 @@ void HouseAdService::build(GameObject& root) {
     cv.sortingOrder = kSortingOrder;
     root.addComponent<AdServiceDriver>();
 
+    // The banner: a full-width strip along the bottom edge, under the full-screen adverts.
+    GameObject& banner = child(root, "Banner");
+    {
+        auto& b = banner.addComponent<RectTransform>();
+        b.anchorMin = {0, 0};
+        b.anchorMax = {1, 0};
+        b.pivot = {0.5f, 0};
+        b.sizeDelta = {0, 136};
+        b.anchoredPosition = {0, 0};
+    }
+    image(banner, SpriteShape::Box, {0.1f, 0.15f, 0.2f, 0.97f}, 0, true);
+    GameObject& stripe = child(banner, "Stripe");
+    {
+        auto& s = stripe.addComponent<RectTransform>();
+        s.anchorMin = {0, 1};
+        s.anchorMax = {1, 1};
+        s.pivot = {0.5f, 1};
+        s.sizeDelta = {0, 6};
+    }
+    image(stripe, SpriteShape::Box, Color::white());
+    GameObject& bpicBack = child(banner, "Stage");
+    rect(bpicBack, {90, -3}, {120, 116}, {0, 0.5f});
+    image(bpicBack, SpriteShape::RoundedBox, {0.85f, 0.88f, 0.92f, 1}, 18);
+    GameObject& bpic = child(bpicBack, "Picture");
+    bpic.addComponent<RectTransform>().stretchToParent();
+    bpic.addComponent<ShapePicture>().raycastTarget = false;
+    GameObject& bbadge = child(banner, "Badge");
+    rect(bbadge, {190, 30}, {62, 34}, {0, 0.5f}, {0, 0.5f});
+    image(bbadge, SpriteShape::RoundedBox, Color::white(), 10);
+    GameObject& bbadgeText = child(bbadge, "Label");
+    bbadgeText.addComponent<RectTransform>().stretchToParent();
+    text(bbadgeText, 22, TextAnchor::MiddleCenter, {0.08f, 0.1f, 0.14f, 1}).text = "AD";
+    GameObject& bhead = child(banner, "Headline");
+    rect(bhead, {268, 28}, {1000, 56}, {0, 0.5f}, {0, 0.5f});
+    text(bhead, 42, TextAnchor::MiddleLeft, Color::white(), TextEffect::Shadow);
+    GameObject& bbody = child(banner, "Body");
+    rect(bbody, {190, -28}, {1330, 44}, {0, 0.5f}, {0, 0.5f});
+    text(bbody, 25, TextAnchor::MiddleLeft, {0.86f, 0.9f, 0.94f, 1}).wrap = false;
+    GameObject& baction = child(banner, "Action");
+    rect(baction, {-40, -3}, {300, 86}, {1, 0.5f}, {1, 0.5f});
+    image(baction, SpriteShape::RoundedBox, Color::white(), 43, true);
+    GameObject& bactionText = child(baction, "Label");
+    bactionText.addComponent<RectTransform>().stretchToParent();
+    text(bactionText, 36, TextAnchor::MiddleCenter, {0.08f, 0.1f, 0.14f, 1});
+    banner.setActive(false);
+
     // The dimmed screen under a full-screen advert takes every pointer.
     GameObject& blocker = child(root, "Blocker");
     blocker.addComponent<RectTransform>().stretchToParent();
@@ -237,16 +288,13 @@ void HouseAdService::build(GameObject& root) {
         frameLine.transform().setSiblingIndex(0);
     }
     GameObject& stage = child(panel, "Stage");
-    rect(stage, {-350, 12}, {560, 600});
+    rect(stage, {-380, -20}, {520, 560});
     image(stage, SpriteShape::RoundedBox, {0, 0, 0, 0.22f}, 36);
     GameObject& glow = child(stage, "Glow");
-    rect(glow, {0, 20}, {470, 470});
+    rect(glow, {0, 10}, {440, 440});
     image(glow, SpriteShape::Circle, {1, 1, 1, 0.14f});
-    GameObject& floor = child(stage, "Floor");
-    rect(floor, {0, -250}, {440, 36});
-    image(floor, SpriteShape::Capsule, {0, 0, 0, 0.3f});
     GameObject& pic = child(stage, "Picture");
-    rect(pic, {0, 10}, {540, 560});
+    rect(pic, {0, 0}, {500, 540});
     pic.addComponent<ShapePicture>().raycastTarget = false;
 
     GameObject& badge = child(panel, "Badge");
@@ -257,17 +305,17 @@ void HouseAdService::build(GameObject& root) {
     text(badgeText, 30, TextAnchor::MiddleCenter, {0.08f, 0.1f, 0.14f, 1}).text = "AD";
 
     GameObject& kicker = child(panel, "Kicker");
-    rect(kicker, {255, 262}, {720, 50});
+    rect(kicker, {290, 236}, {660, 50});
     text(kicker, 30, TextAnchor::MiddleLeft, {1, 1, 1, 0.6f}).text = "RAGFIGHT";
     GameObject& headline = child(panel, "Headline");
-    rect(headline, {255, 180}, {720, 120});
-    text(headline, 70, TextAnchor::MiddleLeft, Color::white(), TextEffect::Shadow);
+    rect(headline, {290, 156}, {660, 120});
+    text(headline, 62, TextAnchor::MiddleLeft, Color::white(), TextEffect::Shadow);
     GameObject& body = child(panel, "Body");
-    rect(body, {255, 20}, {720, 190});
+    rect(body, {290, -4}, {660, 190});
     text(body, 38, TextAnchor::UpperLeft, {0.86f, 0.9f, 0.94f, 1});
 
     GameObject& action = child(panel, "Action");
-    rect(action, {135, -170}, {480, 120}); // left edge under the headline's
+    rect(action, {200, -196}, {480, 120}); // left edge under the headline's
     image(action, SpriteShape::RoundedBox, {1, 1, 1, 1}, 60, true);
     action.addComponent<Button>().onClick.addListener([this] { this->action(); });
     GameObject& actionText = child(action, "Label");
@@ -275,13 +323,13 @@ void HouseAdService::build(GameObject& root) {
     text(actionText, 46, TextAnchor::MiddleCenter, {0.08f, 0.1f, 0.14f, 1});
 
     GameObject& progress = child(panel, "Progress");
-    rect(progress, {255, -170}, {720, 120});
+    rect(progress, {290, -196}, {660, 120});
     {
         GameObject& countdown = child(progress, "Countdown");
-        rect(countdown, {0, 34}, {720, 52});
+        rect(countdown, {0, 34}, {660, 52});
         text(countdown, 40, TextAnchor::MiddleLeft, Color::white(), TextEffect::Shadow);
         GameObject& track = child(progress, "Track");
-        rect(track, {0, -28}, {720, 30});
+        rect(track, {0, -28}, {660, 30});
         image(track, SpriteShape::RoundedBox, {0, 0, 0, 0.35f}, 15);
         GameObject& fill = child(track, "Fill");
         fill.addComponent<RectTransform>().stretchToParent();
@@ -309,52 +357,6 @@ void HouseAdService::build(GameObject& root) {
     text(closeText, 44, TextAnchor::MiddleCenter, {0.1f, 0.12f, 0.16f, 1}).text = "X";
     close.setActive(false);
     panel.setActive(false);
-
-    // The banner: a full-width strip along the bottom edge.
-    GameObject& banner = child(root, "Banner");
-    {
-        auto& b = banner.addComponent<RectTransform>();
-        b.anchorMin = {0, 0};
-        b.anchorMax = {1, 0};
-        b.pivot = {0.5f, 0};
-        b.sizeDelta = {0, 136};
-        b.anchoredPosition = {0, 0};
-    }
-    image(banner, SpriteShape::Box, {0.1f, 0.15f, 0.2f, 0.97f}, 0, true);
-    GameObject& stripe = child(banner, "Stripe");
-    {
-        auto& s = stripe.addComponent<RectTransform>();
-        s.anchorMin = {0, 1};
-        s.anchorMax = {1, 1};
-        s.pivot = {0.5f, 1};
-        s.sizeDelta = {0, 6};
-    }
-    image(stripe, SpriteShape::Box, Color::white());
-    GameObject& bpicBack = child(banner, "Stage");
-    rect(bpicBack, {90, -3}, {120, 116}, {0, 0.5f});
-    image(bpicBack, SpriteShape::RoundedBox, {0, 0, 0, 0.25f}, 18);
-    GameObject& bpic = child(bpicBack, "Picture");
-    bpic.addComponent<RectTransform>().stretchToParent();
-    bpic.addComponent<ShapePicture>().raycastTarget = false;
-    GameObject& bbadge = child(banner, "Badge");
-    rect(bbadge, {190, 30}, {62, 34}, {0, 0.5f}, {0, 0.5f});
-    image(bbadge, SpriteShape::RoundedBox, Color::white(), 10);
-    GameObject& bbadgeText = child(bbadge, "Label");
-    bbadgeText.addComponent<RectTransform>().stretchToParent();
-    text(bbadgeText, 22, TextAnchor::MiddleCenter, {0.08f, 0.1f, 0.14f, 1}).text = "AD";
-    GameObject& bhead = child(banner, "Headline");
-    rect(bhead, {268, 28}, {1000, 56}, {0, 0.5f}, {0, 0.5f});
-    text(bhead, 42, TextAnchor::MiddleLeft, Color::white(), TextEffect::Shadow);
-    GameObject& bbody = child(banner, "Body");
-    rect(bbody, {190, -28}, {1100, 44}, {0, 0.5f}, {0, 0.5f});
-    text(bbody, 28, TextAnchor::MiddleLeft, {0.86f, 0.9f, 0.94f, 1}).wrap = false;
-    GameObject& baction = child(banner, "Action");
-    rect(baction, {-40, -3}, {300, 86}, {1, 0.5f}, {1, 0.5f});
-    image(baction, SpriteShape::RoundedBox, Color::white(), 43, true);
-    GameObject& bactionText = child(baction, "Label");
-    bactionText.addComponent<RectTransform>().stretchToParent();
-    text(bactionText, 36, TextAnchor::MiddleCenter, {0.08f, 0.1f, 0.14f, 1});
-    banner.setActive(false);
 }
 
 void HouseAdService::showPanel() {
@@ -363,11 +365,12 @@ void HouseAdService::showPanel() {
     const HouseAdCreative& ad = m_content.creatives[static_cast<size_t>(m_shown.creative)];
     if (Image* im = findComp<Image>(*root, "Panel")) im->color = ad.background;
     if (Image* im = findComp<Image>(*root, "Panel/Badge")) im->color = ad.accent;
-    if (Image* im = findComp<Image>(*root, "Panel/Stage/Glow")) im->color = withAlpha(ad.accent, 0.2f);
+    if (Image* im = findComp<Image>(*root, "Panel/Stage/Glow")) im->color = withAlpha(ad.accent, 0.35f);
     if (Image* im = findComp<Image>(*root, "Panel/Action")) im->color = ad.accent;
     if (Image* im = findComp<Image>(*root, "Panel/Progress/Track/Fill")) im->color = ad.accent;
+    // A light stage, so that the game's dark fighters stand out as they do in the arena.
     if (Image* im = findComp<Image>(*root, "Panel/Stage"))
-        im->color = withAlpha(mix(ad.background, Color::black(), 0.5f), 0.5f);
+        im->color = mix(ad.background, Color::white(), 0.82f);
     if (auto* pic = findComp<ShapePicture>(*root, "Panel/Stage/Picture")) pic->shapes = ad.picture;
     setText(*root, "Panel/Headline", ad.headline);
     setText(*root, "Panel/Body", ad.body);

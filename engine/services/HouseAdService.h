@@ -79,7 +79,8 @@ public:
 
     const HouseAdSettings& settings();
     const std::vector<HouseAdCreative>& creatives();
-    /// Seeds the fill draws (tests); by default they come from the engine's random generator.
+    /// Seeds the fill draws of this service alone (tests); by default they come from the engine's
+    /// random generator, so a run's seed decides them.
     void seedFill(uint32_t seed);
     /// The advert on screen: "interstitial", "rewarded" or "" for none.
     std::string showing() const;

@@ -1,6 +1,8 @@
 #include "game/presentation/ScrolViewByTavi.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 
@@ -17,6 +19,12 @@ void ScrolViewByTavi::reflect(engine::Fields& f) {
     f.handler("StartDrag", &ScrolViewByTavi::StartDrag);
     f.handler("UnDrag", &ScrolViewByTavi::UnDrag);
     f.handler("LerpToBttn", &ScrolViewByTavi::LerpToBttn);
+}
+
+void ScrolViewByTavi::start() {
+    if (!rectContainer)
+        engine::log::info("ScrolViewByTavi on {}: no container to hold; the list is left alone",
+                          gameObject().name());
 }
 
 void ScrolViewByTavi::update() {

@@ -13,6 +13,7 @@ class ScrolViewByTavi : public engine::Component {
     ENGINE_COMPONENT(ScrolViewByTavi)
 public:
     void reflect(engine::Fields& f) override;
+    void start() override;
     void update() override;
 
     engine::Ref<engine::RectTransform> rectContainer; ///< the moving rectangle

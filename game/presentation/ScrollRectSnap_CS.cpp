@@ -33,6 +33,10 @@ void ScrollRectSnap_CS::reflect(engine::Fields& f) {
 }
 
 void ScrollRectSnap_CS::start() {
+    if (!panel || !center || bttn.empty())
+        engine::log::info(
+            "ScrollRectSnap_CS on {}: no panel, centre marker or buttons; the strip stays where it is",
+            gameObject().name());
     distance.assign(bttn.size(), 0.f);
     if (bttn.size() >= 2 && rectOf(bttn[0]) && rectOf(bttn[1]))
         bttnDistance = static_cast<int>(
