@@ -291,7 +291,8 @@ void GUIManager::OnCompleted() {
     BadLogic::pause = true;
     moveToCamera();
     if (TwoPlayerSolo) {
-        callSoloMode("_OnEndGame", "2");
+        // The other fighter fell: the player-side fighter, steered by player one, won.
+        callSoloMode("_OnEndGame", "1");
     } else {
         if (EndGameScript* end = endGameScript.get()) {
             end->gameObject().setActive(true);
@@ -321,7 +322,7 @@ void GUIManager::OnLose() {
     BadLogic::pause = true;
     moveToCamera();
     if (TwoPlayerSolo) {
-        callSoloMode("_OnEndGame", "1");
+        callSoloMode("_OnEndGame", "2"); // player one's fighter fell: player two won
     } else {
         if (EndGameScript* end = endGameScript.get()) {
             end->gameObject().setActive(true);

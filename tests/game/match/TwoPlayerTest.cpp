@@ -4,7 +4,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/AdService.h"
+#include "engine/ui/Text.h"
+#include "game/match/GUIManager.h"
+#include "game/match/SoloModeManager.h"
 #include "game/menu/Multiplayer.h"
+#include "game/state/BadLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,42 @@ TEST(TwoPlayerArena, AboutOneLoadInThreeOrFourShowsAnInterstitial) {
         EXPECT_NEAR(double(shown) / loads, c.share, 0.05) << c.scene;
         engine::setAdService(nullptr);
     }
+}
+
+TEST(TwoPlayerArena, PauseHidesTheSecondPlayersControlsAndTheEndNamesTheWinner) {
+    BadLogic::resetForTests();
+    engine::Engine eng;
+    engine::Scene& scene = eng.activeScene();
+    auto& match = scene.createObject("Match").addComponent<GUIManager>();
+    match.TwoPlayerSolo = true;
+    GUIManager::Instance = &match;
+    engine::GameObject& soloGo = scene.createObject("SoloMode");
+    soloGo.setActive(false);
+    auto& solo = soloGo.addComponent<SoloModeManager>();
+    solo.guiMan = &match;
+    solo.SoloModeEndgame = &scene.createObject("End");
+    solo.SoloModePauseGame = &scene.createObject("Pause");
+    solo.CanvasPlayer2 = &scene.createObject("CanvasPlayer2");
+    solo.txtTitle = &solo.SoloModeEndgame->addComponent<engine::Text>();
+    soloGo.setActive(true);
+    eng.frame();
+    match.offReady();
+
+    match.click_Pause();
+    EXPECT_TRUE(solo.SoloModePauseGame->activeSelf());
+    EXPECT_FALSE(solo.CanvasPlayer2->activeSelf());
+    solo.click_Resume();
+    EXPECT_FALSE(solo.SoloModePauseGame->activeSelf());
+    EXPECT_TRUE(solo.CanvasPlayer2->activeSelf());
+    EXPECT_FALSE(BadLogic::pause);
+
+    match.OnCompleted(); // the enemy-side fighter, player two's, fell
+    EXPECT_TRUE(solo.SoloModeEndgame->activeSelf());
+    EXPECT_EQ(solo.txtTitle->text, "player 1 win !");
+    match.OnLose();
+    EXPECT_EQ(solo.txtTitle->text, "player 2 win !");
+    GUIManager::Instance = nullptr;
+    BadLogic::resetForTests();
 }
 
 } // namespace
