@@ -15,6 +15,7 @@
 #include <charconv>
 #include <iostream>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -194,8 +195,11 @@ int run(int argc, char** argv) {
     // Playing shows the game's own adverts.
     AdsManager::useHouseAds();
     AdsManager::initialize();
-    engine::App app(std::move(play));
-    return app.run();
+    auto app = std::make_unique<engine::App>(std::move(play));
+    const int code = app->run();
+    // In a browser the page goes on calling the game's frames after main() returns.
+    if (engine::App::kFramesOutliveRun && code == engine::App::kExitOk) (void)app.release();
+    return code;
 }
 
 } // namespace

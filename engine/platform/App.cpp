@@ -16,6 +16,9 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserLoop.h"
+#endif
 
 #include <SDL.h>
 
@@ -138,8 +141,15 @@ App::~App() {
 int App::run() {
     if (const int code = start(); code != kExitOk) {
         shutdown();
+#ifdef __EMSCRIPTEN__
+        BrowserLoop::tellPage("failed", "the game could not start (the browser console says why)");
+#endif
         return code;
     }
+#ifdef __EMSCRIPTEN__
+    runInBrowser();
+    return kExitOk;
+#endif
     loop();
     const bool shotOk = takeFinalScreenshot();
     shutdown();
@@ -199,6 +209,13 @@ int App::start() {
     im.previousSigterm = std::signal(SIGTERM, onInterrupt);
 
     m_headless = m_options.headless || !openWindow();
+#ifdef __EMSCRIPTEN__
+    // A page has no terminal to fall back to: without a picture the game does not run.
+    if (m_headless && !m_options.headless) {
+        log::error("The game cannot draw in this browser (WebGL is unavailable)");
+        return kExitFailed;
+    }
+#endif
     if (m_headless && !m_options.headless && !m_options.frames && !m_options.seconds) {
         m_options.seconds = kFallbackDemoSeconds;
         log::warn("Headless demo: {} seconds on the virtual clock, then the game ends", kFallbackDemoSeconds);
@@ -303,6 +320,27 @@ void App::loop() {
     if (g_interrupted) log::info("Interrupted: shutting down");
     Device::clearQuit(); // the request is used up by this run
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser calls the frames from its display callback (BrowserLoop); the same limits as
+// loop() end the run, after which the page is told the game has ended.
+void App::runInBrowser() {
+    BrowserLoop::run(
+        [this] {
+            if (Device::quitRequested()) return false;
+            if (m_options.frames && m_frames >= *m_options.frames) return false;
+            if (m_options.seconds && m_impl->engine->clock().now() >= *m_options.seconds - 1e-9) return false;
+            m_impl->engine->frame();
+            ++m_frames;
+            return true;
+        },
+        [this] {
+            Device::clearQuit();
+            shutdown();
+            BrowserLoop::tellPage("ended", std::to_string(m_frames));
+        });
+}
+#endif
 
 bool App::takeFinalScreenshot() {
     if (m_options.screenshot.empty()) return true;

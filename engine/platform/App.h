@@ -61,8 +61,16 @@ public:
     static constexpr int kExitBadArgument = 2; ///< the scene named on the command line does not exist
 
     /// Sets everything up, runs frames until a limit is reached or quit is asked, shuts down.
-    /// Returns the process exit code (kExit...).
+    /// Returns the process exit code (kExit...). In a web build it returns once the game has
+    /// started and the browser calls the frames from then on: the App must outlive main()
+    /// there (see kFramesOutliveRun).
     int run();
+
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kFramesOutliveRun = true;
+#else
+    static constexpr bool kFramesOutliveRun = false;
+#endif
 
     /// True when the run is (or fell back to) headless. Valid once run() has started.
     bool headless() const { return m_headless; }
@@ -79,6 +87,9 @@ private:
     bool takeFinalScreenshot();
     std::unique_ptr<SettingsStore> openSettings() const;
     void loop();
+#ifdef __EMSCRIPTEN__
+    void runInBrowser();
+#endif
     void shutdown();
 
     AppOptions m_options;

@@ -19,6 +19,10 @@
 #include <string_view>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 // On-disk layout of settings.json:
 //
 //   {
@@ -208,7 +212,22 @@ SettingsStore& fallbackInstance() {
 
 // The background writer. The main thread hands it snapshots through m_pending (guarded by
 // m_mutex); m_mainIsGood, m_failureReported and m_writing belong to the writer thread.
+//
+// A web build has no threads: there each save is written at once, and the page is asked to copy
+// the settings folder into the browser's storage (IndexedDB) right after it.
 struct SettingsStore::Writer {
+#ifdef __EMSCRIPTEN__
+    Writer(fs::path file, bool mainIsGood, bool failureReported)
+        : m_file(std::move(file)), m_mainIsGood(mainIsGood), m_failureReported(failureReported) {}
+
+    void queue(const Values& values) {
+        write(values);
+        // clang-format off
+        EM_ASM({ if (typeof Module.persistFiles === "function") Module.persistFiles(); });
+        // clang-format on
+    }
+    void waitIdle() {}
+#else
     Writer(fs::path file, bool mainIsGood, bool failureReported)
         : m_file(std::move(file)), m_mainIsGood(mainIsGood), m_failureReported(failureReported),
           m_thread([this] { run(); }) {}
@@ -238,10 +257,12 @@ struct SettingsStore::Writer {
         std::unique_lock lock(m_mutex);
         m_idle.wait(lock, [this] { return !m_hasPending && !m_busy; });
     }
+#endif
 
     std::atomic<uint64_t> writes{0};
 
 private:
+#ifndef __EMSCRIPTEN__
     void run() {
         std::unique_lock lock(m_mutex);
         for (;;) {
@@ -257,6 +278,7 @@ private:
             m_idle.notify_all();
         }
     }
+#endif
 
     void write(const Values& values) {
         std::string text;
@@ -330,6 +352,7 @@ private:
     bool m_mainIsGood;
     bool m_failureReported;
 
+#ifndef __EMSCRIPTEN__
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
@@ -340,6 +363,7 @@ private:
     bool m_stopping = false;
 
     std::thread m_thread; // last: starts after everything above is initialised
+#endif
 };
 
 std::optional<Values> SettingsStore::parseFileText(std::string_view text, std::string& problem) {

@@ -1,0 +1,213 @@
+// The page around the web build: checks that the browser can run the game, passes the page's
+// address parameters to the program, keeps the settings folder in the browser's storage, shows
+// download progress, and says in words what went wrong when the game cannot run.
+"use strict";
+
+(function () {
+  const overlay = document.getElementById("overlay");
+  const statusLine = document.getElementById("status");
+  const bar = document.querySelector("#bar > div");
+  const canvas = document.getElementById("canvas");
+  const DATA_DIR = "/data"; // the settings folder, kept in IndexedDB
+
+  // What the page knows about the run, for people and for the browser test.
+  const state = (window.ragfight = {
+    started: false, // the first frame has been drawn
+    failed: null, // the words shown when the game cannot run
+    ended: false,
+    firstFrameMs: null, // from the start of the page load to the first frame
+    frameCostMs: null, // mean time inside a frame over the last report
+    frameCosts: [],
+    events: [],
+    settingsSaved: 0, // settings folder copies made to the browser's storage
+  });
+
+  function show(text) {
+    statusLine.textContent = text;
+  }
+
+  function fail(text) {
+    if (state.failed) return;
+    state.failed = text;
+    overlay.classList.remove("hidden");
+    overlay.classList.add("error");
+    show(text);
+    console.error("ragfight: " + text);
+  }
+
+  // ---- what the browser must offer ----
+  function webAssemblyWorks() {
+    try {
+      if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") return false;
+      // The smallest valid module: the magic number and version 1.
+      const module = new WebAssembly.Module(Uint8Array.of(0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00));
+      return new WebAssembly.Instance(module) instanceof WebAssembly.Instance;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function webGlWorks() {
+    try {
+      const probe = document.createElement("canvas");
+      return !!(probe.getContext("webgl2") || probe.getContext("webgl"));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // ---- the program's command line, from the page address ----
+  // Only these parameters pass, each checked, so an address cannot name files or folders.
+  function programArguments() {
+    const params = new URLSearchParams(window.location.search);
+    const args = ["--content", "/content", "--data-dir", DATA_DIR];
+    const flag = (name) => params.has(name) && params.get(name) !== "0" && params.get(name) !== "false";
+    if (flag("autoplay")) args.push("--autoplay");
+    if (flag("headless")) args.push("--headless");
+    const scene = params.get("scene");
+    if (scene !== null) {
+      if (!/^[A-Za-z0-9 _-]{1,64}$/.test(scene)) return { error: "The scene name in the address is not valid." };
+      args.push("--scene", scene);
+    }
+    for (const name of ["seed", "frames"]) {
+      const value = params.get(name);
+      if (value === null) continue;
+      if (!/^[0-9]{1,19}$/.test(value)) return { error: `The ${name} in the address must be a whole number.` };
+      args.push("--" + name, value);
+    }
+    const seconds = params.get("seconds");
+    if (seconds !== null) {
+      if (!/^[0-9]{1,6}(\.[0-9]{1,3})?$/.test(seconds)) return { error: "The seconds in the address must be a number." };
+      args.push("--seconds", seconds);
+    }
+    return { args };
+  }
+
+  // ---- settings kept across reloads ----
+  // The game writes its settings file into DATA_DIR at once on every save; each write is
+  // followed by a copy of the folder into IndexedDB. Copies never overlap: one asked for while
+  // another runs is made right after it.
+  let persisting = false;
+  let persistAgain = false;
+  function persistFiles() {
+    if (persisting) {
+      persistAgain = true;
+      return;
+    }
+    persisting = true;
+    FS.syncfs(false, (err) => {
+      persisting = false;
+      if (err) console.warn("ragfight: the settings could not be kept in the browser's storage: " + err);
+      else state.settingsSaved++;
+      if (persistAgain) {
+        persistAgain = false;
+        persistFiles();
+      }
+    });
+  }
+
+  function mountSettingsFolder() {
+    FS.mkdir(DATA_DIR);
+    FS.mount(IDBFS, {}, DATA_DIR);
+    addRunDependency("ragfight-settings");
+    FS.syncfs(true, (err) => {
+      // Without the browser's storage (private windows may refuse it) the game still runs;
+      // its settings then last as long as the page.
+      if (err) console.warn("ragfight: the browser's storage is unavailable, settings last until the page closes: " + err);
+      removeRunDependency("ragfight-settings");
+    });
+  }
+
+  // ---- sound: browsers start audio only after a touch, click or key ----
+  function resumeAudio() {
+    const sdl = window.Module && window.Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
+  }
+  for (const type of ["pointerdown", "touchend", "keydown"]) document.addEventListener(type, resumeAudio, true);
+
+  // ---- the game's log lines: errors to the console as errors ----
+  function logLine(text) {
+    if (/^\[(error|critical)\]/.test(text)) console.error(text);
+    else if (/^\[warning\]/.test(text)) console.warn(text);
+    else console.log(text);
+  }
+
+  function onGameEvent(name, detail) {
+    state.events.push(detail ? name + ": " + detail : name);
+    if (name === "first-frame") {
+      state.started = true;
+      state.firstFrameMs = Math.round(performance.now());
+      overlay.classList.add("hidden");
+      canvas.focus();
+      console.log("ragfight: first frame " + state.firstFrameMs + " ms after the page started loading");
+    } else if (name === "frame-cost") {
+      state.frameCostMs = Number(detail);
+      state.frameCosts.push(state.frameCostMs);
+    } else if (name === "failed") {
+      fail("The game stopped: " + detail + ".");
+    } else if (name === "ended") {
+      state.ended = true;
+      overlay.classList.remove("hidden");
+      overlay.classList.add("error");
+      show("The game has ended. Reload the page to play again.");
+    }
+  }
+
+  // ---- start ----
+  if (!webAssemblyWorks()) {
+    fail("This browser cannot run WebAssembly, which the game needs. Please open it in a current browser.");
+    return;
+  }
+  if (!webGlWorks()) {
+    fail("This browser cannot draw with WebGL, which the game needs. Please switch on hardware acceleration or open the game in another browser.");
+    return;
+  }
+  const cmd = programArguments();
+  if (cmd.error) {
+    fail(cmd.error);
+    return;
+  }
+
+  window.addEventListener("error", (e) => {
+    // An error before the first frame is a download or start-up failure (the data package
+    // reports a failed download by throwing from its request handler).
+    if (!state.started) fail("The game could not be loaded: " + (e.message || "a file failed to download") + ". Check the connection and reload the page.");
+  });
+  window.addEventListener("unhandledrejection", (e) => {
+    if (!state.started) fail("The game could not be loaded: " + (e.reason && e.reason.message ? e.reason.message : e.reason) + ". Check the connection and reload the page.");
+  });
+  canvas.addEventListener("webglcontextlost", (e) => {
+    e.preventDefault();
+    fail("The browser took the game's drawing surface away (WebGL context lost). Reload the page to play again.");
+  });
+
+  window.Module = {
+    canvas: canvas,
+    arguments: cmd.args,
+    print: logLine,
+    printErr: logLine,
+    preRun: [mountSettingsFolder],
+    persistFiles: persistFiles,
+    onGameEvent: onGameEvent,
+    setStatus: (text) => {
+      if (state.failed || state.started || !text) return;
+      const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
+      if (m) {
+        bar.style.width = Math.round((100 * Number(m[1])) / Number(m[2])) + "%";
+        show("Downloading… " + Math.round(Number(m[2]) / 1024) + " KB");
+      } else {
+        show(text.replace(/\.\.\./g, "…"));
+      }
+    },
+    onAbort: (what) => fail("The game stopped unexpectedly (" + what + "). Reload the page to try again."),
+    // Where the .wasm and .data files are, next to this page.
+    locateFile: (path) => path,
+  };
+
+  const script = document.createElement("script");
+  script.src = "ragfight.js";
+  script.async = true;
+  script.onerror = () => fail("The game could not be downloaded (ragfight.js). Check the connection and reload the page.");
+  document.body.appendChild(script);
+  show("Downloading…");
+})();
