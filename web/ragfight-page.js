@@ -20,6 +20,7 @@
     frameCosts: [],
     events: [],
     settingsSaved: 0, // settings folder copies made to the browser's storage
+    settingsFoundAtStart: null, // a settings file was in the browser's storage at start
   });
 
   function show(text) {
@@ -114,6 +115,7 @@
       // Without the browser's storage (private windows may refuse it) the game still runs;
       // its settings then last as long as the page.
       if (err) console.warn("ragfight: the browser's storage is unavailable, settings last until the page closes: " + err);
+      state.settingsFoundAtStart = FS.analyzePath(DATA_DIR + "/settings.json").exists;
       removeRunDependency("ragfight-settings");
     });
   }
@@ -131,6 +133,16 @@
     else if (/^\[warning\]/.test(text)) console.warn(text);
     else console.log(text);
   }
+
+  // The screen rectangle of a UI object, {x, y, w, h, screenWidth, screenHeight} in CSS pixels
+  // of the canvas, or null: lets a test touch a button where a player would see it.
+  state.screenRect = (path) => {
+    if (!state.started) return null;
+    const text = Module.ccall("ragfight_screen_rect", "string", ["string"], [path]);
+    if (!text) return null;
+    const [x, y, w, h, screenWidth, screenHeight] = text.split(" ").map(Number);
+    return { x, y, w, h, screenWidth, screenHeight };
+  };
 
   function onGameEvent(name, detail) {
     state.events.push(detail ? name + ": " + detail : name);

@@ -1,0 +1,312 @@
+// The browser test of the web build: serves build/web/ on 127.0.0.1, opens it in headless
+// Chromium and checks what a player would see and do.
+//
+//   node web/test/browser-test.js BUILD_WEB_DIR CONTENT_DIR OUT_DIR
+//
+// Needs playwright-core (found through NODE_PATH) and Chromium (RAGFIGHT_CHROMIUM, or
+// `chromium` on PATH). Prints one line per check and a closing "N passed, N failed" line;
+// exits non-zero when a check failed. Screenshots go to OUT_DIR.
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const zlib = require("zlib");
+const { serve, launchChromium } = require("./harness");
+
+const [siteDir, contentDir, outDir] = process.argv.slice(2);
+if (!siteDir || !contentDir || !outDir) {
+  console.error("usage: browser-test.js BUILD_WEB_DIR CONTENT_DIR OUT_DIR");
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+const START_TIMEOUT_MS = 90000;
+const FIGHT_MS = 5000;
+
+// ---- PNG decoding (8-bit RGB or RGBA, not interlaced: what Chromium's screenshots are) ----
+function decodePng(buf) {
+  let pos = 8;
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString("ascii", pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error("unsupported PNG");
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (!channels) throw new Error("unsupported PNG colour type " + data[9]);
+    } else if (type === "IDAT") idat.push(data);
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const px = Buffer.alloc(width * height * 3);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = v & 255;
+    }
+    for (let x = 0; x < width; x++)
+      for (let k = 0; k < 3; k++) px[(y * width + x) * 3 + k] = line[x * channels + k];
+    prev = line;
+  }
+  return { width, height, px };
+}
+
+function hexColor(text) {
+  const m = /#([0-9a-fA-F]{6})/.exec(text || "");
+  return m ? [0, 2, 4].map((i) => parseInt(m[1].substr(i, 2), 16)) : null;
+}
+
+// Pixels within `tolerance` of `color` (each channel), with their centroid, from row `top` down
+// (the HUD's dark panels along the top share the player's near-black).
+function colorStats(img, color, tolerance = 24, top = 0) {
+  let n = 0, sx = 0, sy = 0;
+  for (let i = top * img.width; i < img.width * img.height; i++) {
+    const r = img.px[i * 3], g = img.px[i * 3 + 1], b = img.px[i * 3 + 2];
+    if (Math.abs(r - color[0]) <= tolerance && Math.abs(g - color[1]) <= tolerance && Math.abs(b - color[2]) <= tolerance) {
+      n++;
+      sx += i % img.width;
+      sy += Math.floor(i / img.width);
+    }
+  }
+  return { count: n, share: n / (img.width * img.height), x: n ? sx / n : NaN, y: n ? sy / n : NaN };
+}
+
+function distinctColors(img) {
+  const seen = new Set();
+  for (let i = 0; i < img.width * img.height; i += 7)
+    seen.add(((img.px[i * 3] >> 4) << 8) | ((img.px[i * 3 + 1] >> 4) << 4) | (img.px[i * 3 + 2] >> 4));
+  return seen.size;
+}
+
+// The colours the content gives the arena and the fighters.
+function readJson(rel) {
+  try {
+    return fs.readFileSync(path.join(contentDir, rel), "utf8");
+  } catch (e) {
+    return "";
+  }
+}
+const arenaText = readJson("scenes/Arena.json");
+const COLORS = {
+  background: hexColor((/"backgroundColor"\s*:\s*"(#[0-9a-fA-F]{6})/.exec(arenaText) || [])[1]),
+  player: hexColor((/"colorNormal"\s*:\s*"(#[0-9a-fA-F]{6})/.exec(readJson("prefabs/fighters/player.json")) || [])[1]),
+  enemies: ["enemy_basic", "enemy_heavy"]
+    .map((p) => hexColor((/"colorNormal"\s*:\s*"(#[0-9a-fA-F]{6})/.exec(readJson(`prefabs/fighters/${p}.json`)) || [])[1]))
+    .filter(Boolean),
+};
+
+// ---- checks ----
+let passed = 0, failed = 0;
+const figures = {};
+function check(name, ok, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? " - " + detail : ""}`);
+}
+
+// Opens `query` and collects the page's errors; resolves once the first frame is drawn or the
+// page has said why it cannot run.
+async function openGame(context, base, query, expectStart = true) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push("page error: " + e.message));
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push("console error: " + m.text());
+  });
+  const t0 = Date.now();
+  await page.goto(base + "/" + query);
+  if (expectStart) {
+    await page.waitForFunction(() => window.ragfight && (window.ragfight.started || window.ragfight.failed), null, {
+      timeout: START_TIMEOUT_MS,
+    });
+  }
+  return { page, errors, loadMs: Date.now() - t0 };
+}
+
+async function fight(browser, base, name, viewport) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 1, hasTouch: viewport.width < viewport.height });
+  const { page, errors } = await openGame(context, base, "?autoplay=1&scene=Arena&seed=7");
+  const state = await page.evaluate(() => window.ragfight);
+  check(`${name}: the game starts`, state.started && !state.failed, state.failed || `first frame after ${state.firstFrameMs} ms`);
+  figures[name + " first frame ms"] = state.firstFrameMs;
+  await page.waitForTimeout(FIGHT_MS);
+  const file = path.join(outDir, `web-${name}.png`);
+  await page.screenshot({ path: file });
+  const img = decodePng(fs.readFileSync(file));
+  check(`${name}: the canvas fills the page`, img.width === viewport.width && img.height === viewport.height, `${img.width}x${img.height}`);
+  const colours = distinctColors(img);
+  check(`${name}: the picture is not blank`, colours >= 8, `${colours} colour groups`);
+  if (COLORS.background) {
+    const bg = colorStats(img, COLORS.background, 12);
+    check(`${name}: the arena's backdrop shows`, bg.share > 0.2 && bg.share < 0.98, `${(bg.share * 100).toFixed(1)}% of the picture`);
+  }
+  // Fighters: the player's and the enemies' colours, below the HUD band. A portrait page shows
+  // a narrower slice of the arena, so there any fighter counts; sideways both sides must show.
+  const band = Math.round(img.height * 0.15);
+  const player = COLORS.player ? colorStats(img, COLORS.player, 20, band).count : 0;
+  const enemies = COLORS.enemies.reduce((s, c) => s + colorStats(img, c, 20, band).count, 0);
+  if (viewport.width > viewport.height) {
+    check(`${name}: the player's fighter shows`, player >= 40, `${player} pixels`);
+    check(`${name}: enemy fighters show`, enemies >= 40, `${enemies} pixels`);
+  } else {
+    check(`${name}: fighters show`, player + enemies >= 80, `${player} player and ${enemies} enemy pixels`);
+  }
+  const after = await page.evaluate(() => window.ragfight);
+  figures[name + " frame cost ms"] = after.frameCosts;
+  check(`${name}: no page errors`, errors.length === 0, errors.slice(0, 3).join(" | "));
+  await context.close();
+}
+
+async function touch(browser, base) {
+  const viewport = { width: 390, height: 844 };
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+
+  // A button on the title screen, tapped where it is drawn.
+  {
+    const { page, errors } = await openGame(context, base, "");
+    await page.waitForTimeout(1000);
+    const play = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIStart/Buttons/BtnPlay"));
+    const before = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIContinue"));
+    check("touch: the title screen's play button is on screen", !!play, play ? `${Math.round(play.x)},${Math.round(play.y)} ${Math.round(play.w)}x${Math.round(play.h)}` : "no /Canvas/GUIStart/Buttons/BtnPlay");
+    if (play) {
+      await page.touchscreen.tap(play.x + play.w / 2, play.y + play.h / 2);
+      await page.waitForTimeout(1500);
+      const after = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIContinue"));
+      check("touch: tapping play opens the next panel", !before && !!after, `panel before: ${!!before}, after: ${!!after}`);
+      await page.screenshot({ path: path.join(outDir, "web-touch-button.png") });
+    }
+    check("touch (title screen): no page errors", errors.length === 0, errors.slice(0, 3).join(" | "));
+    await page.close();
+  }
+
+  await context.close();
+
+  // The on-screen joystick steers the fighter in the sandbox, on a phone held sideways.
+  {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    const { page, errors } = await openGame(context, base, "?scene=Sandbox&seed=3");
+    await page.waitForTimeout(1500);
+    const stick = await page.evaluate(() => window.ragfight.screenRect("/Canvas/Joystick/Base"));
+    check("touch: the joystick is on screen", !!stick, stick ? `${Math.round(stick.x)},${Math.round(stick.y)}` : "no /Canvas/Joystick/Base");
+    if (stick && COLORS.player) {
+      const shot = async (name) => {
+        const file = path.join(outDir, name);
+        await page.screenshot({ path: file });
+        return colorStats(decodePng(fs.readFileSync(file)), COLORS.player, 20, 60);
+      };
+      const start = await shot("web-touch-before.png");
+      const cdp = await context.newCDPSession(page);
+      const cx = stick.x + stick.w / 2, cy = stick.y + stick.h / 2;
+      const point = (x, y) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(cx, cy) });
+      for (let i = 1; i <= 10; i++) {
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(cx + i * 8, cy) });
+        await page.waitForTimeout(30);
+      }
+      await page.waitForTimeout(1500);
+      const moved = await shot("web-touch-joystick.png");
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      const dx = moved.x - start.x;
+      check("touch: dragging the joystick right moves the fighter right", dx > 15, `fighter centre moved ${dx.toFixed(0)} px`);
+    }
+    check("touch (sandbox): no page errors", errors.length === 0, errors.slice(0, 3).join(" | "));
+    await context.close();
+  }
+}
+
+// Settings survive a reload, and a damaged settings file is recovered from.
+async function settings(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 1 });
+  const first = await openGame(context, base, "?scene=Menu");
+  await first.page.waitForFunction(() => window.ragfight.settingsSaved > 0, null, { timeout: 20000 }).catch(() => {});
+  const saved = await first.page.evaluate(() => window.ragfight.settingsSaved);
+  check("settings: saves reach the browser's storage", saved > 0, `${saved} copies`);
+  const firstFound = await first.page.evaluate(() => window.ragfight.settingsFoundAtStart);
+  await first.page.reload();
+  await first.page.waitForFunction(() => window.ragfight && (window.ragfight.started || window.ragfight.failed), null, { timeout: START_TIMEOUT_MS });
+  const found = await first.page.evaluate(() => window.ragfight.settingsFoundAtStart);
+  check("settings: kept across a page reload", firstFound === false && found === true, `found at start: first load ${firstFound}, after reload ${found}`);
+  // Damage the stored file, store that, and load again.
+  await first.page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        FS.writeFile("/data/settings.json", "{ this is not json");
+        FS.syncfs(false, resolve);
+      })
+  );
+  const warnings = [];
+  first.page.on("console", (m) => warnings.push(m.text()));
+  await first.page.reload();
+  await first.page.waitForFunction(() => window.ragfight && (window.ragfight.started || window.ragfight.failed), null, { timeout: START_TIMEOUT_MS });
+  const state = await first.page.evaluate(() => window.ragfight);
+  const told = warnings.some((w) => /Settings: .*settings\.json/.test(w));
+  check("settings: a damaged file is reported and the game still starts", state.started && !state.failed && told, told ? "" : "no settings line in the log");
+  const unexpected = first.errors.filter((e) => !/Settings:/.test(e));
+  check("settings: no page errors", unexpected.length === 0, unexpected.slice(0, 3).join(" | "));
+  await context.close();
+}
+
+// The page says in words what is wrong when the game cannot run.
+async function refusals(browser, base) {
+  const cases = [
+    { name: "no WebAssembly", init: () => { delete window.WebAssembly; }, words: /WebAssembly/ },
+    { name: "no WebGL", init: () => { HTMLCanvasElement.prototype.getContext = () => null; }, words: /WebGL/ },
+    { name: "failed data download", route: "**/ragfight.data", words: /could not be (loaded|downloaded)/ },
+    { name: "failed module download", route: "**/ragfight.wasm", words: /could not be (loaded|downloaded)|stopped/ },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    if (c.init) await page.addInitScript(c.init);
+    if (c.route) await page.route(c.route, (r) => r.abort());
+    await page.goto(base + "/");
+    const text = await page
+      .waitForFunction(() => window.ragfight && window.ragfight.failed, null, { timeout: 30000 })
+      .then(() => page.evaluate(() => document.getElementById("status").textContent))
+      .catch(() => "");
+    const visible = await page.evaluate(() => !document.getElementById("overlay").classList.contains("hidden"));
+    check(`refusal (${c.name}): the page says so`, c.words.test(text) && visible, text || "no message");
+    await context.close();
+  }
+}
+
+(async () => {
+  const server = await serve(siteDir);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const browser = await launchChromium();
+  const only = process.env.RAGFIGHT_WEB_TEST_ONLY || "";
+  const want = (name) => !only || only.split(",").includes(name);
+  try {
+    if (want("fight")) {
+      await fight(browser, base, "portrait", { width: 390, height: 844 });
+      await fight(browser, base, "landscape", { width: 1280, height: 720 });
+    }
+    if (want("touch")) await touch(browser, base);
+    if (want("settings")) await settings(browser, base);
+    if (want("refusals")) await refusals(browser, base);
+  } catch (e) {
+    check("the browser test ran to its end", false, e.stack || String(e));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  fs.writeFileSync(path.join(outDir, "web-figures.json"), JSON.stringify(figures, null, 2) + "\n");
+  console.log(`browser-test: ${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+})();
