@@ -63,12 +63,13 @@ ClipLibrary& ClipLibrary::instance() {
 }
 
 void ClipLibrary::addSynthesised() {
-    // The music loops take most of the time; each clip is independent, so they are made side by side.
 #ifdef __EMSCRIPTEN__
     // A web build has no threads: there the clips are made one after another.
-    for (const SynthEntry& e : kSynthesised) add(build(e));
+    for (const SynthEntry& e : kSynthesised)
+        add(build(e));
     return;
 #endif
+    // The music loops take most of the time; each clip is independent, so they are made side by side.
     std::vector<std::future<AudioClipPtr>> jobs;
     jobs.reserve(kSynthesised.size());
     for (const SynthEntry& e : kSynthesised) jobs.push_back(std::async(std::launch::async, [&e] { return build(e); }));

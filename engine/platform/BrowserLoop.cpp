@@ -23,7 +23,7 @@ struct Loop {
     double nextDue = 0;
     bool started = false;
     long long frames = 0;
-    double busyMs = 0;     ///< time spent inside frames since the last report
+    double busyMs = 0; ///< time spent inside frames since the last report
     int framesSinceReport = 0;
 };
 

@@ -183,12 +183,16 @@ async function touch(browser, base) {
     await page.waitForTimeout(1000);
     const play = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIStart/Buttons/BtnPlay"));
     const before = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIContinue"));
+    const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+    const soundBefore = await audioState();
     check("touch: the title screen's play button is on screen", !!play, play ? `${Math.round(play.x)},${Math.round(play.y)} ${Math.round(play.w)}x${Math.round(play.h)}` : "no /Canvas/GUIStart/Buttons/BtnPlay");
     if (play) {
       await page.touchscreen.tap(play.x + play.w / 2, play.y + play.h / 2);
       await page.waitForTimeout(1500);
       const after = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIContinue"));
       check("touch: tapping play opens the next panel", !before && !!after, `panel before: ${!!before}, after: ${!!after}`);
+      const soundAfter = await audioState();
+      check("touch: sound runs after the first touch", soundAfter === "running", `audio ${soundBefore} before the touch, ${soundAfter} after`);
       await page.screenshot({ path: path.join(outDir, "web-touch-button.png") });
     }
     check("touch (title screen): no page errors", errors.length === 0, errors.slice(0, 3).join(" | "));
@@ -224,6 +228,15 @@ async function touch(browser, base) {
       await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
       const dx = moved.x - start.x;
       check("touch: dragging the joystick right moves the fighter right", dx > 15, `fighter centre moved ${dx.toFixed(0)} px`);
+      await page.waitForTimeout(500);
+      // The keyboard steers the same fighter.
+      const rested = await shot("web-keys-before.png");
+      await page.keyboard.down("ArrowLeft");
+      await page.waitForTimeout(1500);
+      const left = await shot("web-keys-left.png");
+      await page.keyboard.up("ArrowLeft");
+      const kx = left.x - rested.x;
+      check("keyboard: holding the left arrow moves the fighter left", kx < -15, `fighter centre moved ${kx.toFixed(0)} px`);
     }
     check("touch (sandbox): no page errors", errors.length === 0, errors.slice(0, 3).join(" | "));
     await context.close();

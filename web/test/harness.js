@@ -54,7 +54,6 @@ async function launchChromium() {
       "--disable-sync",
       "--disable-quic",
       "--no-first-run",
-      "--autoplay-policy=no-user-gesture-required",
     ],
   });
 }
