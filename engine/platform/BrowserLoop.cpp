@@ -2,6 +2,7 @@
 #include "engine/platform/BrowserLoop.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/FrameRate.h"
 
 #include <emscripten.h>
 
@@ -11,7 +12,7 @@
 namespace engine {
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr double kFrameMs = kFrameSeconds * 1000.0;
 /// A callback this much early still runs the frame, so a 60 Hz display never skips one.
 constexpr double kEarlySlackMs = 2.0;
 /// The page hears the mean frame cost this often.
