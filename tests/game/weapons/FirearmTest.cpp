@@ -175,6 +175,15 @@ TEST_F(Firearms, ThePoolLaunchesTheFirstFreeBulletAndNothingWhenAllFly) {
     pool->_ChooseBullet({0, 0, 0}, {0, 1, 0});
     EXPECT_TRUE(pool->go[1]->activeSelf()) << "the freed bullet is the one taken";
     EXPECT_EQ(pool->go[1]->layer(), layer("BulletEnemy"));
+    // A bullet never meets its own side's fighters, weapons or axe blades.
+    for (const char* own : {"Player1", "WeaponPlayer", "SAWofPLAYER"}) {
+        EXPECT_TRUE(ignored("BulletPlayer", own)) << own;
+        EXPECT_FALSE(ignored("BulletEnemy", own)) << own;
+    }
+    for (const char* own : {"Enemy1", "Enemy2", "Enemy6", "WeaponEnemy", "AXEofE"}) {
+        EXPECT_TRUE(ignored("BulletEnemy", own)) << own;
+        EXPECT_FALSE(ignored("BulletPlayer", own)) << own;
+    }
 }
 
 TEST_F(Firearms, BulletRotationFollowsItsDirection) {
