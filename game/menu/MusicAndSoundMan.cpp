@@ -23,8 +23,8 @@ void MusicAndSoundMan::onEnable() {
 }
 
 void MusicAndSoundMan::changeInfo() {
-    isMusic = StoredOptions::toggle("MUSIC", 1) == 1;
-    isSound = StoredOptions::toggle("SOUND", 1) == 1;
+    isMusic = StoredOptions::toggle("MUSIC") == 1;
+    isSound = StoredOptions::toggle("SOUND") == 1;
     for (const auto& ref : AD) {
         engine::AudioSource* a = ref.get();
         if (!a) continue;
@@ -32,5 +32,5 @@ void MusicAndSoundMan::changeInfo() {
     }
     engine::audiomixer::setMute(engine::AudioGroup::Music, !isMusic);
     engine::audiomixer::setMute(engine::AudioGroup::Effects, !isSound);
-    BadLogic::isVibration = StoredOptions::toggle("VIBRATION", 0) == 1;
+    BadLogic::isVibration = StoredOptions::toggle("VIBRATION") == 1;
 }

@@ -19,7 +19,7 @@ void OptionChil::reflect(engine::Fields& f) {
 }
 
 void OptionChil::start() {
-    _status = StoredOptions::toggle(key, 0) == 1;
+    _status = StoredOptions::toggle(key) == 1;
     changeStatus(_status);
     for (const auto& b : bttn)
         if (engine::Button* button = b.get()) button->onClick.addListener([this] { OnClickButton(); });

@@ -20,6 +20,10 @@ int toggle(const std::string& key, int defaultValue) {
     return fixed;
 }
 
+int toggle(const std::string& key) {
+    return toggle(key, key == "MUSIC" || key == "SOUND" ? 1 : 0);
+}
+
 float clampedFloat(const std::string& key, float lo, float hi, float defaultValue) {
     engine::SettingsStore& s = engine::SettingsStore::instance();
     if (!s.hasKey(key)) return defaultValue;

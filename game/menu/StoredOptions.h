@@ -9,6 +9,9 @@ namespace StoredOptions {
 
 /// An on/off option (1 = on): anything above 1 reads as 1, below 0 as 0.
 int toggle(const std::string& key, int defaultValue);
+/// The same with the first-launch default of the key: music and sound on, vibration off,
+/// the left-hand joystick.
+int toggle(const std::string& key);
 /// A float option inside [lo, hi]; NaN or a missing value reads as `defaultValue`.
 float clampedFloat(const std::string& key, float lo, float hi, float defaultValue);
 

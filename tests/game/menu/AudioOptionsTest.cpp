@@ -1,5 +1,6 @@
 // Options, music and sound players: the switches reach every source, the stored values are
 // read safely, and the players keep to their rules.
+#include "engine/assets/Prefab.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScriptedPlay.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MusicAndSoundMan.h"
@@ -245,6 +247,41 @@ TEST_F(AudioOptions, ALaterSoundPlayerRemovesItselfSoOneLiveCopyServesEveryScene
     for (const auto& go : eng->activeScene().objects())
         live += go->getComponent<SoundManager>() != nullptr;
     EXPECT_EQ(live, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioOptions, TheFightScenesOptionsOverlayOpensTogglesMusicAndCloses) {
+    for (const char* path : {"audio/fight_music", "ui/options_overlay"}) {
+        engine::Prefab p = engine::Prefab::load(path);
+        ASSERT_TRUE(p) << path;
+        eng->instantiate(*p);
+    }
+    eng->frame();
+    GameObject* panel = engine::scripted::findObject("/OptionsOverlay/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(engine::scripted::press("/OptionsOverlay/Panel/Card/MUSIC/Toggle")) << "hidden until opened";
+
+    ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/BtnOptions"));
+    eng->frame();
+    EXPECT_TRUE(panel->activeSelf());
+    GameObject* on = engine::scripted::findObject("/OptionsOverlay/Panel/Card/MUSIC/Toggle/On");
+    ASSERT_TRUE(on);
+    EXPECT_TRUE(on->activeSelf()) << "music is on before the first launch set anything";
+
+    ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/Panel/Card/MUSIC/Toggle"));
+    EXPECT_EQ(store.getInt("MUSIC", -1), 0);
+    EXPECT_FALSE(on->activeSelf());
+    EXPECT_TRUE(engine::audiomixer::mute(engine::AudioGroup::Music));
+    EXPECT_GE(audio.startCount("click"), 1) << "the button clicks";
+
+    ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/Panel/Card/Joystick/BtnRight"));
+    EXPECT_EQ(store.getInt("JOY_LEFT"), 1);
+    ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/Panel/Card/BtnClose"));
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 } // namespace
