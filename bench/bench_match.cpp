@@ -7,11 +7,26 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/ui/TextRasterCache.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/WorldText.h"
+#include "game/fighter/HiAManScript.h"
+#include "game/fighter/HitCircleManager.h"
+#include "game/fighter/HitSmokeManager.h"
+#include "game/fighter/SkillTextManager.h"
+#include "game/fighter/TextCoinManager.h"
 #include "game/match/MatchRunner.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -92,8 +107,122 @@ void BM_ArenaMatch(benchmark::State& state) {
     state.counters["bodies"] = bodies;
 }
 
+// ---- heap allocations of a fight frame with every hit effect showing ----
+
+std::atomic<int64_t> g_allocations{0};
+
+} // namespace
+
+// The replaced operators pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// Every frame the autoplay match runs, each effect manager is asked for its effect (sparks,
+// rings, smoke more than a unit from the last, a hit text from the set the fighters make, a
+// coin text) and the frame is drawn offscreen, world texts included. After a warm-up that has
+// used every pooled copy and cached every string, the effect calls and the world texts' drawing
+// should allocate nothing. The rest of the drawing (sprites, canvases) and the rest of the frame
+// (fighters, physics, AI) are counted beside them.
+void BM_EffectsFrameAllocations(benchmark::State& state) {
+    engine::log::setConsoleLevel(spdlog::level::err);
+    constexpr int kWarmup = 900, kMeasured = 600;
+    const std::string words[] = {"HEAD PUNCH", "BODY KICK",  "LEG PUNCH",
+                                 "HEAD KICK",  "BODY STICK", "ARM SWORD"};
+    const std::string coins[] = {"10", "20", "30"};
+    int64_t effects = 0, worldTexts = 0, restOfDraw = 0, restOfFrame = 0, uploads = 0, measured = 0;
+    for (auto _ : state) {
+        std::unique_ptr<engine::SdlRenderBackend> offscreen;
+        std::unique_ptr<engine::RenderSystem> render;
+        std::unique_ptr<engine::UiSystem> ui;
+        engine::DrawList textList;
+        int frame = 0;
+        int64_t frameStart = 0;
+        MatchRunOptions o;
+        o.scene = "Arena";
+        o.autoplay = true;
+        o.seed = 5;
+        o.seconds = (kWarmup + kMeasured + 5) / 60.0;
+        o.stopAtOutcome = false;
+        o.trackBounds = false;
+        o.afterFrame = [&](engine::Engine&) {
+            if (!render) {
+                offscreen = engine::SdlRenderBackend::createOffscreen(1280, 720);
+                render = std::make_unique<engine::RenderSystem>(*offscreen);
+                ui = std::make_unique<engine::UiSystem>();
+            }
+            const bool counting = frame >= kWarmup;
+            const int64_t a0 = g_allocations.load();
+            const engine::Vec3 at{static_cast<float>(frame % 7) * 2.5f - 8.f, -4.f, 0};
+            if (HiAManScript::Instance) HiAManScript::Instance->play(at);
+            if (HitCircleManager::Instance) HitCircleManager::Instance->playHit(at);
+            if (HitSmokeManager::Instance) HitSmokeManager::Instance->playEffect(at);
+            if (frame % 6 == 0 && SkillTextManager::Instance)
+                SkillTextManager::Instance->playEffect(at, words[(frame / 6) % 6]);
+            if (frame % 20 == 0 && TextCoinManager::Instance)
+                TextCoinManager::Instance->playEffect(at, coins[(frame / 20) % 3]);
+            const int64_t a1 = g_allocations.load();
+            textList.clear();
+            if (const engine::Camera* cam = engine::Camera::main()) engine::drawAllWorldTexts(textList, *cam);
+            const int64_t a2 = g_allocations.load();
+            render->draw(); // the whole frame, world texts again among the rest
+            const int64_t a3 = g_allocations.load();
+            if (counting) {
+                effects += a1 - a0;
+                worldTexts += a2 - a1;
+                restOfDraw += a3 - a2;
+                restOfFrame += a0 - frameStart; // the engine frame that ran before this call
+                uploads += render->lastFrame().textureUploads;
+                ++measured;
+            }
+            ++frame;
+            frameStart = g_allocations.load();
+            return frame < kWarmup + kMeasured;
+        };
+        const MatchResult r = runMatch(o);
+        benchmark::DoNotOptimize(r.frames);
+        ui.reset();
+        render.reset();
+        offscreen.reset();
+    }
+    const auto perFrame = [&](int64_t n) {
+        return static_cast<double>(n) / static_cast<double>(std::max<int64_t>(1, measured));
+    };
+    state.counters["effect_calls_allocs_per_frame"] = perFrame(effects);
+    state.counters["world_text_draw_allocs_per_frame"] = perFrame(worldTexts);
+    state.counters["rest_of_draw_allocs_per_frame"] = perFrame(restOfDraw);
+    state.counters["rest_of_frame_allocs_per_frame"] = perFrame(restOfFrame);
+    state.counters["texture_uploads_per_frame"] = perFrame(uploads);
+    state.counters["text_images_made"] = engine::TextRasterCache::instance().builds();
+}
+
 } // namespace
 
 BENCHMARK(BM_ArenaMatch)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK(BM_EffectsFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
