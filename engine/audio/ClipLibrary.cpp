@@ -3,6 +3,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <future>
 
@@ -35,7 +36,8 @@ constexpr std::array<SynthEntry, 15> kSynthesised{{
 
 constexpr std::array<std::string_view, kSynthesised.size()> kNames = [] {
     std::array<std::string_view, kSynthesised.size()> n{};
-    for (size_t i = 0; i < kSynthesised.size(); ++i) n[i] = kSynthesised[i].name;
+    for (size_t i = 0; i < kSynthesised.size(); ++i)
+        n[i] = kSynthesised[i].name;
     return n;
 }();
 
@@ -45,7 +47,9 @@ AudioClipPtr build(const SynthEntry& e) {
 
 } // namespace
 
-std::span<const std::string_view> synthesisedClipNames() { return kNames; }
+std::span<const std::string_view> synthesisedClipNames() {
+    return kNames;
+}
 
 AudioClipPtr synthesiseClip(std::string_view name) {
     for (const SynthEntry& e : kSynthesised)
@@ -56,7 +60,7 @@ AudioClipPtr synthesiseClip(std::string_view name) {
 ClipLibrary& ClipLibrary::instance() {
     static ClipLibrary lib = [] {
         ClipLibrary l;
-        l.addSynthesised();
+        l.m_lazyBuiltIns = true;
         return l;
     }();
     return lib;
@@ -72,8 +76,10 @@ void ClipLibrary::addSynthesised() {
     // The music loops take most of the time; each clip is independent, so they are made side by side.
     std::vector<std::future<AudioClipPtr>> jobs;
     jobs.reserve(kSynthesised.size());
-    for (const SynthEntry& e : kSynthesised) jobs.push_back(std::async(std::launch::async, [&e] { return build(e); }));
-    for (auto& j : jobs) add(j.get());
+    for (const SynthEntry& e : kSynthesised)
+        jobs.push_back(std::async(std::launch::async, [&e] { return build(e); }));
+    for (auto& j : jobs)
+        add(j.get());
 }
 
 void ClipLibrary::add(AudioClipPtr clip) {
@@ -84,14 +90,31 @@ void ClipLibrary::add(AudioClipPtr clip) {
 
 AudioClipPtr ClipLibrary::find(std::string_view name) const {
     auto it = m_clips.find(name);
-    return it == m_clips.end() ? nullptr : it->second;
+    if (it != m_clips.end()) return it->second;
+    if (!m_lazyBuiltIns) return nullptr;
+    AudioClipPtr made = synthesiseClip(name);
+    if (made) m_clips.emplace(std::string(name), made);
+    return made;
 }
 
 std::vector<std::string> ClipLibrary::names() const {
     std::vector<std::string> out;
-    out.reserve(m_clips.size());
-    for (const auto& [name, clip] : m_clips) out.push_back(name);
+    out.reserve(m_clips.size() + kSynthesised.size());
+    for (const auto& [name, clip] : m_clips)
+        out.push_back(name);
+    if (m_lazyBuiltIns)
+        for (const SynthEntry& e : kSynthesised)
+            if (!m_clips.count(e.name)) out.emplace_back(e.name);
+    std::sort(out.begin(), out.end());
     return out;
+}
+
+size_t ClipLibrary::size() const {
+    if (!m_lazyBuiltIns) return m_clips.size();
+    size_t n = m_clips.size();
+    for (const SynthEntry& e : kSynthesised)
+        n += m_clips.count(e.name) == 0;
+    return n;
 }
 
 AudioClipPtr ClipLibrary::loadFile(const std::filesystem::path& path, std::string name, std::string* error) {

@@ -1,9 +1,10 @@
 #pragma once
 // The clips the game plays, found by name.
 //
-// The shared library (instance()) synthesises the built-in set on first use: hit thuds,
-// hurt and death cries, countdown beeps, shots, the saw whirr, menu sounds and three
-// background loops. Synthesis is deterministic: every run makes the same samples.
+// The shared library (instance()) holds the built-in set: hit thuds, hurt and death cries,
+// countdown beeps, shots, the saw whirr, menu sounds and three background loops. Each one is
+// synthesised the first time it is looked up, so a run makes only the sounds it uses.
+// Synthesis is deterministic: every run makes the same samples.
 // Clips loaded from files are added beside them.
 #include "engine/audio/AudioClip.h"
 
@@ -21,28 +22,31 @@ public:
     /// An empty library.
     ClipLibrary() = default;
 
-    /// The library the game and the clip fields of components use; holds the synthesised set.
-    /// Main thread only.
+    /// The library the game and the clip fields of components use; holds the synthesised set
+    /// (each made on first lookup). Main thread only.
     static ClipLibrary& instance();
 
     /// Synthesises the built-in set and adds it (replacing clips of the same names).
     void addSynthesised();
     /// Adds `clip` under its name, replacing one of the same name. Null is ignored.
     void add(AudioClipPtr clip);
-    /// The clip called `name`, or nullptr.
+    /// The clip called `name`, or nullptr. A built-in clip not made yet is synthesised now.
     AudioClipPtr find(std::string_view name) const;
     /// Every clip name, sorted.
     std::vector<std::string> names() const;
-    size_t size() const { return m_clips.size(); }
+    /// Clips the library holds or makes on lookup.
+    size_t size() const;
 
     /// Loads a sound file and adds it under `name` (the file's stem when empty).
     /// WAV is read directly; OGG and the other formats SDL_mixer knows are decoded through it.
     /// On failure nothing is added, nullptr is returned and `error` (if given) names the file
     /// and the problem.
-    AudioClipPtr loadFile(const std::filesystem::path& path, std::string name = {}, std::string* error = nullptr);
+    AudioClipPtr loadFile(const std::filesystem::path& path, std::string name = {},
+                          std::string* error = nullptr);
 
 private:
-    std::map<std::string, AudioClipPtr, std::less<>> m_clips;
+    mutable std::map<std::string, AudioClipPtr, std::less<>> m_clips;
+    bool m_lazyBuiltIns = false; ///< built-in clips are made on first lookup
 };
 
 /// Names of the synthesised clips, in a fixed order.

@@ -2,6 +2,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScriptedPlay.h"
 #include "game/match/GUIManager.h"
@@ -25,6 +26,7 @@ struct Tutorial : ::testing::Test {
 
     void SetUp() override {
         engine::SettingsStore::setInstance(&store);
+        store.setInt("NEVERSHOWAGAIN", 1); // the match controller makes no tutorial of its own here
         eng = std::make_unique<engine::Engine>();
         engine::Scene& s = eng->activeScene();
         GameObject& m = s.createObject("Match");
@@ -96,12 +98,18 @@ TEST_F(Tutorial, DoneClosesForThisMatchAndNeverShowAgainForGood) {
     } const cases[] = {{"BtnDone", 0}, {"BtnNever", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        store.setInt("NEVERSHOWAGAIN", 0);
         missions->setActive(false);
         open();
-        ASSERT_TRUE(engine::scripted::press(std::string("/canvasTutorial/Card/") + c.button));
+        store.setInt("NEVERSHOWAGAIN", 0);
+        const engine::Ref<GameObject> canvas = &tut->gameObject();
+        engine::Button* b = canvas->transform()
+                                .find(std::string("Card/") + c.button)
+                                ->gameObject()
+                                .getComponent<engine::Button>();
+        ASSERT_TRUE(b);
+        b->press();
         eng->frame();
-        EXPECT_EQ(engine::scripted::findObject("/canvasTutorial"), nullptr);
+        EXPECT_FALSE(canvas) << "the tutorial canvas is gone";
         EXPECT_TRUE(missions->activeSelf());
         EXPECT_EQ(store.getInt("NEVERSHOWAGAIN"), c.stored);
     }
