@@ -20,6 +20,7 @@
 #include "game/fighter/SkillTextManager.h"
 #include "game/fighter/TextCoinManager.h"
 #include "game/match/MatchRunner.h"
+#include "game/services/AdsManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,7 @@ struct StepEndProbe final : engine::SceneExtension {
 
 void BM_ArenaMatch(benchmark::State& state) {
     engine::log::setConsoleLevel(spdlog::level::err);
+    AdsManager::useScriptedAds(); // adverts answer at once, as in ragfight sim
     const double seconds = static_cast<double>(state.range(0));
     uint64_t seed = 1;
     double game = 0, wall = 0, physics = 0, box2d = 0;

@@ -136,6 +136,7 @@ void Input::gamepadButton(int slot, GamepadButton button, bool down) {
 }
 
 void Input::reset() {
+    m_gameBlocked = false;
     m_pointers.clear();
     m_keysDown.clear();
     m_keysPressed.clear();
@@ -161,6 +162,7 @@ Pointer* Input::pointerMutable(int id) {
 }
 
 bool Input::primaryPointerPressed() const {
+    if (m_gameBlocked) return false;
     return std::any_of(m_pointers.begin(), m_pointers.end(),
                        [](const Pointer& p) { return p.down && !p.consumedByUi; });
 }
@@ -172,14 +174,17 @@ Vec2 Input::primaryPointerPosition() const {
 }
 
 bool Input::getKey(int scancode) const {
+    if (m_gameBlocked) return false;
     return std::find(m_keysDown.begin(), m_keysDown.end(), scancode) != m_keysDown.end();
 }
 
 bool Input::getKeyDown(int scancode) const {
+    if (m_gameBlocked) return false;
     return std::find(m_keysPressed.begin(), m_keysPressed.end(), scancode) != m_keysPressed.end();
 }
 
 bool Input::getKeyUp(int scancode) const {
+    if (m_gameBlocked) return false;
     return std::find(m_keysReleased.begin(), m_keysReleased.end(), scancode) != m_keysReleased.end();
 }
 
@@ -216,6 +221,7 @@ float Input::padAxis(int slot, bool vertical) const {
 }
 
 float Input::getAxis(std::string_view name) const {
+    if (m_gameBlocked) return 0.f;
     float value = 0.f;
     for (const auto& [n, v] : m_overrides)
         if (n == name) value = v;

@@ -37,9 +37,9 @@ inline constexpr int Up = 82;
 } // namespace key
 
 struct Pointer {
-    int id = 0;           ///< 0 is the mouse; touches get their own ids (1, 2, ...)
-    Vec2 position;        ///< screen pixels
-    Vec2 pressPosition;   ///< where it went down
+    int id = 0;         ///< 0 is the mouse; touches get their own ids (1, 2, ...)
+    Vec2 position;      ///< screen pixels
+    Vec2 pressPosition; ///< where it went down
     bool down = false;
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
@@ -48,8 +48,22 @@ struct Pointer {
 
 /// Gamepad buttons, in the usual controller layout (the values of SDL_GameControllerButton).
 enum class GamepadButton : int {
-    South = 0, East, West, North, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight, Count = 15
+    South = 0,
+    East,
+    West,
+    North,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count = 15
 };
 /// Gamepad axes (the values of SDL_GameControllerAxis). Sticks are -1..1 with y down, triggers 0..1.
 enum class GamepadAxis : int { LeftX = 0, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
@@ -134,6 +148,11 @@ public:
     void setTwoPlayerKeyboard(bool on) { m_twoPlayerKeyboard = on; }
     bool twoPlayerKeyboard() const { return m_twoPlayerKeyboard; }
 
+    /// Something covers the game (a full-screen advert): the game reads no keys, no axes and no
+    /// primary pointer until it is lifted. The UI still sees pointers (the advert's own buttons).
+    void setGameBlocked(bool on) { m_gameBlocked = on; }
+    bool gameBlocked() const { return m_gameBlocked; }
+
 private:
     float keyPair(int negative, int positive) const;
     float padAxis(int slot, bool vertical) const;
@@ -146,6 +165,7 @@ private:
     std::array<GamepadState, kMaxGamepads> m_pads{};
     Vec2 m_mousePosition;
     bool m_twoPlayerKeyboard = false;
+    bool m_gameBlocked = false;
 };
 
 } // namespace engine

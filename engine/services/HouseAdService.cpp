@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/services/AdServiceDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -106,6 +107,7 @@ HouseAdService::HouseAdService(HouseAdContent content) : m_content(std::move(con
 HouseAdService::~HouseAdService() {
     // Only while an engine runs: at process exit the object table may already be gone.
     if (!Engine::exists()) return;
+    if (m_shown.active) Input::instance().setGameBlocked(false);
     if (GameObject* root = m_canvas.get()) Engine::current().destroyNow(*root);
 }
 
@@ -381,6 +383,7 @@ void HouseAdService::showPanel() {
     setActive(*root, "Panel/Progress", rewarded);
     setActive(*root, "Blocker", true);
     setActive(*root, "Panel", true);
+    Input::instance().setGameBlocked(true);
     refreshPanel();
 }
 
@@ -431,10 +434,13 @@ void HouseAdService::refreshBanner() {
 }
 
 void HouseAdService::frame() {
+    // Re-stated every frame: a focus loss resets the input state.
+    Input::instance().setGameBlocked(m_shown.active);
     if (!m_shown.active) return;
     if (!m_canvas) {
         // The canvas went with its engine: nothing on screen any more, and nobody to answer.
         m_shown = Shown{};
+        Input::instance().setGameBlocked(false);
         return;
     }
     const double elapsed = Time::realtimeSinceStartup - m_shown.start;
@@ -465,6 +471,7 @@ void HouseAdService::finish(bool completed) {
     Shown done = std::move(m_shown);
     m_shown = Shown{};
     refreshPanel();
+    Input::instance().setGameBlocked(false);
     if (!done.requester.alive()) {
         log::info("House adverts: the {} closed after its requester {} was destroyed: no callback",
                   done.kind == AdKind::Rewarded ? "rewarded video" : "interstitial",

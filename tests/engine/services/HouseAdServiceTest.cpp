@@ -96,7 +96,7 @@ TEST_F(HouseAds, AWatchedRewardedPanelClosesByItselfAfterItsLinger) {
     EXPECT_EQ(ads->showing(), "");
 }
 
-TEST_F(HouseAds, AnInterstitialCallsBackWhenClosedAndBlocksPointersWhileUp) {
+TEST_F(HouseAds, AnInterstitialCallsBackWhenClosedAndBlocksInputWhileUp) {
     int closed = 0;
     bool under = false;
     GameObject& canvas = makeCanvas("Game");
@@ -105,6 +105,9 @@ TEST_F(HouseAds, AnInterstitialCallsBackWhenClosedAndBlocksPointersWhileUp) {
     adService().showInterstitial(asker, [&](const std::string&) { ++closed; });
     engine.frame();
     ASSERT_TRUE(shown("/HouseAds/Blocker"));
+    in.keyDown(key::W);
+    EXPECT_EQ(in.getAxis("Vertical"), 0.f) << "the keyboard does not steer under an advert";
+    EXPECT_FALSE(in.getKey(key::W));
     click(at({-900, -500})); // a corner outside the panel, over the game's button
     EXPECT_FALSE(under) << "the blocker takes the click";
     EXPECT_TRUE(ads->isShowingFullScreen());
@@ -113,6 +116,8 @@ TEST_F(HouseAds, AnInterstitialCallsBackWhenClosedAndBlocksPointersWhileUp) {
     engine.stepRealSeconds(2.05);
     EXPECT_TRUE(scripted::press("/HouseAds/Panel/Close"));
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(in.getAxis("Vertical"), 1.f) << "the held key steers again";
+    in.keyUp(key::W);
     click(at({-900, -500}));
     EXPECT_TRUE(under) << "input reaches the game again";
 }
