@@ -167,3 +167,16 @@ TEST_F(HitEffects, CoinTextsShowTheRewardWithAPlusAndChime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HitEffects, ATextThatWouldPrintOverAnotherBlowsTextGoesFurtherDown) {
+    SkillTextManager& t = texts();
+    t.playEffect({0, 0, 0}, "HEAD PUNCH");
+    t.playEffect({0.5f, t.spacing, 0}, "ARM BUTT"); // its own place is right on the first text
+    EXPECT_FLOAT_EQ(t.Gos[1]->transform().position().y, -t.spacing);
+    t.playEffect({9, t.spacing * 2, 0}, "LEG KICK"); // far to the side: stays where the stack puts it
+    EXPECT_FLOAT_EQ(t.Gos[2]->transform().position().y, 0);
+}
+
+} // namespace
