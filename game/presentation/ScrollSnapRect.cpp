@@ -59,12 +59,18 @@ void ScrollSnapRect::start() {
     InitPageSelection();
     if (_showPageSelection) SetPageSelection(startingPage);
 
-    if (nextButton)
+    if (nextButton) {
         if (auto* b = nextButton->getComponent<engine::Button>())
             b->onClick.addListener([this] { LerpToPage(_currentPage + 1); });
-    if (prevButton)
+        else
+            engine::log::info("ScrollSnapRect: the next button {} has no Button", nextButton->name());
+    }
+    if (prevButton) {
         if (auto* b = prevButton->getComponent<engine::Button>())
             b->onClick.addListener([this] { LerpToPage(_currentPage - 1); });
+        else
+            engine::log::info("ScrollSnapRect: the previous button {} has no Button", prevButton->name());
+    }
 }
 
 engine::Vec2 ScrollSnapRect::contentPosition() const {

@@ -73,6 +73,16 @@ struct Checker {
             report(at, "a paged view needs a ScrollRect with a content rectangle on the same object");
             return;
         }
+        for (const char* key : {"prevButton", "nextButton"}) {
+            if (!given(snap, key)) continue;
+            const json* b = resolve(snap[key], top);
+            // A prefab instance brings its components from its prefab: not looked into here.
+            if (b && !b->contains("prefab") &&
+                !(b->contains("components") && (*b)["components"].is_object() &&
+                  (*b)["components"].contains("Button")))
+                report(at + "/" + key, std::string("'") + b->value("name", std::string{}) +
+                                           "' has no Button (expected a button that turns the page)");
+        }
         const json* content = resolve((*scroll)["content"], top);
         if (!content) return; // a dangling reference: the content check names it
         const size_t pages = childCount(*content);

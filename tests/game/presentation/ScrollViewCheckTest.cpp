@@ -27,7 +27,7 @@ TEST(ScrollViewCheck, EachMissingPageIconButtonOrRangeIsOneLine) {
         {"name": "Paged", "components": {
            "ScrollRect": {"content": "@Paged/Content"},
            "ScrollSnapRect": {"startingPage": 2, "selectedPage": "ui/dot_on", "unselectedPage": "ui/dot_off",
-                              "pageSelectionIcons": "@/Canvas/Dots"}},
+                              "pageSelectionIcons": "@/Canvas/Dots", "nextButton": "@/Canvas/Dots"}},
          "children": [{"name": "Content", "children": [{"name": "P1"}, {"name": "P2"}]}]},
         {"name": "Dots", "children": [{"name": "D1"}]},
         {"name": "Empty", "components": {"ScrollRect": {"content": "@Empty/Content"}, "ScrollSnapRect": {}},
@@ -38,6 +38,8 @@ TEST(ScrollViewCheck, EachMissingPageIconButtonOrRangeIsOneLine) {
     std::ostringstream out;
     const int n = ScrollViewCheck::run(dir, out);
     const std::string expected =
+        "scenes/Bad.json: /objects/0/children/0/components/ScrollSnapRect/nextButton: 'Dots' has no Button "
+        "(expected a button that turns the page)\n"
         "scenes/Bad.json: /objects/0/children/0/components/ScrollSnapRect/startingPage: page 2 does not "
         "exist "
         "(expected 0 to 1)\n"
@@ -64,6 +66,6 @@ TEST(ScrollViewCheck, EachMissingPageIconButtonOrRangeIsOneLine) {
         "(expected "
         "minY <= maxY)\n";
     EXPECT_EQ(out.str(), expected);
-    EXPECT_EQ(n, 9);
+    EXPECT_EQ(n, 10);
     fs::remove_all(dir);
 }
