@@ -54,6 +54,9 @@ protected:
     /// Outline of the shape in the object's local space (before scale); returns the corner count
     /// (3..8), or 0 if the shape is invalid (the reason goes to `why`).
     virtual int shapeCorners(Vec2 (&out)[8], const char*& why) const = 0;
+    /// A round shape: its centre and radius in the object's local space (before scale). The
+    /// corners above then only outline it.
+    virtual bool circleShape(Vec2& /*centre*/, float& /*radius*/) const { return false; }
     /// Rebuilds the shape after a setting changed.
     void rebuild();
 

@@ -881,8 +881,17 @@ void PhysicsWorldImpl::attachCollider(Collider2D& c) {
     }
     b2PolygonShape shape;
     shape.Set(pts, n);
+    b2CircleShape round;
     b2FixtureDef fd;
     fd.shape = &shape;
+    if (Vec2 centre; c.circleShape(centre, round.m_radius)) {
+        // Scaled by the larger of the object's two scales (a circle stays a circle).
+        const Vec2 scale = ct.lossyScale();
+        round.m_radius *= std::max(std::fabs(scale.x), std::fabs(scale.y));
+        const Vec2 w = ct.transformPoint(centre) - framePos;
+        round.m_p = {cs * w.x - sn * w.y, sn * w.x + cs * w.y};
+        fd.shape = &round;
+    }
     fd.density = c.m_isTrigger ? 0.f : 1.f;
     fd.friction = c.m_friction;
     fd.restitution = c.m_bounciness;

@@ -3,6 +3,9 @@
 // fast continuous bodies that meet thin walls and thin moving parts instead of passing through.
 #include "PhysicsFixture.h"
 
+#include "engine/core/Log.h"
+#include "engine/physics/CircleCollider2D.h"
+
 using namespace engine;
 using test::PhysicsTest;
 
@@ -161,4 +164,47 @@ TEST_F(PhysicsTest, AColliderRebuiltDuringTheDispatchDropsItsEndedPairsSafely) {
     frames(3);
     EXPECT_FALSE(re.armed);
     EXPECT_EQ(re.exits, 2) << "both ended pairs report their exit";
+}
+
+TEST_F(PhysicsTest, CircleColliderRestsAtItsScaledRadiusAndRolls) {
+    staticBox("Floor", {0, -0.5f}, {40, 1}); // top at y = 0
+    struct Case {
+        const char* what;
+        float radius;
+        Vec2 offset;
+        float scale;
+        float restY; // the object's y when resting
+    } cases[] = {
+        {"plain", 0.5f, {0, 0}, 1, 0.5f},
+        {"scaled by two", 0.5f, {0, 0}, 2, 1.f},
+        {"offset up", 0.4f, {0, 0.3f}, 1, 0.1f},
+    };
+    float x = -15;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& ball = scene().createObject("Ball");
+        ball.transform().setPosition({x += 8, 3, 0});
+        ball.transform().setLocalScale({c.scale, c.scale, 1});
+        auto& col = ball.addComponent<CircleCollider2D>();
+        col.setRadius(c.radius);
+        col.setOffset(c.offset);
+        ball.addComponent<Rigidbody2D>();
+        frames(150);
+        EXPECT_NEAR(ball.transform().position().y, c.restY, 0.03f);
+        EXPECT_TRUE(col.overlapPoint(ball.transform().transformPoint(c.offset)));
+    }
+    // A push sets a ball rolling: it turns as it goes (a box would slide).
+    auto& ball = scene().createObject("Roller");
+    ball.transform().setPosition({10, 0.5f, 0});
+    ball.addComponent<CircleCollider2D>();
+    auto& body = ball.addComponent<Rigidbody2D>();
+    frames(20);
+    body.setVelocity({4, 0});
+    frames(25);
+    EXPECT_LT(body.angularVelocity(), -100.f) << "rolling to +x turns clockwise";
+    // A bad radius is refused and the old one kept.
+    log::LogCapture cap;
+    ball.getComponent<CircleCollider2D>()->setRadius(0);
+    EXPECT_TRUE(cap.contains("Roller"));
+    EXPECT_FLOAT_EQ(ball.getComponent<CircleCollider2D>()->radius(), 0.5f);
 }

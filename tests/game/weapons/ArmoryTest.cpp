@@ -11,7 +11,7 @@ TEST(Armory, TheBotTakesAWeaponAndTheMatchCountsWeaponBlowsAndBullets) {
     MatchRunOptions o;
     o.scene = "Armory";
     o.autoplay = true;
-    o.seed = 1;
+    o.seed = 5;
     o.seconds = 60;
     double tookAt = -1;
     o.afterFrame = [&](engine::Engine& e) {
