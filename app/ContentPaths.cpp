@@ -1,9 +1,10 @@
 #include "app/ContentPaths.h"
 
-#include "engine/core/ContentDir.h"
 #include "engine/assets/SceneDocuments.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/match/MatchAutopilot.h"
 #include "game/movement/AutoplayBot.h"
 
 bool loadGameContent(engine::Engine& engine, const std::filesystem::path& contentDir) {
@@ -23,4 +24,6 @@ void startAutoplay(engine::Engine& engine) {
         player->addComponent<AutoplayBot>();
     else
         engine::log::warn("No fighter tagged \"Player\" for the autoplay bot");
+    // The demo presses the mission panel's start button as a player would.
+    engine.activeScene().createObject("MatchAutopilot").addComponent<MatchAutopilot>();
 }

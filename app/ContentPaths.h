@@ -8,5 +8,6 @@
 /// engine. Returns false after logging why when the folder cannot be used.
 bool loadGameContent(engine::Engine& engine, const std::filesystem::path& contentDir);
 
-/// Hands the fighter tagged "Player" in the active scene to the autoplay bot (demo runs).
+/// Hands the fighter tagged "Player" in the active scene to the autoplay bot and lets the
+/// autopilot press the match's start button (demo runs).
 void startAutoplay(engine::Engine& engine);

@@ -18,6 +18,7 @@ int runSim(const SimOptions& options) {
     run.dataDir = options.dataDir;
     run.seed = options.seed;
     run.autoplay = options.autoplay;
+    run.revive = options.revive;
     run.seconds = options.seconds;
     run.loadContent = loadGameContent;
     const MatchResult result = runMatch(run);

@@ -11,6 +11,8 @@ struct SimOptions {
     std::string scene;
     /// The autoplay bot steers player one.
     bool autoplay = false;
+    /// On a loss the bot's side takes the rewarded revive once (the scripted video completes).
+    bool revive = false;
     std::optional<uint64_t> seed;
     /// Real (virtual-clock) seconds to run.
     double seconds = 60.0;

@@ -96,6 +96,7 @@ int run(int argc, char** argv) {
     auto* simCmd = cli.add_subcommand("sim", "Run a scene headless and print the outcome as JSON");
     simCmd->add_option("--scene", sim.scene, "Scene to run (default: the first of the build list)");
     simCmd->add_flag("--autoplay", sim.autoplay, "Let the bot steer player one");
+    simCmd->add_flag("--revive", sim.revive, "On a loss, take the rewarded revive once and play on");
     auto* simSeedOpt = simCmd->add_option("--seed", simSeed, "Random seed")
                            ->check(unsignedNumber<uint64_t>("a whole number from 0 to 18446744073709551615"));
     simCmd->add_option("--seconds", sim.seconds, "Seconds to run on the virtual clock")

@@ -8,7 +8,8 @@
 #include "game/camera/SlowMotionScript.h"
 #include "game/match/EnemiesManager.h"
 #include "game/match/GUIManager.h"
-#include "game/menu/MenuFlow.h"
+#include "game/presentation/CoroutineUtil.h"
+#include "game/presentation/OldTVScript.h"
 #include "game/state/BadLogic.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ void CameraScript::start() {
     if (engine::GameObject* p = engine::findWithTag("Player"))
         if (engine::Transform* follow = p->transform().find("FollowPoint")) player = follow;
 
+    // A rig shared by many levels cannot name each level's roster: it takes the scene's own.
+    if (!enemiesManager) enemiesManager = EnemiesManager::Instance.get();
     enemiesTrans.clear();
     if (EnemiesManager* roster = enemiesManager.get()) {
         const bool boxer = GUIManager::Instance && GUIManager::Instance->modeBoxer;
@@ -95,7 +98,7 @@ void CameraScript::lateUpdate() {
         if (!blockStyleA) {
             blockStyleA = true;
             startRoutine(delay_BlockStyleA());
-            MenuFlow::call(OldTV.get(), "OldTVScript", "PlayOldTV");
+            if (OldTV) OldTV->PlayOldTV();
         }
     } else {
         transform().setPosition(target);
@@ -114,7 +117,7 @@ bool CameraScript::check(engine::Vec3 p) {
 
 engine::Routine CameraScript::delay_BlockStyleA() {
     for (;;) {
-        co_await engine::waitRealSeconds(0.5f);
+        co_await CoroutineUtil::WaitForRealSeconds(0.5f);
         if (contact) {
             styleA = false;
             co_return;

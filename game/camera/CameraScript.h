@@ -11,6 +11,7 @@
 #include <vector>
 
 class EnemiesManager;
+class OldTVScript;
 
 class CameraScript : public engine::Component {
     ENGINE_COMPONENT(CameraScript)
@@ -27,8 +28,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> enemiesTrans; ///< enemy centre points followed
     bool styleA = true;                                       ///< glide mode
     bool blockStyleA = false;                                 ///< the glide check routine runs
-    /// The object with the old-TV screen effect (OldTVScript), played on each glide.
-    engine::Ref<engine::GameObject> OldTV;
+    engine::Ref<OldTVScript> OldTV; ///< the old-TV screen effect, played on each glide
     float tempDistanceMax = 0;
     engine::Vec3 point_Cam_check{}; ///< the farthest followed point
     float xMax = 0, yMax = 0;

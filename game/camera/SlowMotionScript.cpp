@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
+#include "game/presentation/CoroutineUtil.h"
 #include "game/state/BadLogic.h"
 
 ENGINE_REGISTER_COMPONENT(SlowMotionScript)
@@ -114,7 +115,7 @@ void SlowMotionScript::DelaySwitchZoomOut() {
 }
 
 engine::Routine SlowMotionScript::delay_SwitchSizeCam(std::string zoom) {
-    co_await engine::waitRealSeconds(0.25f);
+    co_await CoroutineUtil::WaitForRealSeconds(0.25f);
     if (zoom == "IN") {
         zoomIn = true;
         zoomOUT = false;
@@ -133,7 +134,7 @@ void SlowMotionScript::_SlowOnHit() {
 }
 
 engine::Routine SlowMotionScript::delay_SlowOnHit(float time) {
-    co_await engine::waitRealSeconds(time);
+    co_await CoroutineUtil::WaitForRealSeconds(time);
     endSlowOnHitWait();
 }
 
@@ -161,7 +162,7 @@ void SlowMotionScript::_slowOnDeath() {
 engine::Routine SlowMotionScript::delay_slowOnDeath() {
     // The latch and the death's own 0.8-second wait end in the same frame, the latch first, so
     // that this wait ends the slow motion. One routine does both to keep that order certain.
-    co_await engine::waitRealSeconds(0.8f);
+    co_await CoroutineUtil::WaitForRealSeconds(0.8f);
     slowDeath = false;
     endSlowOnHitWait();
 }
@@ -173,7 +174,7 @@ void SlowMotionScript::startCamZoom() {
 
 engine::Routine SlowMotionScript::delayCamZoomIn_Ready() {
     for (;;) {
-        co_await engine::waitRealSeconds(smooth);
+        co_await CoroutineUtil::WaitForRealSeconds(smooth);
         if (size() <= ortgSizeNormal) co_return;
         setSize(size() - 0.02f);
     }

@@ -19,9 +19,10 @@
 #include "game/match/GUIScreenSpace.h"
 #include "game/match/MissionManager.h"
 #include "game/match/PauseGameScript.h"
-#include "game/menu/MenuFlow.h"
 #include "game/menu/MusicManager.h"
 #include "game/movement/PlayerMovement.h"
+#include "game/presentation/CoroutineUtil.h"
+#include "game/presentation/FadeScript.h"
 #include "game/services/AdsManager.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
@@ -59,12 +60,6 @@ engine::AudioSource* musicSource() {
 
 void stopMusic() {
     if (MusicManager::Instance) MusicManager::Instance->stopMusic();
-}
-
-bool hasComponent(const engine::GameObject& go, const char* type) {
-    for (const auto& c : go.components())
-        if (std::strcmp(c->typeName(), type) == 0) return true;
-    return false;
 }
 
 void setActive(const engine::Ref<engine::GameObject>& go, bool on) {
@@ -115,12 +110,7 @@ void GUIManager::reflect(engine::Fields& f) {
 }
 
 void GUIManager::awake() {
-    if (!fadeScript)
-        for (engine::Transform* t : transform().children())
-            if (hasComponent(t->gameObject(), "FadeScript")) {
-                fadeScript = &t->gameObject();
-                break;
-            }
+    if (!fadeScript) fadeScript = getComponentInChildren<FadeScript>(true);
     if (!Instance) Instance = this;
 }
 
@@ -202,24 +192,28 @@ void GUIManager::createTutorial() {
 
 // ---------------------------------------------------------------- routines
 
-void GUIManager::fade(const char* handler, float seconds) {
-    if (fadeScript) MenuFlow::call(fadeScript.get(), "FadeScript", handler, seconds);
+void GUIManager::fadeIn(float seconds) {
+    if (fadeScript) fadeScript->loadIn(seconds);
+}
+
+void GUIManager::fadeOut(float seconds) {
+    if (fadeScript) fadeScript->loadOut(seconds);
 }
 
 engine::Routine GUIManager::delayFix() {
-    co_await engine::waitRealSeconds(0.25f);
-    fade("loadIn", 0.5f);
+    co_await CoroutineUtil::WaitForRealSeconds(0.25f);
+    fadeIn(0.5f);
     engine::Time::timeScale = 0;
 }
 
 engine::Routine GUIManager::delay_ReplayLevel() {
-    co_await engine::waitRealSeconds(0.5f);
+    co_await CoroutineUtil::WaitForRealSeconds(0.5f);
     SkipMission();
 }
 
 engine::Routine GUIManager::delayOffReadyWithoutHud() {
     for (int i = 0; i < 4; ++i)
-        co_await engine::waitRealSeconds(1.f);
+        co_await CoroutineUtil::WaitForRealSeconds(1.f);
     if (SlowMotionScript::Instance) SlowMotionScript::Instance->camstart = false;
     offReady();
 }
@@ -398,12 +392,12 @@ void GUIManager::loadMenu() {
 
 void GUIManager::click_NextLevel() {
     showAdmob();
-    fade("loadOut", 0.25f);
+    fadeOut(0.25f);
     startRoutine(delayLoadNext());
 }
 
 engine::Routine GUIManager::delayLoadNext() {
-    co_await engine::waitRealSeconds(0.5f);
+    co_await CoroutineUtil::WaitForRealSeconds(0.5f);
     engine::SceneManager& scenes = engine::sceneManager();
     if (endMode) {
         if (m_noNextMode) {
@@ -458,12 +452,12 @@ void GUIManager::click_Restart() {
 void GUIManager::click_ToLevels() {
     showAdmob();
     stopMusic();
-    fade("loadOut", 0.5f);
+    fadeOut(0.5f);
     startRoutine(delayLoad_ToLevel());
 }
 
 engine::Routine GUIManager::delayLoad_ToLevel() {
-    co_await engine::waitRealSeconds(0.5f);
+    co_await CoroutineUtil::WaitForRealSeconds(0.5f);
     if (BadLogic::win && !endMode) {
         const std::string key =
             SavedProgress::levelKey(RAMMode::nameMode, levelNumber(RAMMode::nameLevel) + 1);
@@ -476,12 +470,12 @@ engine::Routine GUIManager::delayLoad_ToLevel() {
 
 void GUIManager::ToMainMenu() {
     stopMusic();
-    fade("loadOut", 0.15f);
+    fadeOut(0.15f);
     startRoutine(delay_loadTomenu());
 }
 
 engine::Routine GUIManager::delay_loadTomenu() {
-    co_await engine::waitRealSeconds(0.25f);
+    co_await CoroutineUtil::WaitForRealSeconds(0.25f);
     loadMenu();
 }
 

@@ -13,6 +13,7 @@ namespace engine {
 class Button;
 }
 class EndGameScript;
+class FadeScript;
 class PauseGameScript;
 
 class GUIManager : public engine::Component {
@@ -28,9 +29,8 @@ public:
     engine::Ref<EndGameScript> endGameScript;     ///< the end-of-match panel
     engine::Ref<PauseGameScript> pauseGameScript; ///< the pause panel
     engine::Ref<engine::GameObject> MissionPanel; ///< shown before the countdown
-    /// The full-screen fade (the object carrying the FadeScript); else the first found among
-    /// this object's children.
-    engine::Ref<engine::GameObject> fadeScript;
+    /// The full-screen fade; else the first found among this object's children.
+    engine::Ref<FadeScript> fadeScript;
     bool modeBoxer = false;   ///< the boxer two-player arena
     bool EndlessMode = false; ///< the endless scene
     engine::Ref<engine::Transform> cam;
@@ -78,7 +78,8 @@ private:
     engine::Routine delayOffReadyWithoutHud();
     engine::Routine delayPauseButtonAfterRevive();
     void moveToCamera();
-    void fade(const char* handler, float seconds);
+    void fadeIn(float seconds);
+    void fadeOut(float seconds);
     void loadMenu();
     /// Starts the self-started countdown once per scene.
     void replayLevelOnce();

@@ -1,9 +1,9 @@
 #include "game/match/MatchRunner.h"
 
-#include "engine/core/ContentDir.h"
 #include "engine/assets/SceneDocuments.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -11,7 +11,13 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/ScriptedPlay.h"
+#include "game/camera/SlowMotionScript.h"
+#include "game/match/EndGameScript.h"
+#include "game/match/GUIManager.h"
+#include "game/match/MatchAutopilot.h"
 #include "game/match/MatchStats.h"
+#include "game/match/MissionManager.h"
 #include "game/movement/AutoplayBot.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
@@ -45,6 +51,18 @@ void resetMatchState() {
     CoinManager::GetCoin();
 }
 
+/// The match is over and its result is on screen: the end panel is open (in a scene without one,
+/// the win or loss itself). A loss waits while the autopilot still means to take the revive.
+bool resultShown(const MatchAutopilot* pilot, bool revive) {
+    if (!BadLogic::win && !BadLogic::lose) return false;
+    const GUIManager* match = GUIManager::Instance.get();
+    const EndGameScript* end = match ? match->endGameScript.get() : nullptr;
+    if (!end) return true;
+    if (!end->gameObject().activeInHierarchy()) return false;
+    return !(BadLogic::lose && revive && pilot && !pilot->revived &&
+             engine::scripted::pressableButton(pilot->reviveButton));
+}
+
 } // namespace
 
 std::string MatchResult::toJsonLine() const {
@@ -65,6 +83,9 @@ std::string MatchResult::toJsonLine() const {
     j["COIN"] = coin;
     j["maxAbsX"] = std::round(static_cast<double>(maxAbsX) * 100.0) / 100.0;
     j["maxAbsY"] = std::round(static_cast<double>(maxAbsY) * 100.0) / 100.0;
+    if (stars >= 0) j["stars"] = stars;
+    j["slowMotionSeconds"] = std::round(slowMotionSeconds * 1000.0) / 1000.0;
+    j["revived"] = revived;
     if (!ok) j["error"] = error;
     return j.dump();
 }
@@ -110,6 +131,12 @@ MatchResult runMatch(const MatchRunOptions& options) {
             if (options.autoplay)
                 if (engine::GameObject* player = engine.findWithTag("Player"))
                     player->addComponent<AutoplayBot>();
+            // The start button is pressed as a player would; without a match rig nothing is.
+            MatchAutopilot& pilot =
+                engine.activeScene().createObject("MatchAutopilot").addComponent<MatchAutopilot>();
+            pilot.reviveOnLoss = options.revive;
+            engine::Ref<MatchAutopilot> pilotRef(&pilot);
+            bool revivePressed = false;
 
             while (engine.clock().now() < options.seconds - 1e-9) {
                 engine.frame();
@@ -120,7 +147,11 @@ MatchResult runMatch(const MatchRunOptions& options) {
                         r.maxAbsX = std::max(r.maxAbsX, std::fabs(p.x));
                         r.maxAbsY = std::max(r.maxAbsY, std::fabs(p.y));
                     }
-                if (options.stopAtOutcome && (BadLogic::win || BadLogic::lose)) break;
+                if (MatchAutopilot* p = pilotRef.get()) {
+                    if (revivePressed && !BadLogic::lose) r.revived = true;
+                    revivePressed = p->revived;
+                }
+                if (options.stopAtOutcome && resultShown(pilotRef.get(), options.revive)) break;
                 if (options.afterFrame && !options.afterFrame(engine)) break;
             }
             r.outcome = BadLogic::win ? "won" : (BadLogic::lose ? "lost" : "timeout");
@@ -135,6 +166,8 @@ MatchResult runMatch(const MatchRunOptions& options) {
         r.bulletsFired = MatchStats::bulletsFired;
         r.bulletsReturned = MatchStats::bulletsReturned;
         r.coin = engine::SettingsStore::instance().getInt("COIN");
+        if (MissionManager::Instance) r.stars = MissionManager::Instance->starCount();
+        if (SlowMotionScript::Instance) r.slowMotionSeconds = SlowMotionScript::Instance->slowMotionSeconds;
     }
 
     engine::Input::instance().reset();

@@ -1,7 +1,9 @@
 #pragma once
-// One headless match on the virtual clock: loads a scene, optionally lets the autoplay bot steer
-// player one, runs frames until the match is won or lost or the time is up, and reports what
-// happened. Used by `ragfight sim`, the integration tests and the match benchmark.
+// One headless match on the virtual clock: loads a scene, presses the mission panel's start
+// button as a player would, optionally lets the autoplay bot steer player one, runs frames until
+// the end panel shows the result (or, in a scene without one, until the match is won or lost) or
+// the time is up, and reports what happened. Used by `ragfight sim`, the integration tests and the match
+// benchmark.
 #include "engine/core/Engine.h"
 
 #include <cstdint>
@@ -21,6 +23,8 @@ struct MatchRunOptions {
     /// Seed of engine::Random; none: from the clock (the seed used is reported).
     std::optional<uint64_t> seed;
     bool autoplay = false;
+    /// On a loss, press the end panel's revive button once (a rewarded video) and play on.
+    bool revive = false;
     /// Real (virtual-clock) seconds at most.
     double seconds = 60.0;
     /// Registers the scenes with the engine; empty: the content folder's scenes and build list.
@@ -50,9 +54,12 @@ struct MatchResult {
     std::map<std::string, int> weaponBlows; ///< hurts dealt by weapons, by weapon kind
     int bulletsFired = 0;
     int bulletsReturned = 0;
-    int coin = 0;      ///< the stored "COIN" at the end
-    float maxAbsX = 0; ///< farthest any rigid body got from x = 0
-    float maxAbsY = 0; ///< and from y = 0
+    int coin = 0;                 ///< the stored "COIN" at the end
+    float maxAbsX = 0;            ///< farthest any rigid body got from x = 0
+    float maxAbsY = 0;            ///< and from y = 0
+    int stars = -1;               ///< the level's star count at the end (-1: the scene has no missions)
+    double slowMotionSeconds = 0; ///< real seconds spent in hit slow motion
+    bool revived = false;         ///< the rewarded revive was taken and the match went on
 
     /// The result as one line of JSON (keys in a fixed order).
     std::string toJsonLine() const;
