@@ -39,8 +39,12 @@ struct Tutorial : ::testing::Test {
         hud.canvasJoyLeft = joyLeft;
         hud.canvasJoyRight = joyRight;
         missions = &s.createObject("MissionPanel");
-        missions->setActive(false); // the match hides it while the tutorial shows
         match->MissionPanel = missions;
+        // The match controller starts first; it would make a tutorial of its own on a first match.
+        store.setInt("NEVERSHOWAGAIN", 1);
+        eng->frame();
+        store.setInt("NEVERSHOWAGAIN", 0);
+        missions->setActive(false); // the match hides it while the tutorial shows
     }
     void TearDown() override {
         eng.reset();
