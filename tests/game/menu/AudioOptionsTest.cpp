@@ -263,22 +263,22 @@ TEST_F(AudioOptions, TheFightScenesOptionsOverlayOpensTogglesMusicAndCloses) {
     GameObject* panel = engine::scripted::findObject("/OptionsOverlay/Panel");
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_FALSE(engine::scripted::press("/OptionsOverlay/Panel/Card/MUSIC/Toggle")) << "hidden until opened";
+    EXPECT_FALSE(engine::scripted::press("/OptionsOverlay/Panel/Card/Rows/MUSIC/Toggle")) << "hidden until opened";
 
     ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/BtnOptions"));
     eng->frame();
     EXPECT_TRUE(panel->activeSelf());
-    GameObject* on = engine::scripted::findObject("/OptionsOverlay/Panel/Card/MUSIC/Toggle/On");
+    GameObject* on = engine::scripted::findObject("/OptionsOverlay/Panel/Card/Rows/MUSIC/Toggle/On");
     ASSERT_TRUE(on);
     EXPECT_TRUE(on->activeSelf()) << "music is on before the first launch set anything";
 
-    ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/Panel/Card/MUSIC/Toggle"));
+    ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/Panel/Card/Rows/MUSIC/Toggle"));
     EXPECT_EQ(store.getInt("MUSIC", -1), 0);
     EXPECT_FALSE(on->activeSelf());
     EXPECT_TRUE(engine::audiomixer::mute(engine::AudioGroup::Music));
     EXPECT_GE(audio.startCount("click"), 1) << "the button clicks";
 
-    ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/Panel/Card/Joystick/BtnRight"));
+    ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/Panel/Card/Rows/Joystick/BtnRight"));
     EXPECT_EQ(store.getInt("JOY_LEFT"), 1);
     ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/Panel/Card/BtnClose"));
     EXPECT_FALSE(panel->activeSelf());
