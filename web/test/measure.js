@@ -5,7 +5,8 @@
 // Both play the Arena with the autoplay bot, seed 7, headless on the virtual clock (no drawing,
 // the same simulation frame for frame), so the ratio is the cost of running the same code as
 // WebAssembly. The browser's cost is the time inside its frames; the desktop's is the wall time
-// of a long run less a short one, per extra frame. The rendered browser frame (software WebGL)
+// of a long run less a short one (the quickest of five each), per extra frame, over the same
+// frames as the browser's. The rendered browser frame (software WebGL)
 // is measured too, in a 1280x720 page. Also reports the download size and the first frame.
 "use strict";
 
@@ -19,10 +20,15 @@ const [siteDir, nativeProgram, outDir] = process.argv.slice(2);
 const SHORT = 240, LONG = 1440, SKIP_REPORTS = 2; // the loop reports every 120 frames
 const MATCH = ["--headless", "--autoplay", "--scene", "Arena", "--seed", "7"];
 
+// The quickest of a few runs, so that other work on the machine counts as little as it can.
 function nativeSeconds(frames) {
-  const t0 = process.hrtime.bigint();
-  execFileSync(nativeProgram, [...MATCH, "--frames", String(frames)], { stdio: "ignore" });
-  return Number(process.hrtime.bigint() - t0) / 1e9;
+  let best = Infinity;
+  for (let i = 0; i < 5; i++) {
+    const t0 = process.hrtime.bigint();
+    execFileSync(nativeProgram, [...MATCH, "--frames", String(frames)], { stdio: "ignore" });
+    best = Math.min(best, Number(process.hrtime.bigint() - t0) / 1e9);
+  }
+  return best;
 }
 
 function mean(values) {
@@ -46,13 +52,11 @@ function mean(values) {
     // Drawn: the page as a player sees it.
     {
       const page = await (await browser.newContext({ viewport: { width: 1280, height: 720 } })).newPage();
-      const t0 = Date.now();
       await page.goto(`${base}/?autoplay=1&scene=Arena&seed=7`);
       await page.waitForFunction(() => window.ragfight && window.ragfight.frameCosts.length >= 8, null, { timeout: 120000 });
       const state = await page.evaluate(() => window.ragfight);
       result.browserDrawnMs = mean(state.frameCosts.slice(SKIP_REPORTS));
       result.firstFrameMs = state.firstFrameMs;
-      result.pageOpenToFirstFrameMs = Date.now() - t0;
     }
   } finally {
     await browser.close();
