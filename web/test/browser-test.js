@@ -87,6 +87,17 @@ function colorStats(img, color, tolerance = 24, top = 0) {
   return { count: n, share: n / (img.width * img.height), x: n ? sx / n : NaN, y: n ? sy / n : NaN };
 }
 
+function dominantColor(img) {
+  const counts = new Map();
+  for (let i = 0; i < img.width * img.height; i += 3) {
+    const key = (img.px[i * 3] << 16) | (img.px[i * 3 + 1] << 8) | img.px[i * 3 + 2];
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  let best = 0, bestCount = -1;
+  for (const [key, n] of counts) if (n > bestCount) [best, bestCount] = [key, n];
+  return [best >> 16, (best >> 8) & 255, best & 255];
+}
+
 function distinctColors(img) {
   const seen = new Set();
   for (let i = 0; i < img.width * img.height; i += 7)
@@ -152,10 +163,15 @@ async function fight(browser, base, name, viewport) {
   check(`${name}: the canvas fills the page`, img.width === viewport.width && img.height === viewport.height, `${img.width}x${img.height}`);
   const colours = distinctColors(img);
   check(`${name}: the picture is not blank`, colours >= 8, `${colours} colour groups`);
-  if (COLORS.background) {
-    const bg = colorStats(img, COLORS.background, 12);
-    check(`${name}: the arena's backdrop shows`, bg.share > 0.2 && bg.share < 0.98, `${(bg.share * 100).toFixed(1)}% of the picture`);
-  }
+  // The arena's backdrop: the picture's most common colour, neither the whole picture (blank)
+  // nor the page's own dark loading colour; the scene's camera colour when the scene names one.
+  const backdrop = dominantColor(img);
+  const bg = colorStats(img, backdrop, 12);
+  const expected = COLORS.background;
+  const matches = !expected || backdrop.every((v, i) => Math.abs(v - expected[i]) <= 12);
+  const loading = [0x10, 0x14, 0x1c].every((v, i) => Math.abs(v - backdrop[i]) <= 8);
+  check(`${name}: the arena's backdrop shows`, bg.share > 0.2 && bg.share < 0.98 && matches && !loading,
+    `rgb(${backdrop.join(",")}) covers ${(bg.share * 100).toFixed(1)}% of the picture`);
   // Fighters: the player's and the enemies' colours, below the HUD band. A portrait page shows
   // a narrower slice of the arena, so there any fighter counts; sideways both sides must show.
   const band = Math.round(img.height * 0.15);
