@@ -263,7 +263,8 @@ TEST_F(AudioOptions, TheFightScenesOptionsOverlayOpensTogglesMusicAndCloses) {
     GameObject* panel = engine::scripted::findObject("/OptionsOverlay/Panel");
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_FALSE(engine::scripted::press("/OptionsOverlay/Panel/Card/Rows/MUSIC/Toggle")) << "hidden until opened";
+    EXPECT_FALSE(engine::scripted::press("/OptionsOverlay/Panel/Card/Rows/MUSIC/Toggle"))
+        << "hidden until opened";
 
     ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/BtnOptions"));
     eng->frame();
@@ -282,6 +283,29 @@ TEST_F(AudioOptions, TheFightScenesOptionsOverlayOpensTogglesMusicAndCloses) {
     EXPECT_EQ(store.getInt("JOY_LEFT"), 1);
     ASSERT_TRUE(engine::scripted::press("/OptionsOverlay/Panel/Card/BtnClose"));
     EXPECT_FALSE(panel->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioOptions, ThePausePanelOpensTheOptions) {
+    engine::Prefab p = engine::Prefab::load("match/pause_panel");
+    ASSERT_TRUE(p);
+    GameObject& pause = eng->instantiate(*p);
+    eng->frame();
+    pause.setActive(true); // the panel hides itself before the first frame; pausing shows it
+    GameObject* options = pause.transform().find("OptionsPanel")
+                              ? &pause.transform().find("OptionsPanel")->gameObject()
+                              : nullptr;
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->activeSelf());
+    auto* open = pause.transform().find("Card/BtnOptions")->gameObject().getComponent<engine::Button>();
+    ASSERT_TRUE(open);
+    open->press();
+    EXPECT_TRUE(options->activeSelf());
+    options->transform().find("Card/BtnClose")->gameObject().getComponent<engine::Button>()->press();
+    EXPECT_FALSE(options->activeSelf());
 }
 
 } // namespace
