@@ -8,12 +8,14 @@ ENGINE_REGISTER_COMPONENT(VikingSpawnEnemy)
 
 void VikingSpawnEnemy::awake() {
     if (!Instance) Instance = this;
-    checkSetUp("VikingSpawnEnemy");
-    buildPool(false);
     blocked = true;
 }
 
 void VikingSpawnEnemy::start() {
+    // The pool is made once every fighter of the scene has woken, so that the copies take no
+    // part in the scene's own set-up (the roster's count, the players' targets).
+    checkSetUp("VikingSpawnEnemy");
+    buildPool(false);
     startRoutine(delay_resetBlocked());
 }
 
