@@ -131,9 +131,9 @@ TEST_F(MenuTest, ContinueStartsTheStoredLevelWithItsCatalogueEntry) {
 TEST_F(MenuTest, AContinuePointWhoseSceneIsMissingFallsBackToTheLevelList) {
     openMenu();
     // A level number the catalogue allows but whose scene is not part of the game.
-    SelectModeManager::Instance->modeINFO[0].maxLevel = 9;
+    SelectModeManager::Instance->modeINFO[0].maxLevel = 40;
     store.setString("MODE_CONTINUE", "Classic");
-    store.setInt("LEVEL_CONTINUE", 7);
+    store.setInt("LEVEL_CONTINUE", 37);
     ASSERT_TRUE(press(kPlay));
     engine::log::LogCapture log;
     ASSERT_TRUE(press("/Canvas/GUIContinue/Card/BtnContinue"));
@@ -141,7 +141,7 @@ TEST_F(MenuTest, AContinuePointWhoseSceneIsMissingFallsBackToTheLevelList) {
     EXPECT_EQ(scene(), "Menu");
     int lines = 0;
     for (const std::string& l : log.lines())
-        lines += l.find("Classic_7") != std::string::npos;
+        lines += l.find("Classic_37") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(shown("/Canvas/GUISelect")) << "the level list instead of a screen left black";
 }
