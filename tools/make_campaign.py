@@ -20,7 +20,6 @@ RIG = [
     {"prefab": "match/hit_effects"},
     {"prefab": "audio/sound_manager"},
     {"prefab": "audio/fight_music"},
-    {"prefab": "ui/options_overlay"},
 ]
 
 # Where fighters stand in each arena piece: the player first, then up to six enemies.
