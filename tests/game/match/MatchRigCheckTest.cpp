@@ -1,0 +1,51 @@
+// `ragfight check`'s rule for match rigs: a match controller names its panels and fade, and the
+// camera components sit on a camera.
+#include "engine/assets/ContentRules.h"
+#include "engine/assets/Documents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::vector<std::string> problemsOf(const char* text) {
+    engine::Engine eng;
+    engine::Scene scene("t", -1);
+    engine::ContentProblems problems;
+    engine::GameObject* root =
+        engine::buildPrefabDocument(nlohmann::json::parse(text), "rig.json", scene, problems);
+    EXPECT_TRUE(root) << (problems.lines().empty() ? "" : problems.lines().front());
+    if (root) engine::ContentRules::run(*root, {"rig.json", ""}, problems);
+    return problems.lines();
+}
+
+bool mentions(const std::vector<std::string>& lines, const std::string& what) {
+    for (const auto& l : lines)
+        if (l.find(what) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(MatchRigCheck, NamesEachMissingPieceOfTheController) {
+    const auto lines = problemsOf(R"({"name": "GUIManager", "components": {"GUIManager": {}},
+        "children": [{"name": "Cam", "components": {"CameraScript": {}, "SlowMotionScript": {}}}]})");
+    EXPECT_TRUE(
+        mentions(lines, "/components/GUIManager/endGameScript: the match controller has no end panel"));
+    EXPECT_TRUE(mentions(lines, "pauseGameScript"));
+    EXPECT_TRUE(mentions(lines, "fadeScript"));
+    EXPECT_TRUE(mentions(lines, "MissionPanel"));
+    EXPECT_TRUE(mentions(lines, "CameraScript is not on a camera"));
+    EXPECT_TRUE(mentions(lines, "SlowMotionScript is not on a camera"));
+    EXPECT_TRUE(mentions(lines, "rig.json"));
+}
+
+TEST(MatchRigCheck, EndlessAndTwoPlayerScenesNeedNoMissionPanel) {
+    const auto lines =
+        problemsOf(R"({"name": "GUIManager", "components": {"GUIManager": {"EndlessMode": true}}})");
+    EXPECT_FALSE(mentions(lines, "MissionPanel"));
+    EXPECT_TRUE(mentions(lines, "endGameScript"));
+}
