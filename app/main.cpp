@@ -1,6 +1,7 @@
 // The ragfight program: plays the game, runs headless simulations and checks the content.
 #include "app/BalanceCommand.h"
 #include "app/ContentPaths.h"
+#include "app/ScriptedPresses.h"
 #include "app/SimCommand.h"
 #include "app/Workers.h"
 #include "engine/assets/ContentCheck.h"
@@ -52,6 +53,14 @@ CLI::Validator positiveSeconds() {
         "SECONDS");
 }
 
+// "1280x720" into width and height, within sane screen sizes.
+bool parseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    if (!parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h)) return false;
+    return w >= 320 && h >= 240 && w <= 7680 && h <= 4320;
+}
+
 } // namespace
 
 namespace {
@@ -84,6 +93,24 @@ int run(int argc, char** argv) {
     cli.add_option("--record-audio", recordAudio, "Mix the sound into FILE (WAV) instead of playing it");
     bool autoplay = false;
     cli.add_flag("--autoplay", autoplay, "Let the bot steer player one (a demo match)");
+    std::string size;
+    cli.add_option("--size", size,
+                   "Window (or headless screen) size in pixels, WIDTHxHEIGHT (default 1280x720)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int w = 0, h = 0;
+                return parseSize(text, w, h)
+                           ? std::string{}
+                           : "expected WIDTHxHEIGHT from 320x240 to 7680x4320, got \"" + text + "\"";
+            },
+            "WxH"));
+    std::vector<std::string> presses;
+    int pressFrames = 45;
+    cli.add_option(
+        "--press", presses,
+        "Press the button at this object path (repeatable; one after another, --press-frames apart)");
+    cli.add_option("--press-frames", pressFrames, "Frames between two --press buttons (default 45)")
+        ->check(CLI::Range(1, 100000));
 
     std::string checkDir;
     auto* check = cli.add_subcommand("check", "Validate all content and report every problem");
@@ -192,7 +219,11 @@ int run(int argc, char** argv) {
     play.screenshot = screenshot;
     play.recordAudio = recordAudio;
     play.loadContent = loadGameContent;
-    if (autoplay) play.sceneStarted = startAutoplay;
+    if (!size.empty()) parseSize(size, play.width, play.height);
+    play.sceneStarted = [autoplay, presses, pressFrames](engine::Engine& e) {
+        if (autoplay) startAutoplay(e);
+        startScriptedPresses(e, presses, pressFrames);
+    };
     // Playing shows the game's own adverts.
     AdsManager::useHouseAds();
     AdsManager::initialize();

@@ -40,9 +40,6 @@ extern "C" void onInterrupt(int) {
 constexpr double kFallbackDemoSeconds = 30.0;
 /// A window in the background draws this often at most.
 constexpr double kBackgroundFrameSeconds = 0.1;
-/// Screen size of headless runs (the offscreen target of screenshots included).
-constexpr int kHeadlessWidth = 1280;
-constexpr int kHeadlessHeight = 720;
 
 // The settings store in `dir`, or in the per-user data folder when `dir` is empty; in memory only
 // when no folder can be had.
@@ -172,6 +169,8 @@ bool App::openWindow() {
         WindowOptions wo;
         wo.title = "Ragfight";
         wo.fullscreen = m_options.fullscreen;
+        wo.width = m_options.width;
+        wo.height = m_options.height;
         im.window = std::make_unique<Window>(wo);
         // SDL falls back to video drivers that show nothing when there is no display.
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -225,7 +224,7 @@ int App::start() {
         im.gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (!im.gamepads) log::warn("Gamepads are unavailable: {}", SDL_GetError());
     } else {
-        im.renderBackend = std::make_unique<NullRenderBackend>(kHeadlessWidth, kHeadlessHeight);
+        im.renderBackend = std::make_unique<NullRenderBackend>(m_options.width, m_options.height);
     }
     log::info("{}", m_headless ? "Running headless on the virtual clock" : "Running in a window");
 

@@ -32,6 +32,9 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     bool headless = false;
     bool fullscreen = false;
+    /// Window size, and the screen size of headless runs and their screenshots, in pixels.
+    int width = 1280;
+    int height = 720;
     /// Stop after this many frames / real seconds (either or both; none: until quit).
     std::optional<int64_t> frames;
     std::optional<double> seconds;

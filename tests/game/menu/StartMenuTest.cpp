@@ -32,8 +32,10 @@ TEST_F(MenuTest, TheFirstLaunchSetsUpTheStoreAndRequestsNoAdvertsTheSecondShowsA
     EXPECT_EQ(ads->banners, 0);
     EXPECT_EQ(ads->interstitials, 0);
 
+    store.setInt("Day 1", 1); // today's daily reward was collected: no daily panel (and its banner)
     reopenMenu();
     EXPECT_FALSE(StartManager::Instance->firstTimePlayGame);
+    EXPECT_EQ(ads->banners, 0);
     ASSERT_TRUE(press(kPlay));
     EXPECT_EQ(ads->banners, 1) << "the one-player panel shows a banner from the second launch on";
     ASSERT_TRUE(press(kContinueBack));
@@ -49,6 +51,7 @@ TEST_F(MenuTest, ComingBackFromAMatchOpensThatModesLevelListAndClearsToLevel) {
     store.setInt("Hazardunlocked", 1);
     store.setInt("Hazard1", 2);
     RAMMode::nameMode = "Hazard";
+    store.setInt("Day 1", 1);
     reopenMenu();
     EXPECT_TRUE(StartManager::Instance->openedOnLevelList());
     EXPECT_TRUE(shown("/Canvas/GUISelect"));

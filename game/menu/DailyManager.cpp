@@ -1,0 +1,134 @@
+#include "game/menu/DailyManager.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "game/menu/ButtonGetCoin.h"
+#include "game/menu/StartManager.h"
+#include "game/menu/WatchVideoGetCoin.h"
+#include "game/services/AdsManager.h"
+#include "game/state/CoinManager.h"
+
+#include <tuple>
+
+ENGINE_REGISTER_COMPONENT(DailyManager)
+
+using engine::SettingsStore;
+
+void DailyManager::reflect(engine::Fields& f) {
+    f("winDaily", winDaily);
+    f("nameDay", nameDay);
+    f("btnGetCoin", btnGetCoin);
+    f("Coins", Coins);
+    f("booterItem", booterItem);
+    f.handler("clickBackDaily", &DailyManager::clickBackDaily);
+    f.handler("rateApp", &DailyManager::rateApp);
+}
+
+void DailyManager::awake() {
+    for (size_t i = 0; i < Coins.size() && i < btnGetCoin.size() && i < nameDay.size(); ++i)
+        if (ButtonGetCoin* b = btnGetCoin[i].get()) b->_Start(nameDay[i], Coins[i]);
+}
+
+DailyManager::Calendar DailyManager::nextLaunch(Calendar s, int d, int m, int y) {
+    const bool storedValid = s.day >= 1 && s.day <= 31 && s.month >= 1 && s.month <= 12 && s.year >= 0;
+    if (!storedValid) {
+        engine::log::info(
+            "Stored daily-reward date {}/{} is not a date; today counts as the day already reached", s.day,
+            s.month);
+        s.day = d;
+        s.month = m;
+        s.year = y;
+    }
+    if (s.count < 0 || s.count > 6) {
+        engine::log::info("Stored daily-reward day {} is outside 1..6; the cycle starts again at 1", s.count);
+        s.count = 0;
+    }
+    bool newDay = false;
+    if (s.year > 0) {
+        const auto today = std::tie(y, m, d);
+        const auto last = std::tie(s.year, s.month, s.day);
+        newDay = today > last;
+        // A clock set back stays on the day already reached rather than freezing the reward
+        // until the old date comes round again.
+    } else {
+        newDay = d > s.day || m != s.month;
+    }
+    if (newDay) s.count = s.count > 5 ? 1 : s.count + 1;
+    s.day = d;
+    s.month = m;
+    s.year = y;
+    if (s.count == 0) s.count = 1;
+    return s;
+}
+
+void DailyManager::start() {
+    Instance = engine::Ref<DailyManager>(this);
+    SettingsStore& s = SettingsStore::instance();
+    DayLate = s.getInt("DAYLATE", 0);
+    dayCount = s.getInt("DAYCOUNT", 0);
+    monthLate = s.getInt("MONTHLATE", 0);
+    yearLate = s.getInt("YEARLATE", 0);
+    const engine::LocalDate today = engine::Device::localDate();
+    currentDay = today.day;
+    currentMonth = today.month;
+    currentYear = today.year;
+    const bool first = StartManager::Instance && StartManager::Instance->firstTimePlayGame;
+    Calendar c{DayLate, monthLate, yearLate, dayCount};
+    if (first)
+        c = Calendar{currentDay, currentMonth, currentYear, 1};
+    else
+        c = nextLaunch(c, currentDay, currentMonth, currentYear);
+    DayLate = c.day;
+    monthLate = c.month;
+    yearLate = c.year;
+    dayCount = c.count;
+    s.setInt("DAYLATE", DayLate);
+    s.setInt("DAYCOUNT", dayCount);
+    s.setInt("MONTHLATE", monthLate);
+    s.setInt("YEARLATE", yearLate);
+    s.save();
+    setStateButton();
+    const bool show = checkGetAll();
+    if (engine::GameObject* w = winDaily.get()) w->setActive(show);
+    if (show && !first) AdsManager::showBannerAd();
+    showTextCoinEffect();
+}
+
+void DailyManager::setStateButton() {
+    for (size_t i = 0; i < btnGetCoin.size(); ++i)
+        if (ButtonGetCoin* b = btnGetCoin[i].get()) b->_blockButton(static_cast<int>(i) != dayCount - 1);
+}
+
+bool DailyManager::checkGetAll() {
+    bool todayOpen = false;
+    for (size_t i = 0; i < btnGetCoin.size(); ++i)
+        if (ButtonGetCoin* b = btnGetCoin[i].get()) {
+            const bool got = b->check__();
+            if (static_cast<int>(i) == dayCount - 1) todayOpen = !got;
+        }
+    return todayOpen;
+}
+
+void DailyManager::resetAlldayly(const std::string& key) {
+    SettingsStore& s = SettingsStore::instance();
+    for (auto& r : btnGetCoin)
+        if (ButtonGetCoin* b = r.get(); b && b->day != key) s.setInt(b->day, 0);
+    s.save();
+}
+
+void DailyManager::showTextCoinEffect() {
+    if (engine::Text* t = booterItem.get()) t->text = std::to_string(CoinManager::coin);
+}
+
+void DailyManager::clickBackDaily() {
+    if (WatchVideoGetCoin::Instance) WatchVideoGetCoin::Instance->choxemvideo();
+    if (engine::GameObject* w = winDaily.get()) w->setActive(false);
+    AdsManager::hideBannerAd();
+}
+
+void DailyManager::rateApp() {
+    engine::Device::openURL(StartManager::linkSharegame);
+}

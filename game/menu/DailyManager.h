@@ -1,0 +1,55 @@
+#pragma once
+// The six-day daily reward: on each new launch day the next day button of the cycle pays its
+// coins; collecting it unlocks the gift. The stored date is day, month and year, so a new year
+// is a new day like any other.
+#include "engine/core/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Text;
+}
+class ButtonGetCoin;
+
+class DailyManager : public engine::Component {
+    ENGINE_COMPONENT(DailyManager)
+public:
+    static inline engine::Ref<DailyManager> Instance;
+
+    engine::Ref<engine::GameObject> winDaily;
+    std::vector<std::string> nameDay; ///< each day button's label and stored key
+    std::vector<engine::Ref<ButtonGetCoin>> btnGetCoin;
+    std::vector<int> Coins;
+    engine::Ref<engine::Text> booterItem; ///< the panel's coin balance
+
+    void reflect(engine::Fields& f) override;
+    void awake() override;
+    void start() override;
+
+    void resetAlldayly(const std::string& key);
+    void showTextCoinEffect();
+    void clickBackDaily();
+    void setStateButton();
+    /// True when today's button has not been collected yet.
+    bool checkGetAll();
+    void rateApp();
+
+    int cycleDay() const { return dayCount; }
+
+    /// The new-day rule on stored and current dates; the result is what gets stored. A stored
+    /// year of 0 means one was never stored (older saves): then the month decides.
+    struct Calendar {
+        int day = 0, month = 0, year = 0, count = 0;
+    };
+    static Calendar nextLaunch(Calendar stored, int currentDay, int currentMonth, int currentYear);
+
+private:
+    int dayCount = 0;
+    int DayLate = 0;
+    int monthLate = 0;
+    int yearLate = 0;
+    int currentDay = 0;
+    int currentMonth = 0;
+    int currentYear = 0;
+};

@@ -1,0 +1,216 @@
+// Coin rewards of the menu: the daily reward's calendar and payment, the gift's rolls, the
+// rewarded video of the coin panel and the payment popup.
+#include "MenuFixture.h"
+
+#include "engine/core/Log.h"
+#include "game/menu/ButtonGetCoin.h"
+#include "game/menu/DailyManager.h"
+#include "game/menu/InAppManager.h"
+#include "game/menu/PanelWatchVideo.h"
+#include "game/menu/WatchVideoGetCoin.h"
+
+using namespace menu;
+
+namespace {
+const char* kDaily = "/Canvas/winDaily";
+std::string day(int n) {
+    return "/Canvas/winDaily/Card/Days/Day" + std::to_string(n);
+}
+} // namespace
+
+TEST(DailyCalendar, TheNewDayRule) {
+    using C = DailyManager::Calendar;
+    struct Case {
+        const char* what;
+        C stored;
+        int d, m, y;
+        int count; ///< the cycle day after the launch
+    };
+    const Case cases[] = {
+        {"30 to 31 January", {30, 1, 2027, 2}, 31, 1, 2027, 3},
+        {"31 January to 1 February", {31, 1, 2027, 3}, 1, 2, 2027, 4},
+        {"the same date", {12, 5, 2027, 4}, 12, 5, 2027, 4},
+        {"December to January", {28, 12, 2026, 2}, 2, 1, 2027, 3},
+        {"December to a January day after it, year never stored", {5, 12, 0, 2}, 9, 1, 2027, 3},
+        {"December to an earlier January day, year never stored", {28, 12, 0, 2}, 2, 1, 2027, 3},
+        {"a year later on the same date", {12, 5, 2026, 2}, 12, 5, 2027, 3},
+        {"day 6 is followed by day 1", {1, 3, 2027, 6}, 2, 3, 2027, 1},
+        {"a missing cycle day counts as day 1", {1, 3, 2027, 0}, 1, 3, 2027, 1},
+        {"a clock set back changes nothing", {10, 5, 2027, 3}, 1, 5, 2027, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const C next = DailyManager::nextLaunch(c.stored, c.d, c.m, c.y);
+        EXPECT_EQ(next.count, c.count);
+        EXPECT_EQ(next.day, c.d);
+        EXPECT_EQ(next.month, c.m);
+        EXPECT_EQ(next.year, c.y);
+    }
+}
+
+TEST(DailyCalendar, StoredDatesAndDaysOutOfRangeFallBackWithOneLine) {
+    using C = DailyManager::Calendar;
+    struct Case {
+        C stored;
+        const char* logged;
+        int count;
+    };
+    const Case cases[] = {{{45, 1, 2027, 2}, "is not a date", 2},
+                          {{3, 13, 2027, 2}, "is not a date", 2},
+                          {{-1, 0, 2027, 2}, "is not a date", 2},
+                          {{3, 1, 2027, 9}, "outside 1..6", 1},
+                          {{3, 1, 2027, -2}, "outside 1..6", 1}};
+    for (const Case& c : cases) {
+        engine::log::LogCapture log;
+        const C next = DailyManager::nextLaunch(c.stored, 3, 1, 2027);
+        EXPECT_EQ(next.count, c.count);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(c.logged)) << c.logged;
+    }
+}
+
+TEST_F(MenuTest, TheFirstLaunchOffersDayOneAndBlocksTheOthers) {
+    openMenu();
+    ASSERT_TRUE(shown(kDaily));
+    EXPECT_EQ(DailyManager::Instance->cycleDay(), 1);
+    EXPECT_FALSE(shown(day(1) + "/block"));
+    for (int n = 2; n <= 6; ++n) {
+        EXPECT_TRUE(shown(day(n) + "/block")) << n;
+        EXPECT_EQ(engine::scripted::pressableButton(day(n)), nullptr) << n;
+    }
+    EXPECT_EQ(ads->banners, 0) << "no banner on the first launch";
+    EXPECT_EQ(store.getInt("YEARLATE"), 2026);
+}
+
+TEST_F(MenuTest, CollectingPaysOnceClosesAfterOneAndAHalfSecondsAndUnlocksTheGift) {
+    openMenu();
+    CoinManager::coin = 10;
+    ASSERT_TRUE(shown("/Canvas/GUIStart/BtnGift/blockClick")) << "the gift is locked before the reward";
+    ASSERT_TRUE(press(day(1)));
+    EXPECT_EQ(CoinManager::coin, 60);
+    EXPECT_EQ(store.getInt("COIN"), 60);
+    EXPECT_EQ(store.getInt("Day 1"), 1);
+    EXPECT_EQ(label("/Canvas/winDaily/Card/Balance/txtCoin"), "60");
+    EXPECT_FALSE(press(day(1))) << "a collected day is covered";
+    object(day(1))->getComponent<ButtonGetCoin>()->onClickBtn();
+    EXPECT_EQ(CoinManager::coin, 60) << "a collected day pays nothing more";
+    eng->stepRealSeconds(1.3);
+    EXPECT_TRUE(shown(kDaily));
+    eng->stepRealSeconds(0.3);
+    EXPECT_FALSE(shown(kDaily)) << "closed 1.5 s after the tap";
+    EXPECT_TRUE(WatchVideoGetCoin::Instance->canOpen());
+    EXPECT_EQ(store.getInt("WATCHVIDEO"), 1);
+    EXPECT_FALSE(shown("/Canvas/GUIStart/BtnGift/blockClick"));
+    EXPECT_TRUE(shown("/Canvas/GUIStart/BtnGift/effetQua"));
+
+    // The same day again: no panel. The next day: day 2, and day 1's key is cleared when it pays.
+    reopenMenu();
+    EXPECT_FALSE(shown(kDaily));
+    today.day = 23;
+    reopenMenu();
+    ASSERT_TRUE(shown(kDaily));
+    EXPECT_EQ(DailyManager::Instance->cycleDay(), 2);
+    EXPECT_EQ(ads->banners, 1) << "the daily panel shows a banner after the first launch";
+    EXPECT_TRUE(shown(day(1) + "/block"));
+    EXPECT_FALSE(shown(day(2) + "/block"));
+    ASSERT_TRUE(press(day(2)));
+    EXPECT_EQ(CoinManager::coin, 60 + 80);
+    EXPECT_EQ(store.getInt("Day 1"), 0);
+    EXPECT_EQ(store.getInt("Day 2"), 1);
+}
+
+TEST_F(MenuTest, TheGiftAllowsThreeRollsAfterADailyRewardThenLocks) {
+    openMenu();
+    ASSERT_TRUE(press(day(1)));
+    eng->stepRealSeconds(1.6);
+    const int afterDaily = CoinManager::coin;
+    ASSERT_TRUE(press("/Canvas/GUIStart/BtnGift"));
+    ASSERT_TRUE(shown("/Canvas/GUIGift"));
+    EXPECT_EQ(label("/Canvas/GUIGift/Card/Left/txtCount"), "3");
+    int paid = 0;
+    for (int roll = 1; roll <= 3; ++roll) {
+        SCOPED_TRACE(roll);
+        const int before = CoinManager::coin;
+        ASSERT_TRUE(press("/Canvas/GUIGift/Card/BtnRoll"));
+        EXPECT_TRUE(PanelWatchVideo::Instance->rolling());
+        eng->stepRealSeconds(2.0);
+        EXPECT_FALSE(PanelWatchVideo::Instance->rolling());
+        EXPECT_EQ(PanelWatchVideo::Instance->steps(), 21);
+        const int won = CoinManager::coin - before;
+        EXPECT_TRUE((won >= 11 && won <= 299) || (won >= 611 && won <= 999)) << won;
+        paid += won;
+        EXPECT_EQ(label("/Canvas/GUIGift/Card/Left/txtCount"), std::to_string(3 - roll));
+        EXPECT_EQ(label("/Canvas/PopupCoin/Toast/txtTitle"), "+ " + std::to_string(won));
+        EXPECT_EQ(label("/Canvas/GUIGift/Card/Balance/txtCoin"), std::to_string(CoinManager::coin));
+    }
+    EXPECT_EQ(CoinManager::coin, afterDaily + paid);
+    EXPECT_EQ(store.getInt("COIN"), CoinManager::coin);
+    EXPECT_FALSE(WatchVideoGetCoin::Instance->canOpen());
+    EXPECT_EQ(store.getInt("WATCHVIDEO"), 0);
+    EXPECT_EQ(store.getInt("COUNTVIDEO"), 3);
+    EXPECT_TRUE(shown("/Canvas/GUIStart/BtnGift/blockClick"));
+    ASSERT_TRUE(press("/Canvas/GUIGift/Card/BtnRoll"));
+    EXPECT_FALSE(PanelWatchVideo::Instance->rolling()) << "no fourth roll";
+    ASSERT_TRUE(press("/Canvas/GUIGift/Card/BtnClose"));
+    EXPECT_FALSE(shown("/Canvas/GUIGift"));
+}
+
+TEST_F(MenuTest, TheRollPaysItsLastThreeDigitsAsANumber) {
+    EXPECT_EQ(PanelWatchVideo::amountOf("047"), 47);
+    EXPECT_EQ(PanelWatchVideo::amountOf("999"), 999);
+    EXPECT_EQ(PanelWatchVideo::amountOf("211"), 211);
+
+    openMenu();
+    ASSERT_TRUE(press(day(1)));
+    eng->stepRealSeconds(1.6);
+    ASSERT_TRUE(press("/Canvas/GUIStart/BtnGift"));
+    auto* roll = PanelWatchVideo::Instance.get();
+    ASSERT_NE(roll, nullptr);
+    for (auto [digits, amount] : {std::pair{std::array{0, 4, 7}, 47}, std::pair{std::array{9, 9, 9}, 999}}) {
+        const int before = CoinManager::coin;
+        roll->StartAnim();
+        for (int k = 0; k < 20; ++k)
+            roll->stepWith({1, 2, 3});
+        EXPECT_TRUE(roll->rolling()) << "20 steps are not the end";
+        EXPECT_EQ(CoinManager::coin, before);
+        roll->stepWith(digits);
+        EXPECT_FALSE(roll->rolling());
+        EXPECT_EQ(CoinManager::coin, before + amount);
+        EXPECT_EQ(label("/Canvas/PopupCoin/Toast/txtTitle"), "+ " + std::to_string(amount));
+        EXPECT_EQ(label("/Canvas/GUIGift/Card/Digits/Digit1/Number"), std::to_string(digits[1]));
+    }
+}
+
+TEST_F(MenuTest, TheRewardedVideoPaysTwoHundredOnlyWhenWatchedToTheEnd) {
+    openMenu();
+    InAppManager* inapp = object("/Menu")->getComponent<InAppManager>();
+    ASSERT_NE(inapp, nullptr);
+    ASSERT_TRUE(press("/Canvas/TopBar/BtnMoreCoins"));
+    ASSERT_TRUE(shown("/Canvas/GUIInApp"));
+    for (auto [answer, gain, line] :
+         {std::tuple{0, 0, "Closed rewarded from: Test -> Completed False"},
+          std::tuple{1, 200, "Closed rewarded from: Test -> Completed True"}, std::tuple{-1, 0, ""}}) {
+        ads->answerRewarded = answer;
+        const int before = CoinManager::coin;
+        engine::log::LogCapture log;
+        ASSERT_TRUE(press("/Canvas/GUIInApp/Card/BtnVideo"));
+        EXPECT_EQ(CoinManager::coin, before + gain);
+        EXPECT_EQ(store.getInt("COIN"), CoinManager::coin);
+        if (*line) {
+            EXPECT_TRUE(log.contains(line)) << line;
+        } else {
+            EXPECT_FALSE(log.contains("Closed rewarded")) << "no video ready: nothing happens";
+        }
+        if (gain) {
+            EXPECT_EQ(label("/Canvas/PopupCoin/Toast/txtTitle"), "200");
+            EXPECT_TRUE(shown("/Canvas/PopupCoin"));
+            EXPECT_EQ(label("/Canvas/GUIInApp/Card/Balance/txtCoin"), std::to_string(CoinManager::coin));
+        }
+    }
+    ASSERT_TRUE(press("/Canvas/GUIInApp/Card/BtnClose"));
+    EXPECT_FALSE(shown("/Canvas/GUIInApp"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+    EXPECT_FALSE(BadLogic::pause);
+    eng->stepRealSeconds(2.0);
+    EXPECT_FALSE(shown("/Canvas/PopupCoin")) << "the popup hides when its animation ends";
+}
