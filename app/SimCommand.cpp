@@ -2,6 +2,7 @@
 
 #include "app/ContentPaths.h"
 #include "game/match/MatchRunner.h"
+#include "game/menu/MenuPlaythrough.h"
 #include "game/services/AdsManager.h"
 
 #include <iostream>
@@ -12,6 +13,19 @@ int runSim(const SimOptions& options) {
     engine::ScriptedAdAnswer rewarded{options.adsFill, options.rewardedComplete, options.adDelay};
     AdsManager::useScriptedAds(interstitial, rewarded);
     AdsManager::initialize();
+    if (options.fromMenu) {
+        PlaythroughOptions play;
+        play.contentDir = options.contentDir;
+        play.dataDir = options.dataDir;
+        play.seed = options.seed;
+        play.levels = options.levels;
+        play.autoplay = options.autoplay;
+        play.loadContent = loadGameContent;
+        const PlaythroughResult r =
+            playFromMenu(play, [](const PlayedLevel& l) { std::cout << l.toJsonLine() << std::endl; });
+        if (!r.ok) std::cerr << "ragfight sim --from-menu: " << r.error << " (seed " << r.seed << ")\n";
+        return r.ok ? 0 : 1;
+    }
     MatchRunOptions run;
     run.scene = options.scene;
     run.contentDir = options.contentDir;

@@ -25,6 +25,9 @@ struct SimOptions {
     bool rewardedComplete = true;
     /// Real (virtual-clock) seconds an advert stays up before it closes; 0 answers at once.
     double adDelay = 0;
+    /// Play from the menu as a player would, for `levels` levels, one JSON line each.
+    bool fromMenu = false;
+    int levels = 1;
 };
 
 /// Runs the simulation; returns the process exit code (0 on success, 1 when the scene could not run).

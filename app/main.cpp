@@ -130,6 +130,12 @@ int run(int argc, char** argv) {
         ->check(positiveSeconds());
     simCmd->add_option("--content", simContent, "Content folder")->check(CLI::ExistingDirectory);
     simCmd->add_option("--data-dir", simData, "Folder of the settings file (default: in memory only)");
+    simCmd->add_flag("--from-menu", sim.fromMenu,
+                     "Play from the menu as a player would (Play, a mode, its first open level, Next...)");
+    simCmd
+        ->add_option("--levels", sim.levels,
+                     "With --from-menu: levels to play, one JSON line each (default 1)")
+        ->check(CLI::Range(1, 10000));
     std::string simAds = "fill", simRewarded = "complete";
     simCmd->add_option("--ads", simAds, "Scripted adverts: every request finds one (fill) or none (none)")
         ->check(CLI::IsMember({"fill", "none"}));

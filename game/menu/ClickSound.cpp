@@ -6,10 +6,14 @@
 
 ENGINE_REGISTER_COMPONENT(ClickSound)
 
+void ClickSound::reflect(engine::Fields& f) {
+    f("source", source);
+}
+
 void ClickSound::awake() {
     for (engine::Button* b : getComponentsInChildren<engine::Button>(true))
         b->onClick.addListener([this] {
             ++m_clicks;
-            if (auto* source = getComponent<engine::AudioSource>()) source->play();
+            if (engine::AudioSource* s = source.get()) s->play();
         });
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "game/menu/MusicManager.h"
 #include "game/menu/StartManager.h"
 
 #include <cstring>
@@ -40,7 +41,7 @@ bool loadScene(const std::string& name) {
 }
 
 void stopMusic() {
-    call(nullptr, "MusicManager", "stopMusic");
+    if (MusicManager::Instance) MusicManager::Instance->stopMusic();
 }
 
 bool call(engine::GameObject* go, const char* type, const char* handler, float arg) {

@@ -7,6 +7,8 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/menu/LevelManager.h"
 #include "game/menu/MenuFlow.h"
+#include "game/menu/MusicAndSoundMan.h"
+#include "game/menu/MusicManager.h"
 #include "game/menu/SelectModeManager.h"
 #include "game/services/AdsManager.h"
 #include "game/state/CoinManager.h"
@@ -93,8 +95,8 @@ void StartManager::start() {
         SettingsStore::instance().save();
         if (!firstTimePlayGame) AdsManager::showBannerAd();
     }
-    MenuFlow::call(nullptr, "MusicAndSoundMan", "changeInfo");
-    MenuFlow::call(nullptr, "MusicManager", "playClipBG");
+    if (MusicAndSoundMan::Instance) MusicAndSoundMan::Instance->changeInfo();
+    if (MusicManager::Instance) MusicManager::Instance->playClipBG();
     CoinManager::GetToltalStar();
 }
 

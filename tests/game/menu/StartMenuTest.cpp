@@ -150,13 +150,19 @@ TEST_F(MenuTest, AContinuePointWhoseSceneIsMissingFallsBackToTheLevelList) {
 }
 
 TEST_F(MenuTest, EndlessAndTwoPlayerScenesThatDoNotExistLogAndStayInTheMenu) {
-    for (const char* button :
-         {"/Canvas/GUIContinue/Card/BtnEndless", "/Canvas/GUIContinue/Card/Btn2Player"}) {
+    // The two-player button opens the arena choice; the start menu's own two-player start is
+    // tried through its handler.
+    for (const char* button : {"/Canvas/GUIContinue/Card/BtnEndless", "2Player"}) {
         SCOPED_TRACE(button);
         openMenu();
         ASSERT_TRUE(press(kPlay));
         engine::log::LogCapture log;
-        ASSERT_TRUE(press(button));
+        if (std::string(button) == "2Player") {
+            StartManager::Instance->click_2Player();
+            eng->stepFrames(2);
+        } else {
+            ASSERT_TRUE(press(button));
+        }
         eng->stepRealSeconds(0.5);
         if (eng->scenes().hasScene("EndlessMode") &&
             std::string(button).find("Endless") != std::string::npos) {
@@ -171,6 +177,17 @@ TEST_F(MenuTest, EndlessAndTwoPlayerScenesThatDoNotExistLogAndStayInTheMenu) {
         EXPECT_TRUE(log.contains("is not part of the game"));
         EXPECT_TRUE(shown("/Canvas/GUIStart"));
     }
+}
+
+TEST_F(MenuTest, TheTwoPlayerButtonOffersBothArenas) {
+    openMenu();
+    ASSERT_TRUE(press(kPlay));
+    ASSERT_TRUE(press("/Canvas/GUIContinue/Card/Btn2Player"));
+    EXPECT_TRUE(shown("/Canvas/GUIVersus"));
+    EXPECT_NE(engine::scripted::pressableButton("/Canvas/GUIVersus/Card/BtnClassic"), nullptr);
+    EXPECT_NE(engine::scripted::pressableButton("/Canvas/GUIVersus/Card/BtnBoxer"), nullptr);
+    ASSERT_TRUE(press("/Canvas/GUIVersus/Card/BtnClose"));
+    EXPECT_FALSE(shown("/Canvas/GUIVersus"));
 }
 
 TEST_F(MenuTest, ANegativeStoredBalanceIsSetToZeroWithOneLine) {

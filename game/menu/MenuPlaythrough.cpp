@@ -1,0 +1,245 @@
+#include "game/menu/MenuPlaythrough.h"
+
+#include "engine/assets/SceneDocuments.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Clock.h"
+#include "engine/core/ContentDir.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScriptedPlay.h"
+#include "game/menu/ButtonGetCoin.h"
+#include "game/menu/ButtonLevel.h"
+#include "game/menu/ButtonMode.h"
+#include "game/movement/AutoplayBot.h"
+#include "game/state/BadLogic.h"
+#include "game/state/CoinManager.h"
+#include "game/state/RAMMode.h"
+#include "game/state/SavedProgress.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <memory>
+
+using engine::GameObject;
+
+std::string PlayedLevel::toJsonLine() const {
+    nlohmann::ordered_json j;
+    j["scene"] = scene;
+    j["outcome"] = outcome;
+    j["stars"] = stars;
+    j["coins"] = coins;
+    return j.dump();
+}
+
+namespace {
+
+std::string pathOf(const GameObject& go) {
+    std::string path;
+    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
+        path = "/" + t->gameObject().name() + path;
+    return path;
+}
+
+/// The path of a button that a click would work on now, or "".
+std::string pressablePath(const GameObject& go) {
+    const std::string path = pathOf(go);
+    return engine::scripted::pressableButton(path) ? path : std::string{};
+}
+
+/// The first button of the live scenes bound to `call` ("StartManager.one_player") that can be pressed.
+std::string boundButton(engine::Engine& engine, const std::string& call) {
+    std::string found;
+    for (engine::Button* b : engine.findObjectsOfType<engine::Button>()) {
+        if (!found.empty()) break;
+        for (const engine::EventBinding& e : b->onClick.bindings)
+            if (e.component + "." + e.handler == call) {
+                found = pressablePath(b->gameObject());
+                if (!found.empty()) break;
+            }
+    }
+    return found;
+}
+
+bool sceneIsMenu(engine::Engine& engine) {
+    const auto& list = engine.scenes().buildList();
+    return !list.empty() && engine.scenes().activeName() == list.front();
+}
+
+class Driver {
+public:
+    Driver(engine::Engine& e, const PlaythroughOptions& o, const std::function<void(const PlayedLevel&)>& cb,
+           PlaythroughResult& r)
+        : engine(e), options(o), onLevel(cb), result(r) {}
+
+    /// One look at the screen between frames; false when the run is over.
+    bool step() {
+        const double now = engine.clock().now();
+        if (now - levelSince > options.secondsPerLevel)
+            return fail("a level took longer than the time allowed");
+        if (now < nextPressAt) return true;
+        return sceneIsMenu(engine) ? menu() : fight();
+    }
+
+private:
+    bool press(const std::string& path) {
+        if (path.empty() || !engine::scripted::press(path)) return false;
+        engine::log::debug("{:.2f} s: pressed {}", engine.clock().now(), path);
+        nextPressAt = engine.clock().now() + 0.3;
+        return true;
+    }
+
+    bool menu() {
+        inLevel = false;
+        // The daily reward, as a player would take it.
+        for (ButtonGetCoin* day : engine.findObjectsOfType<ButtonGetCoin>())
+            if (day->btn && press(pressablePath(day->btn->gameObject()))) return true;
+        // The level list: the first level that is open but not won yet, else the first open one.
+        std::string firstOpen;
+        for (ButtonLevel* level : engine.findObjectsOfType<ButtonLevel>()) {
+            const std::string path = pressablePath(level->gameObject());
+            if (path.empty()) continue;
+            const int v = engine::SettingsStore::instance().getInt(
+                SavedProgress::levelKey(level->key, level->currentLevel), 0);
+            if (v == 4) {
+                press(path);
+                return true;
+            }
+            if (firstOpen.empty()) firstOpen = path;
+        }
+        if (!firstOpen.empty()) {
+            press(firstOpen);
+            return true;
+        }
+        // The mode list: the last unlocked mode (the campaign moves on to it).
+        std::string mode;
+        for (ButtonMode* m : engine.findObjectsOfType<ButtonMode>())
+            if (m->isUnlocked() && m->bttnMode) {
+                const std::string path = pressablePath(m->bttnMode->gameObject());
+                if (!path.empty()) mode = path;
+            }
+        if (press(mode)) return true;
+        for (const char* call : {"StartManager.activeSelectMode", "StartManager.one_player"})
+            if (press(boundButton(engine, call))) return true;
+        return true;
+    }
+
+    bool fight() {
+        if (!inLevel) {
+            inLevel = true;
+            recorded = false;
+            levelSince = engine.clock().now();
+            scene = engine.scenes().activeName();
+        }
+        if (GameObject* player = engine.findWithTag("Player");
+            options.autoplay && player && !player->getComponent<AutoplayBot>())
+            player->addComponent<AutoplayBot>();
+        for (const char* call :
+             {"TutorialManager.NeverShowAgain", "TutorialManager.clickDone", "PanelMission.clickStart"})
+            if (press(boundButton(engine, call))) return true;
+        if (!BadLogic::win && !BadLogic::lose) return true;
+        const std::string next =
+            BadLogic::win ? boundButton(engine, "GUIManager.click_NextLevel") : std::string{};
+        const std::string back = boundButton(engine, "GUIManager.click_ToLevels");
+        if (next.empty() && back.empty()) return true; // the end panel is not up yet
+        if (!recorded) {
+            recorded = true;
+            PlayedLevel l;
+            l.scene = scene;
+            l.outcome = BadLogic::win ? "won" : "lost";
+            l.stars = SavedProgress::starsOf(engine::SettingsStore::instance().getInt(
+                SavedProgress::levelKey(RAMMode::nameMode, levelNumber(RAMMode::nameLevel)), 0));
+            l.coins = engine::SettingsStore::instance().getInt("COIN", 0);
+            result.levels.push_back(l);
+            if (onLevel) onLevel(l);
+            if (static_cast<int>(result.levels.size()) >= options.levels) return false;
+        }
+        inLevel = false;
+        press(!next.empty() ? next : back);
+        return true;
+    }
+
+    static int levelNumber(const std::string& text) {
+        int n = 0;
+        std::from_chars(text.data(), text.data() + text.size(), n);
+        return n;
+    }
+
+    bool fail(std::string why) {
+        result.error = std::move(why);
+        return false;
+    }
+
+    engine::Engine& engine;
+    const PlaythroughOptions& options;
+    const std::function<void(const PlayedLevel&)>& onLevel;
+    PlaythroughResult& result;
+    double nextPressAt = 0;
+    double levelSince = 0;
+    bool inLevel = false;
+    bool recorded = false;
+    std::string scene;
+};
+
+bool loadFolder(engine::Engine& engine, const std::filesystem::path& dir) {
+    if (!dir.empty()) engine::setContentDir(dir);
+    const std::filesystem::path physics = engine::contentDir() / "physics.json";
+    std::string error;
+    std::error_code ec;
+    if (std::filesystem::exists(physics, ec) &&
+        !engine::Physics2D::loadSettingsFile(physics.string(), error)) {
+        engine::log::error("{}", error);
+        return false;
+    }
+    engine::registerContentScenes(engine.scenes());
+    return true;
+}
+
+} // namespace
+
+PlaythroughResult playFromMenu(const PlaythroughOptions& options,
+                               const std::function<void(const PlayedLevel&)>& onLevel) {
+    PlaythroughResult r;
+    if (options.seed)
+        engine::Random::seed(*options.seed);
+    else
+        engine::Random::seedFromTime();
+    r.seed = engine::Random::currentSeed();
+
+    std::unique_ptr<engine::SettingsStore> store =
+        options.dataDir.empty() ? std::make_unique<engine::SettingsStore>()
+                                : std::make_unique<engine::SettingsStore>(options.dataDir);
+    engine::SettingsStore::setInstance(store.get());
+    engine::setAudioBackend(nullptr);
+    engine::Input::instance().reset();
+    engine::Time::reset();
+    BadLogic::win = BadLogic::lose = BadLogic::pause = false;
+    CoinManager::GetCoin();
+    {
+        engine::Engine engine(std::make_unique<engine::VirtualClock>());
+        const bool loaded = options.loadContent ? options.loadContent(engine, options.contentDir)
+                                                : loadFolder(engine, options.contentDir);
+        const auto& list = engine.scenes().buildList();
+        if (!loaded) {
+            r.error = "the content could not be loaded";
+        } else if (list.empty()) {
+            r.error = "the build list is empty";
+        } else if (!engine.loadSceneNow(list.front())) {
+            r.error = "scene \"" + list.front() + "\" could not be loaded";
+        } else {
+            Driver driver(engine, options, onLevel, r);
+            while (driver.step())
+                engine.frame();
+            r.ok = r.error.empty();
+        }
+    }
+    engine::Input::instance().reset();
+    store->flush();
+    engine::SettingsStore::setInstance(nullptr);
+    return r;
+}
