@@ -10,6 +10,8 @@
 #include "game/menu/MusicAndSoundMan.h"
 #include "game/menu/MusicManager.h"
 #include "game/menu/SelectModeManager.h"
+#include "game/presentation/EffectFadeCamera.h"
+#include "game/presentation/FadeScript.h"
 #include "game/services/AdsManager.h"
 #include "game/state/CoinManager.h"
 #include "game/state/RAMMode.h"
@@ -30,7 +32,6 @@ void StartManager::reflect(engine::Fields& f) {
     f("GUIOptions", GUIOptions);
     f("GUIBoosters", GUIBoosters);
     f("fade", fade);
-    f("effectFadeCamera", effectFadeCamera);
     f.handler("one_player", &StartManager::one_player);
     f.handler("activeSelectMode", &StartManager::activeSelectMode);
     f.handler("activeLevelManager", &StartManager::activeLevelManager);
@@ -105,15 +106,15 @@ void StartManager::show(engine::Ref<engine::GameObject>& panel, bool on) {
 }
 
 void StartManager::fadeIn(float duration) {
-    MenuFlow::call(fade.get(), "FadeScript", "loadIn", duration);
+    if (FadeScript* f = fade.get()) f->loadIn(duration);
 }
 
 void StartManager::fade_LoadOut(float duration) {
-    MenuFlow::call(fade.get(), "FadeScript", "loadOut", duration);
+    if (FadeScript* f = fade.get()) f->loadOut(duration);
 }
 
 void StartManager::slideCamera(int target) {
-    MenuFlow::call(effectFadeCamera.get(), "EffectFadeCamera", "PlayEffect", static_cast<float>(target));
+    if (EffectFadeCamera::Instance) EffectFadeCamera::Instance->PlayEffect(target);
 }
 
 void StartManager::one_player() {

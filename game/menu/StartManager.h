@@ -6,6 +6,9 @@
 
 #include <string>
 
+class EffectFadeCamera;
+class FadeScript;
+
 class StartManager : public engine::Component {
     ENGINE_COMPONENT(StartManager)
 public:
@@ -21,8 +24,7 @@ public:
     engine::Ref<engine::GameObject> GUIExit;
     engine::Ref<engine::GameObject> GUIOptions;
     engine::Ref<engine::GameObject> GUIBoosters;
-    engine::Ref<engine::GameObject> fade;             ///< the full-screen fade (its FadeScript)
-    engine::Ref<engine::GameObject> effectFadeCamera; ///< the camera slide (its EffectFadeCamera)
+    engine::Ref<FadeScript> fade; ///< the full-screen fade
     /// True during the very first visit after installation: no adverts are requested.
     bool firstTimePlayGame = false;
 

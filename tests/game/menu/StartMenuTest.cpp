@@ -147,6 +147,9 @@ TEST_F(MenuTest, AContinuePointWhoseSceneIsMissingFallsBackToTheLevelList) {
         lines += l.find("Classic_37") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(shown("/Canvas/GUISelect")) << "the level list instead of a screen left black";
+    eng->stepRealSeconds(0.5);
+    EXPECT_FALSE(shown("/Canvas/Fade/BlockClick")) << "the fade's blocker comes down again";
+    EXPECT_NE(engine::scripted::pressableButton("/Canvas/GUISelect/Levels/Level1"), nullptr);
 }
 
 TEST_F(MenuTest, EndlessAndTwoPlayerScenesThatDoNotExistLogAndStayInTheMenu) {
