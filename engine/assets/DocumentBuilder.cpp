@@ -147,13 +147,24 @@ bool parseColour(const std::string& s, uint8_t out[4]) {
     return true;
 }
 
+// A number that fits a float without turning into infinity.
+bool isFloatNumber(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) &&
+           std::fabs(j.get<double>()) <= double(std::numeric_limits<float>::max());
+}
+
+// The index of the first element of a number array that is not a float number, or -1.
+int badElement(const json& j) {
+    if (!j.is_array()) return -1;
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!isFloatNumber(j[i])) return static_cast<int>(i);
+    return -1;
+}
+
 bool readFloats(const json& j, size_t minN, size_t maxN, float* out) {
-    if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
+    if (!j.is_array() || j.size() < minN || j.size() > maxN || badElement(j) >= 0) return false;
+    for (size_t i = 0; i < j.size(); ++i)
         out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) return false;
-    }
     return true;
 }
 
@@ -214,6 +225,20 @@ private:
     void problem(const std::string& ptr, std::string message) {
         m_out.add(m_label, ptr, std::move(message));
         ++m_problems;
+    }
+
+    // A vector of the right length with one element that is no float number is reported at that
+    // element ("/position/0"), so that the place of [1e300, 0] is plain; other shapes as a whole.
+    void vectorProblem(const std::string& ptr, const json& j, size_t minN, size_t maxN,
+                       const std::string& expected) {
+        const int bad = badElement(j);
+        if (j.is_array() && j.size() >= minN && j.size() <= maxN && bad >= 0) {
+            problem(ptr + "/" + std::to_string(bad),
+                    "expected a finite number within float range (magnitude at most 3.4e38), got " +
+                        describeJson(j[static_cast<size_t>(bad)]));
+            return;
+        }
+        problem(ptr, "expected " + expected + ", got " + describeJson(j));
     }
 
     template <size_t N> void checkKeys(const json& j, const std::string& ptr, const char* const (&keys)[N]) {
@@ -316,8 +341,7 @@ private:
             if (readFloats(j["position"], 2, 3, v))
                 t.setLocalPosition({v[0], v[1], v[2]});
             else
-                problem(ptr + "/position",
-                        "expected [x, y] or [x, y, z], got " + describeJson(j["position"]));
+                vectorProblem(ptr + "/position", j["position"], 2, 3, "[x, y] or [x, y, z]");
         }
         if (j.contains("rotation")) {
             const json& r = j["rotation"];
@@ -334,7 +358,7 @@ private:
             else if (readFloats(s, 2, 3, v))
                 t.setLocalScale({v[0], v[1], v[2]});
             else
-                problem(ptr + "/scale", "expected [x, y], [x, y, z] or a number, got " + describeJson(s));
+                vectorProblem(ptr + "/scale", s, 2, 3, "[x, y], [x, y, z] or a number");
         }
     }
 
@@ -500,7 +524,7 @@ private:
             if (readFloats(j, 2, 2, f))
                 *static_cast<Vec2*>(v) = {f[0], f[1]};
             else
-                wrong();
+                vectorProblem(ptr, j, 2, 2, kindName(t));
             return;
         }
         case FieldKind::Vec3: {
@@ -508,7 +532,7 @@ private:
             if (readFloats(j, 2, 3, f))
                 *static_cast<Vec3*>(v) = {f[0], f[1], f[2]};
             else
-                wrong();
+                vectorProblem(ptr, j, 2, 3, kindName(t));
             return;
         }
         case FieldKind::Color:

@@ -78,6 +78,15 @@ PrefabLibrary::Result PrefabLibrary::get(Kind kind, std::string_view path, Conte
         return {nullptr, std::string("unknown ") + what + " '" + std::string(path) + "' (expected a file " +
                              label + ")"};
 
+    if (m_loading.size() >= kMaxNesting) {
+        std::string chain;
+        for (const std::string& l : m_loading)
+            chain += l + " -> ";
+        return {nullptr, std::string(what) + " nesting deeper than " + std::to_string(kMaxNesting) +
+                             " levels: " + chain + label + " (expected at most " +
+                             std::to_string(kMaxNesting) + " templates inside one another)"};
+    }
+
     Entry& e = m_entries[label];
     e.loading = true;
     m_loading.push_back(label);

@@ -18,6 +18,11 @@ class PrefabLibrary {
 public:
     enum class Kind { Prefab, Resource };
 
+    /// Templates may contain templates (instances, variants, template fields) this many levels
+    /// deep; real content stays far below. Deeper chains are refused with the chain of files
+    /// instead of exhausting the stack of the loader.
+    static constexpr size_t kMaxNesting = 32;
+
     struct Result {
         GameObject* root = nullptr; ///< the template root; nullptr when it could not be loaded
         std::string error;          ///< why not, as a message for the place that asked

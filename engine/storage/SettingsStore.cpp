@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,13 +113,26 @@ std::string pointerTo(std::string_view key) {
 struct ReadResult {
     std::optional<Values> values; ///< Set when the file was read and is valid.
     bool missing = false;         ///< The file does not exist (not an error).
-    std::string problem;          ///< Why the file was rejected: "<place>: <what>".
+    /// The file could not be read at all (no permission, an I/O error): it may be intact, so it
+    /// is neither set aside as damaged nor replaced.
+    bool unreadable = false;
+    std::string problem; ///< Why the file was rejected: "<place>: <what>".
 };
 
 ReadResult fail(std::string problem) {
     ReadResult r;
     r.problem = std::move(problem);
     return r;
+}
+
+ReadResult cannotRead(std::string problem) {
+    ReadResult r = fail(std::move(problem));
+    r.unreadable = true;
+    return r;
+}
+
+fs::path lockPath(const fs::path& file) {
+    return file.parent_path() / "settings.lock";
 }
 
 std::optional<SettingsStore::Value> decodeEntry(const Json& entry, std::string& problem) {
@@ -172,18 +186,18 @@ ReadResult readStoreFile(const fs::path& file) {
             r.missing = true;
             return r;
         }
-        return fail(fmt::format("cannot read: {}", ec.message()));
+        return cannotRead(fmt::format("cannot read: {}", ec.message()));
     }
     if (!fs::is_regular_file(status)) return fail("not a regular file");
     const auto size = fs::file_size(file, ec);
-    if (ec) return fail(fmt::format("cannot read: {}", ec.message()));
+    if (ec) return cannotRead(fmt::format("cannot read: {}", ec.message()));
     if (size > kMaxFileBytes)
         return fail(fmt::format("file is {} bytes, more than the {} byte limit", size, kMaxFileBytes));
 
     std::ifstream in(file, std::ios::binary);
-    if (!in) return fail(fmt::format("cannot open: {}", errnoText(errno)));
+    if (!in) return cannotRead(fmt::format("cannot open: {}", errnoText(errno)));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return fail("read error");
+    if (in.bad()) return cannotRead("read error");
     if (text.empty()) return fail("file is empty");
     std::string problem;
     auto values = SettingsStore::parseFileText(text, problem);
@@ -291,7 +305,16 @@ private:
         if (!writeTemp(text)) return;
 
         const fs::path bak = backupPath(m_file);
-        if (m_mainIsGood) {
+        struct stat bakStat {};
+        if (m_mainIsGood && ::lstat(bak.c_str(), &bakStat) == 0 && !S_ISREG(bakStat.st_mode) &&
+            !S_ISLNK(bakStat.st_mode)) {
+            // Something that is not a file (a folder) holds the backup's name: it is left alone and
+            // the store is written without a backup; the rename below still replaces it whole.
+            if (!m_backupBlockedReported) {
+                m_backupBlockedReported = true;
+                log::warn("Settings: {} is not a file; saving without a backup", bak.string());
+            }
+        } else if (m_mainIsGood) {
             // Keep the current good file as the backup. With a hard link the store file itself
             // never disappears; without one (file systems with no links) it is moved aside, and
             // until the rename below the backup is the complete store.
@@ -350,6 +373,7 @@ private:
 
     const fs::path m_file;
     bool m_mainIsGood;
+    bool m_backupBlockedReported = false;
     bool m_failureReported;
 
 #ifndef __EMSCRIPTEN__
@@ -427,40 +451,78 @@ SettingsStore::SettingsStore(const fs::path& dir) : m_file(dir / "settings.json"
         failureReported = true;
     }
 
+    // One game at a time writes the folder: a second one reads the settings and keeps its own
+    // changes in memory, so the two never undo each other's saves.
+    bool readOnly = false;
+    if (!failureReported) {
+        m_lockFd = ::open(lockPath(m_file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_lockFd >= 0 && ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(m_lockFd);
+            m_lockFd = -1;
+            if (err == EWOULDBLOCK) {
+                readOnly = true;
+                log::warn("Settings: {} is in use by another instance of the game; this one keeps its "
+                          "settings in memory only",
+                          dir.string());
+            }
+        }
+        // Without a lock file (a read-only folder) the writer reports its own failure.
+    }
+
     const fs::path bak = backupPath(m_file);
     bool mainIsGood = false;
     // A folder that could not be created holds no files to load.
-    ReadResult main = failureReported ? ReadResult{std::nullopt, true, {}} : readStoreFile(m_file);
+    ReadResult main = failureReported ? ReadResult{std::nullopt, true, false, {}} : readStoreFile(m_file);
     if (main.values) {
         m_values = std::move(*main.values);
         mainIsGood = true;
+    } else if (main.unreadable) {
+        // The file may well be intact: keep it where it is, and do not roll back to the backup or
+        // write over it with less than it holds.
+        log::error("Settings: {}: {}; it is kept as it is and the game keeps its settings in memory only",
+                   m_file.string(), main.problem);
+        readOnly = true;
     } else {
-        if (!main.missing) {
+        if (!main.missing && !readOnly) {
             // Keep the damaged file for inspection; the next save must not turn it into the backup.
             const fs::path damaged = damagedPath(m_file);
             std::error_code renameError;
             fs::rename(m_file, damaged, renameError);
             log::warn("Settings: {}: {}; {}", m_file.string(), main.problem,
                       renameError ? "it is left in place" : "kept as " + damaged.string());
+        } else if (!main.missing) {
+            log::warn("Settings: {}: {}", m_file.string(), main.problem);
         }
-        ReadResult backup = failureReported ? ReadResult{std::nullopt, true, {}} : readStoreFile(bak);
+        ReadResult backup = failureReported ? ReadResult{std::nullopt, true, false, {}} : readStoreFile(bak);
         if (backup.values) {
             m_values = std::move(*backup.values);
             log::warn("Settings: {} {}; loaded {} values from the backup {}", m_file.string(),
                       main.missing ? "is missing" : "is unusable", m_values.size(), bak.string());
         } else if (!backup.missing) {
-            log::error("Settings: backup {}: {}; starting with empty settings", bak.string(), backup.problem);
+            // A damaged backup is set aside too, so the next saves cannot overwrite it.
+            std::string kept;
+            if (!backup.unreadable && !readOnly) {
+                const fs::path damaged = damagedPath(bak);
+                std::error_code renameError;
+                fs::rename(bak, damaged, renameError);
+                if (!renameError) kept = "; kept as " + damaged.string();
+            }
+            log::error("Settings: backup {}: {}{}; starting with empty settings", bak.string(),
+                       backup.problem, kept);
         } else if (!main.missing) {
             log::error("Settings: no backup {}; starting with empty settings", bak.string());
         }
         // Neither file existing is the first run: nothing to report.
     }
+    if (readOnly) return; // no writer: save() keeps the values in memory
     m_writer = std::make_unique<Writer>(m_file, mainIsGood, failureReported);
 }
 
 SettingsStore::~SettingsStore() {
     if (g_instance == this) g_instance = nullptr;
-    // m_writer's destructor writes the last pending save and stops the thread.
+    m_writer.reset();                     // writes the last pending save and stops the thread
+    if (m_lockFd >= 0) ::close(m_lockFd); // the folder is free for the next instance
 }
 
 SettingsStore& SettingsStore::instance() {

@@ -29,7 +29,10 @@ public:
     /// An in-memory store with no file (values are never written to disk).
     SettingsStore();
     /// A store kept in `dir/settings.json` (the directory is created if needed).
-    /// A damaged file falls back to the backup, then to an empty store, with a log line.
+    /// A damaged file falls back to the backup, then to an empty store, with a log line; damaged
+    /// files are kept aside as "<name>.damaged". A file that cannot be read (no permission) is
+    /// reported and left alone, and the store then keeps its values in memory only, as does a
+    /// second store on a folder that another one (another game instance) holds locked.
     explicit SettingsStore(const std::filesystem::path& dir);
     ~SettingsStore(); ///< Flushes the last save.
     SettingsStore(const SettingsStore&) = delete;
@@ -66,7 +69,8 @@ private:
     struct Writer;
     std::map<std::string, Value> m_values;
     std::filesystem::path m_file;
-    std::unique_ptr<Writer> m_writer;
+    std::unique_ptr<Writer> m_writer; ///< null: nothing is written (in memory only)
+    int m_lockFd = -1;                ///< holds the folder's lock while this store may write
 };
 
 } // namespace engine

@@ -328,6 +328,16 @@ const BadCase kBadCases[] = {
      "position, rotation, scale, tag); did you mean 'position'?"},
     {"position of one number", false, R"({"position": [1]})",
      "t.json: /position: expected [x, y] or [x, y, z], got an array"},
+    {"position element beyond float range", false, R"({"position": [1e300, 0]})",
+     "t.json: /position/0: expected a finite number within float range (magnitude at most 3.4e38), got "
+     "1e+300"},
+    {"scale element that is not a number", false, R"({"scale": [1, 1, "big"]})",
+     "t.json: /scale/2: expected a finite number within float range (magnitude at most 3.4e38), got "
+     "\"big\""},
+    {"vector field element beyond float range", false,
+     R"({"components": {"EveryKind": {"offset": [0, -1e39]}}})",
+     "t.json: /components/EveryKind/offset/1: expected a finite number within float range (magnitude at "
+     "most 3.4e38), got -1e+39"},
     {"transform as a component", false, R"({"components": {"Transform": {}}})",
      "t.json: /components/Transform: the transform is not a component here (expected position, rotation and "
      "scale "

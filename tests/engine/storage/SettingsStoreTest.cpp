@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -310,9 +311,11 @@ TEST_F(SettingsStoreTest, DamagedOrMissingFilesFallBackToTheBackupThenToEmpty) {
                 EXPECT_TRUE(capture.contains("starting with empty settings"));
             }
         }
-        // Loading never loses or rewrites what was on disk.
+        // Loading never loses or rewrites what was on disk; a damaged backup of a damaged file is
+        // set aside beside it, where no later save can overwrite it.
         if (c.bak) {
-            EXPECT_EQ(readFile(backup()), *c.bak);
+            const bool setAside = c.main && c.expect == Expect::Empty;
+            EXPECT_EQ(readFile(setAside ? m_dir / "settings.json.bak.damaged" : backup()), *c.bak);
         }
         if (c.main && c.expect != Expect::Main) {
             EXPECT_EQ(readFile(m_dir / "settings.json.damaged"), *c.main);
@@ -488,3 +491,192 @@ TEST_F(SettingsStoreTest, KilledWhileSavingLeavesExactlyOneCompleteSave) {
 }
 
 } // namespace
+
+namespace {
+// Runs `body` as an unprivileged user when the tests run as root (root reads any file, so a
+// missing read permission cannot be shown otherwise); the failures it collects come back here.
+void runWithoutPrivileges(const std::function<void(std::vector<std::string>&)>& body) {
+    std::vector<std::string> failures;
+    if (::geteuid() != 0) {
+        body(failures);
+    } else {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                failures.push_back("cannot drop privileges");
+            else
+                body(failures);
+            std::string text;
+            for (const auto& f : failures)
+                text += f + "\n";
+            if (!text.empty() && ::write(fds[1], text.data(), text.size()) < 0) ::_exit(2);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        std::string text;
+        char buf[512];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            text.append(buf, static_cast<size_t>(n));
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged run did not finish";
+        std::istringstream lines(text);
+        for (std::string l; std::getline(lines, l);)
+            failures.push_back(l);
+    }
+    for (const auto& f : failures)
+        ADD_FAILURE() << f;
+}
+} // namespace
+
+// The folder's harder cases: what is on disk is never lost, the game says what it does, and the
+// values it cannot save stay in memory.
+TEST_F(SettingsStoreTest, HardFolderCasesKeepWhatIsOnDiskAndSaySo) {
+    const std::string good = storeFileWith(10, "main");
+    const std::string goodBackup = storeFileWith(5, "backup");
+    const std::string garbage = "\x01 not settings";
+    const std::string otherGarbage = "{\"version\": 1, \"values\": {";
+    // Appends a failure to `out` unless `ok`.
+    const auto check = [](std::vector<std::string>& out, bool ok, const std::string& what) {
+        if (!ok) out.push_back(what);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        bool unprivileged;
+        std::function<void(std::vector<std::string>&)> run;
+        std::function<void()> after; ///< checks in this process once `run` is done
+    };
+    const std::vector<Case> cases = {
+        {"a folder in place of the backup",
+         [&] {
+             writeFile(file(), good);
+             fs::create_directories(backup() / "inside");
+         },
+         false,
+         [&](std::vector<std::string>& out) {
+             LogCapture capture;
+             SettingsStore store(m_dir);
+             check(out, store.getInt("COINS") == 10, "the file's values are loaded");
+             for (int coins : {11, 12}) {
+                 store.setInt("COINS", coins);
+                 store.save();
+                 store.flush();
+             }
+             check(out, store.writeCount() == 2, "every save is written");
+             check(out, capture.contains(backup().string() + " is not a file; saving without a backup"),
+                   "the log says the backup is skipped");
+             check(out, capture.lines().size() == 1, "one log line, not one per save");
+         },
+         [&] {
+             EXPECT_EQ(openCopyOf(file())->getInt("COINS"), 12);
+             EXPECT_TRUE(fs::is_directory(backup() / "inside")) << "the folder is left alone";
+         }},
+        {"file and backup both damaged",
+         [&] {
+             writeFile(file(), garbage);
+             writeFile(backup(), otherGarbage);
+         },
+         false,
+         [&](std::vector<std::string>& out) {
+             LogCapture capture;
+             SettingsStore store(m_dir);
+             check(out, !store.hasKey("COINS"), "empty settings");
+             check(out, capture.contains("kept as " + (m_dir / "settings.json.bak.damaged").string()),
+                   "the log says where the damaged backup went");
+             for (int coins : {1, 2}) {
+                 store.setInt("COINS", coins);
+                 store.save();
+                 store.flush();
+             }
+         },
+         [&] {
+             EXPECT_EQ(readFile(m_dir / "settings.json.damaged"), garbage);
+             EXPECT_EQ(readFile(m_dir / "settings.json.bak.damaged"), otherGarbage);
+             EXPECT_EQ(openCopyOf(file())->getInt("COINS"), 2);
+             EXPECT_EQ(openCopyOf(backup())->getInt("COINS"), 1);
+         }},
+        {"an intact file that may not be read",
+         [&] {
+             writeFile(file(), good);
+             writeFile(backup(), goodBackup);
+             fs::permissions(file(), fs::perms::none);
+         },
+         true,
+         [&](std::vector<std::string>& out) {
+             LogCapture capture;
+             SettingsStore store(m_dir);
+             check(out, !store.hasKey("COINS"), "no rollback to the backup's 5 coins");
+             const auto lines = capture.lines();
+             check(out,
+                   std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& l) {
+                                   return l.find(file().string()) != std::string::npos &&
+                                          l.find("Permission denied") != std::string::npos &&
+                                          l.find("kept as it is") != std::string::npos;
+                               }),
+                   "the log names the file and the missing permission");
+             store.setInt("COINS", 1);
+             store.save();
+             store.flush();
+             check(out, store.writeCount() == 0, "nothing is written over the unread file");
+         },
+         [&] {
+             fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+             EXPECT_EQ(readFile(file()), good);
+             EXPECT_EQ(readFile(backup()), goodBackup);
+             EXPECT_FALSE(fs::exists(m_dir / "settings.json.damaged"));
+         }},
+        {"a second instance on the same folder", [&] { writeFile(file(), good); }, false,
+         [&](std::vector<std::string>& out) {
+             SettingsStore first(m_dir);
+             {
+                 LogCapture capture;
+                 SettingsStore second(m_dir);
+                 check(out, second.getInt("COINS") == 10, "the second instance reads the settings");
+                 check(out, capture.contains("in use by another instance of the game"),
+                       "the second instance says it keeps its settings in memory");
+                 second.setInt("COINS", 99);
+                 second.save();
+                 second.flush();
+                 check(out, second.writeCount() == 0, "the second instance writes nothing");
+                 check(out, second.getInt("COINS") == 99, "its values stay in memory");
+             }
+             first.setInt("COINS", 11);
+             first.save();
+             first.flush();
+             check(out, first.writeCount() == 1, "the first instance saves as before");
+         },
+         [&] {
+             EXPECT_EQ(openCopyOf(file())->getInt("COINS"), 11);
+             // Once the first has gone, the folder is free again.
+             LogCapture capture;
+             SettingsStore next(m_dir);
+             next.setInt("COINS", 12);
+             next.save();
+             next.flush();
+             EXPECT_EQ(next.writeCount(), 1u);
+             EXPECT_FALSE(capture.contains("in use"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        c.prepare();
+        if (c.unprivileged)
+            runWithoutPrivileges(c.run);
+        else {
+            std::vector<std::string> failures;
+            c.run(failures);
+            for (const auto& f : failures)
+                ADD_FAILURE() << f;
+        }
+        c.after();
+    }
+}
