@@ -14,7 +14,14 @@ bool loadGameContent(engine::Engine& engine, const std::filesystem::path& conten
         return false;
     }
     engine::setContentDir(contentDir);
-    const int scenes = engine::registerContentScenes(engine.scenes());
+    // Broken physics settings or a broken build list would give a game with the wrong collisions
+    // or the wrong first scene: the game stops on them with the check's own messages.
+    engine::ContentProblems problems;
+    const int scenes = engine::registerContentScenes(engine.scenes(), &problems);
+    if (!problems.empty()) {
+        problems.log();
+        return false;
+    }
     if (scenes == 0) engine::log::warn("Content folder {} holds no scenes", contentDir.string());
     return true;
 }

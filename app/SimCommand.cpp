@@ -37,5 +37,5 @@ int runSim(const SimOptions& options) {
     run.loadContent = loadGameContent;
     const MatchResult result = runMatch(run);
     std::cout << result.toJsonLine() << std::endl;
-    return result.ok ? 0 : 1;
+    return result.exitStatus();
 }

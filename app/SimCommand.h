@@ -30,5 +30,5 @@ struct SimOptions {
     int levels = 1;
 };
 
-/// Runs the simulation; returns the process exit code (0 on success, 1 when the scene could not run).
+/// Runs the simulation; returns the process exit code (MatchResult::exitStatus).
 int runSim(const SimOptions& options);

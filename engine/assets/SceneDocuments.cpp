@@ -66,9 +66,17 @@ std::vector<std::string> readBuildList(const std::filesystem::path& dir, Content
     return out;
 }
 
-int registerContentScenes(SceneManager& scenes) {
+int registerContentScenes(SceneManager& scenes, ContentProblems* problems) {
     const auto dir = contentDir();
-    applyContentPhysicsSettings();
+    if (problems) {
+        // The content check's reading of the file: whatever it refuses, the game refuses too.
+        const size_t before = problems->size();
+        readPhysicsSettings(dir / "physics.json", "physics.json", *problems);
+        if (problems->size() == before && !applyContentPhysicsSettings())
+            problems->add("physics.json", "", "the physics settings could not be applied (see the log)");
+    } else {
+        applyContentPhysicsSettings();
+    }
     int count = 0;
     for (const std::string& name : contentSceneNames(dir)) {
         const auto file = dir / "scenes" / (name + ".json");
@@ -83,9 +91,9 @@ int registerContentScenes(SceneManager& scenes) {
         });
         ++count;
     }
-    ContentProblems problems;
-    scenes.setBuildList(readBuildList(dir, problems));
-    problems.log();
+    ContentProblems own;
+    scenes.setBuildList(readBuildList(dir, problems ? *problems : own));
+    own.log();
     return count;
 }
 

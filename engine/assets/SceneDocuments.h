@@ -21,7 +21,9 @@ std::vector<std::string> readBuildList(const std::filesystem::path& dir, Content
 /// Registers a scene source for every scene file of contentDir() and sets the build list; also
 /// applies contentDir()/physics.json to the physics engine.
 /// A source reads its file when the scene loads; a broken file logs its problems and the
-/// current scene stays. Returns the number of scenes registered; build-list problems are logged.
-int registerContentScenes(SceneManager& scenes);
+/// current scene stays. Returns the number of scenes registered. Without `problems`, problems of
+/// the build list and the physics settings are logged; with it they go there instead, checked as
+/// the content check does, so that a game can refuse to play on them.
+int registerContentScenes(SceneManager& scenes, ContentProblems* problems = nullptr);
 
 } // namespace engine

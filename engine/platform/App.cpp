@@ -9,6 +9,7 @@
 #include "engine/input/SdlInputEvents.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FrameRate.h"
+#include "engine/platform/InterruptGuard.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -24,17 +25,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
+#include <optional>
 #include <thread>
 
 namespace engine {
 namespace {
-
-std::atomic<bool> g_interrupted{false};
-
-extern "C" void onInterrupt(int) {
-    g_interrupted = true;
-}
 
 /// Without a display the game still runs, headless, for this long unless told otherwise.
 constexpr double kFallbackDemoSeconds = 30.0;
@@ -72,8 +67,7 @@ struct App::Impl final : EngineSystem, DeviceBackend {
     AudioSystem audioSystem;
     std::unique_ptr<SdlEventPump> pump; ///< windowed runs only
     bool gamepads = false;              ///< SDL's controller subsystem is ours to close
-    void (*previousSigint)(int) = SIG_DFL;
-    void (*previousSigterm)(int) = SIG_DFL;
+    std::optional<InterruptGuard> interrupts; ///< SIGINT/SIGTERM end the loop, from start to shutdown
 
     // ---- EngineSystem: the event pump at the start of a frame, input bookkeeping at its end ----
     void pollInput() override {
@@ -148,8 +142,10 @@ int App::run() {
     return kExitOk;
 #endif
     loop();
-    const bool shotOk = takeFinalScreenshot();
+    const bool shotOk = InterruptGuard::requested() || takeFinalScreenshot();
     shutdown();
+    // A signal, even one that came during the shutdown, says the run did not end as asked.
+    if (m_interruptedBy != 0) return InterruptGuard::exitStatusFor(m_interruptedBy);
     return shotOk ? kExitOk : kExitFailed;
 }
 
@@ -203,9 +199,8 @@ bool App::openWindow() {
 int App::start() {
     Impl& im = *m_impl;
     Device::clearQuit();
-    g_interrupted = false;
-    im.previousSigint = std::signal(SIGINT, onInterrupt);
-    im.previousSigterm = std::signal(SIGTERM, onInterrupt);
+    m_interruptedBy = 0;
+    im.interrupts.emplace();
 
     m_headless = m_options.headless || !openWindow();
 #ifdef __EMSCRIPTEN__
@@ -306,7 +301,7 @@ void App::loop() {
     const auto started = Steady::now();
     FrameLimiter limiter([started] { return std::chrono::duration<double>(Steady::now() - started).count(); },
                          [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); });
-    while (!Device::quitRequested() && !g_interrupted) {
+    while (!Device::quitRequested() && !InterruptGuard::requested()) {
         if (m_options.frames && m_frames >= *m_options.frames) break;
         if (m_options.seconds && engine.clock().now() >= *m_options.seconds - 1e-9) break;
         engine.frame();
@@ -316,7 +311,8 @@ void App::loop() {
         limiter.setPeriod(im.focused() ? kFrameSeconds : kBackgroundFrameSeconds);
         limiter.wait();
     }
-    if (g_interrupted) log::info("Interrupted: shutting down");
+    if (InterruptGuard::requested())
+        log::info("Interrupted by signal {}: shutting down", InterruptGuard::signalNumber());
     Device::clearQuit(); // the request is used up by this run
 }
 
@@ -397,8 +393,10 @@ void App::shutdown() {
         SDL_Quit(); // also ends SDL's own helpers (the session bus connection among them)
     }
     Input::instance().reset();
-    std::signal(SIGINT, im.previousSigint);
-    std::signal(SIGTERM, im.previousSigterm);
+    if (im.interrupts) {
+        if (InterruptGuard::requested()) m_interruptedBy = InterruptGuard::signalNumber();
+        im.interrupts.reset();
+    }
 }
 
 } // namespace engine

@@ -62,6 +62,8 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitFailed = 1;      ///< content, scene or screenshot failed
     static constexpr int kExitBadArgument = 2; ///< the scene named on the command line does not exist
+    /// A run ended by SIGINT or SIGTERM exits with 128 + the signal's number (130, 143), after the
+    /// same clean shutdown as any other run.
 
     /// Sets everything up, runs frames until a limit is reached or quit is asked, shuts down.
     /// Returns the process exit code (kExit...). In a web build it returns once the game has
@@ -100,6 +102,7 @@ private:
     bool m_headless = false;
     int64_t m_frames = 0;
     std::string m_startScene;
+    int m_interruptedBy = 0; ///< the signal that ended the run, 0 when none
 };
 
 } // namespace engine

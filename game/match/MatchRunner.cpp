@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/InterruptGuard.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/ScriptedPlay.h"
 #include "game/camera/SlowMotionScript.h"
@@ -86,11 +87,23 @@ std::string MatchResult::toJsonLine() const {
     if (stars >= 0) j["stars"] = stars;
     j["slowMotionSeconds"] = std::round(slowMotionSeconds * 1000.0) / 1000.0;
     j["revived"] = revived;
+    if (nonFinite) {
+        j["nonFinite"] = true;
+        j["nonFiniteBody"] = nonFiniteBody;
+    }
+    if (interruptedBy != 0) j["interrupted"] = true;
     if (!ok) j["error"] = error;
     return j.dump();
 }
 
+int MatchResult::exitStatus() const {
+    if (interruptedBy != 0) return engine::InterruptGuard::exitStatusFor(interruptedBy);
+    if (!ok) return unknownScene ? 2 : 1;
+    return nonFinite ? 1 : 0;
+}
+
 MatchResult runMatch(const MatchRunOptions& options) {
+    const engine::InterruptGuard interrupts; // SIGINT/SIGTERM end the run after the frame
     MatchResult r;
     r.autoplay = options.autoplay;
 
@@ -124,6 +137,7 @@ MatchResult runMatch(const MatchRunOptions& options) {
             r.error = "no scene to run";
         } else if (!engine.scenes().hasScene(scene)) {
             r.error = "unknown scene \"" + scene + "\"";
+            r.unknownScene = true;
         } else if (!engine.loadSceneNow(scene)) {
             r.error = "scene \"" + scene + "\" could not be loaded";
         } else {
@@ -144,9 +158,26 @@ MatchResult runMatch(const MatchRunOptions& options) {
                 if (options.trackBounds)
                     for (engine::Rigidbody2D* rb : engine.findObjectsOfType<engine::Rigidbody2D>()) {
                         const engine::Vec2 p = rb->position();
+                        const engine::Vec2 v = rb->velocity();
+                        // std::max skips NaN, so a body gone NaN must be caught on its own.
+                        if (!r.nonFinite &&
+                            !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) &&
+                              std::isfinite(v.y) && std::isfinite(rb->rotation()) &&
+                              std::isfinite(rb->angularVelocity()))) {
+                            r.nonFinite = true;
+                            r.nonFiniteBody = rb->gameObject().name();
+                            engine::log::error("Sim: the body of '{}' is no longer finite at frame {}: the "
+                                               "physics has broken down",
+                                               r.nonFiniteBody, r.frames);
+                        }
                         r.maxAbsX = std::max(r.maxAbsX, std::fabs(p.x));
                         r.maxAbsY = std::max(r.maxAbsY, std::fabs(p.y));
                     }
+                if (r.nonFinite) break;
+                if (engine::InterruptGuard::requested()) {
+                    r.interruptedBy = engine::InterruptGuard::signalNumber();
+                    break;
+                }
                 if (MatchAutopilot* p = pilotRef.get()) {
                     if (revivePressed && !BadLogic::lose) r.revived = true;
                     revivePressed = p->revived;

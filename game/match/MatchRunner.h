@@ -60,6 +60,16 @@ struct MatchResult {
     int stars = -1;               ///< the level's star count at the end (-1: the scene has no missions)
     double slowMotionSeconds = 0; ///< real seconds spent in hit slow motion
     bool revived = false;         ///< the rewarded revive was taken and the match went on
+    /// A rigid body's position, velocity or angle stopped being a finite number (the run stops
+    /// there: the physics has broken down). Reported as "nonFinite": true.
+    bool nonFinite = false;
+    std::string nonFiniteBody; ///< the object whose body went first
+    bool unknownScene = false; ///< the scene asked for does not exist (a usage error)
+    int interruptedBy = 0;     ///< SIGINT or SIGTERM ended the run early (0: it was not)
+
+    /// The process exit status of a sim with this result: 0 when it ran to its end with finite
+    /// bodies, 2 for an unknown scene, 128 + the signal when interrupted, 1 for any other failure.
+    int exitStatus() const;
 
     /// The result as one line of JSON (keys in a fixed order).
     std::string toJsonLine() const;
