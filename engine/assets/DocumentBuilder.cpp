@@ -1,11 +1,13 @@
 // Turns prefab and scene documents into scene objects, checking every value on the way.
-#include "engine/core/ComponentRegistry.h"
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/PhysicsSettingsFile.h"
 #include "engine/assets/PrefabLibrary.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 #include <cxxabi.h>
 
@@ -15,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace engine {
 
@@ -26,6 +29,8 @@ struct FieldSlot {
     std::string name;
     void* value;
     const FieldType* type;
+    bool ranged = false;
+    double min = 0, max = 0;
 };
 
 // The top-level fields of one reflect (nested references are handled with their compound value).
@@ -36,7 +41,22 @@ public:
         slots.push_back({std::string(name), value, &type});
     }
     void nestedRef(std::string_view, void*, const FieldType&) override {}
+    void range(std::string_view name, double min, double max) override {
+        for (auto& s : slots)
+            if (s.name == name) {
+                s.ranged = true;
+                s.min = min;
+                s.max = max;
+            }
+    }
 };
+
+// 0.001, 100000, -1e+06: short and exact enough for a message.
+std::string numberText(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
 
 class HandlerCollector final : public Fields {
 public:
@@ -175,6 +195,13 @@ const char* const kInstanceKeys[] = {"prefab",   "name",  "tag",        "layer",
 
 // Deeper trees are surely a mistake, and would exhaust the stack of every tree walk.
 constexpr int kMaxDepth = 64;
+// Far beyond any arena or any sensible size: past them the physics loses all precision.
+constexpr float kMaxPosition = 100000.f;
+// What one document may ask for: far above any level, and far below what exhausts memory (bodies
+// lying on one another make contacts in the square of their number).
+constexpr size_t kMaxObjects = 50000;
+constexpr size_t kMaxBodies = 4096;
+constexpr float kMaxScale = 10000.f;
 
 class Builder {
 public:
@@ -195,6 +222,14 @@ public:
                     "objects nested too deeply (expected at most " + std::to_string(kMaxDepth) + " levels)");
             return nullptr;
         }
+        if (m_scene.objects().size() >= kMaxObjects) {
+            if (!m_tooMany)
+                problem(ptr, "too many objects: this one would pass " + std::to_string(kMaxObjects) +
+                                 " (expected at most " + std::to_string(kMaxObjects) +
+                                 " objects in one document)");
+            m_tooMany = true;
+            return nullptr;
+        }
         return j.contains("prefab") ? instance(j, ptr, parent, base) : object(j, ptr, parent, base);
     }
 
@@ -203,6 +238,14 @@ public:
             resolveRef(r);
         for (auto& e : m_events)
             resolveEvent(e);
+        for (auto& [comp, ptr] : m_created)
+            checkJoint(*comp, ptr);
+        size_t bodies = 0;
+        for (const auto& o : m_scene.objects())
+            bodies += o->getComponent<Rigidbody2D>() != nullptr;
+        if (bodies > kMaxBodies)
+            problem("", "too many rigid bodies: " + std::to_string(bodies) + " (expected at most " +
+                            std::to_string(kMaxBodies) + " in one document)");
     }
 
     size_t problemCount() const { return m_problems; }
@@ -225,6 +268,21 @@ private:
     void problem(const std::string& ptr, std::string message) {
         m_out.add(m_label, ptr, std::move(message));
         ++m_problems;
+    }
+
+    // What a joint's fields must agree on once its references are known.
+    void checkJoint(Component& c, const std::string& ptr) {
+        auto* joint = dynamic_cast<Joint2D*>(&c);
+        if (!joint) return;
+        if (Rigidbody2D* other = joint->connectedBody(); other && other == c.getComponent<Rigidbody2D>())
+            problem(ptr + "/connectedBody", "a joint cannot connect its own body (expected another object's "
+                                            "Rigidbody2D, or null for the world)");
+        if (auto* hinge = dynamic_cast<HingeJoint2D*>(joint); hinge && hinge->useLimits()) {
+            const auto l = hinge->limits();
+            if (!(l.min <= l.max))
+                problem(ptr + "/limits.max", "expected limits.min <= limits.max, got min " +
+                                                 numberText(l.min) + " and max " + numberText(l.max));
+        }
     }
 
     // A vector of the right length with one element that is no float number is reported at that
@@ -338,9 +396,10 @@ private:
         Transform& t = go.transform();
         if (j.contains("position")) {
             float v[3] = {0, 0, 0};
-            if (readFloats(j["position"], 2, 3, v))
-                t.setLocalPosition({v[0], v[1], v[2]});
-            else
+            if (readFloats(j["position"], 2, 3, v)) {
+                if (partsWithin(ptr + "/position", v, j["position"].size(), kMaxPosition))
+                    t.setLocalPosition({v[0], v[1], v[2]});
+            } else
                 vectorProblem(ptr + "/position", j["position"], 2, 3, "[x, y] or [x, y, z]");
         }
         if (j.contains("rotation")) {
@@ -353,13 +412,27 @@ private:
         if (j.contains("scale")) {
             const json& s = j["scale"];
             float v[3] = {1, 1, 1};
-            if (s.is_number() && std::isfinite(s.get<float>()))
-                t.setLocalScale({s.get<float>(), s.get<float>(), 1});
-            else if (readFloats(s, 2, 3, v))
-                t.setLocalScale({v[0], v[1], v[2]});
-            else
+            if (s.is_number() && std::isfinite(s.get<float>())) {
+                v[0] = s.get<float>();
+                if (partsWithin(ptr + "/scale", v, 1, kMaxScale)) t.setLocalScale({v[0], v[0], 1});
+            } else if (readFloats(s, 2, 3, v)) {
+                if (partsWithin(ptr + "/scale", v, s.size(), kMaxScale)) t.setLocalScale({v[0], v[1], v[2]});
+            } else
                 vectorProblem(ptr + "/scale", s, 2, 3, "[x, y], [x, y, z] or a number");
         }
+    }
+
+    // Each of `n` parts within ±limit; a part outside is a problem at ptr/<index> (or ptr for one).
+    bool partsWithin(const std::string& ptr, const float* parts, size_t n, float limit) {
+        bool ok = true;
+        for (size_t i = 0; i < n; ++i)
+            if (std::fabs(parts[i]) > limit) {
+                problem(n > 1 ? ptr + "/" + std::to_string(i) : ptr,
+                        "expected a number from " + numberText(-limit) + " to " + numberText(limit) +
+                            ", got " + numberText(parts[i]));
+                ok = false;
+            }
+        return ok;
     }
 
     void children(GameObject& go, const json& j, const std::string& ptr, GameObject* base) {
@@ -411,6 +484,7 @@ private:
         FieldCollector fields;
         comp.reflect(fields);
         readFields(fields.slots, type, j, ptr, base);
+        m_created.emplace_back(&comp, ptr);
     }
 
     void readFields(const std::vector<FieldSlot>& slots, const std::string& owner, const json& j,
@@ -429,8 +503,45 @@ private:
                                " (expected one of: " + joinNames(names) + ")" + suggestion(key, names));
                 continue;
             }
+            const size_t before = m_problems;
             value(it->value, *it->type, val, p, base);
+            if (m_problems == before) checkRange(*it, p);
         }
+    }
+
+    // A value read well but outside the range its component declares; a vector names its part.
+    void checkRange(const FieldSlot& slot, const std::string& ptr) {
+        if (!slot.ranged) return;
+        float parts[3];
+        size_t n = 0;
+        switch (slot.type->kind) {
+        case FieldKind::Float:
+            parts[n++] = *static_cast<const float*>(slot.value);
+            break;
+        case FieldKind::Int:
+            parts[n++] = static_cast<float>(*static_cast<const int*>(slot.value));
+            break;
+        case FieldKind::Vec2: {
+            const Vec2& v = *static_cast<const Vec2*>(slot.value);
+            parts[n++] = v.x;
+            parts[n++] = v.y;
+            break;
+        }
+        case FieldKind::Vec3: {
+            const Vec3& v = *static_cast<const Vec3*>(slot.value);
+            parts[n++] = v.x;
+            parts[n++] = v.y;
+            parts[n++] = v.z;
+            break;
+        }
+        default:
+            return;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (!(parts[i] >= slot.min && parts[i] <= slot.max))
+                problem(n > 1 ? ptr + "/" + std::to_string(i) : ptr,
+                        "expected a number from " + numberText(slot.min) + " to " + numberText(slot.max) +
+                            ", got " + numberText(parts[i]));
     }
 
     // "Child/Path:Type.field" or "Type.field" (on the instance root).
@@ -485,7 +596,10 @@ private:
                                " (expected one of: " + joinNames(names) + ")" + suggestion(fieldName, names));
                 continue;
             }
+            const size_t before = m_problems;
             value(it->value, *it->type, val, p, base);
+            if (m_problems == before) checkRange(*it, p);
+            m_created.emplace_back(comp, ptr);
         }
     }
 
@@ -855,6 +969,8 @@ private:
     size_t m_problems = 0;
     std::vector<PendingRef> m_refs;
     std::vector<PendingEvent> m_events;
+    std::vector<std::pair<Component*, std::string>> m_created; ///< components set from this document
+    bool m_tooMany = false;
 };
 
 } // namespace

@@ -143,10 +143,18 @@ std::optional<PhysicsSettingsFile> parsePhysicsSettings(const json& root, const 
         auto part = [&](size_t i) {
             return g[i].is_number() && std::fabs(g[i].get<double>()) <= std::numeric_limits<float>::max();
         };
-        if (!g.is_array() || g.size() != 2 || !part(0) || !part(1))
+        if (!g.is_array() || g.size() != 2 || !part(0) || !part(1)) {
             out.add(label, "/gravity", "expected [x, y] in m/s², got " + describeJson(g));
-        else
-            s.gravity = {g[0].get<float>(), g[1].get<float>()};
+        } else {
+            bool inRange = true;
+            for (size_t i = 0; i < 2; ++i)
+                if (std::fabs(g[i].get<double>()) > Physics2D::kMaxGravity) {
+                    out.add(label, "/gravity/" + std::to_string(i),
+                            "expected a part of gravity from -100 to 100 m/s², got " + describeJson(g[i]));
+                    inRange = false;
+                }
+            if (inRange) s.gravity = {g[0].get<float>(), g[1].get<float>()};
+        }
     }
     s.velocityIterations = readIterations(*doc, "velocityIterations", 8, label, out);
     s.positionIterations = readIterations(*doc, "positionIterations", 3, label, out);

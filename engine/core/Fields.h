@@ -188,6 +188,10 @@ public:
     virtual void field(std::string_view name, void* value, const FieldType& type) = 0;
     /// Called once per handler; most visitors ignore handlers.
     virtual void handler(const Handler&) {}
+    /// Declares the range that the numeric field `name` (each part of a vector field) keeps when
+    /// set from content, right after the field: f("mass", m_mass); f.range("mass", 0.001, 1e5);
+    /// The content loader refuses values outside it; other visitors ignore ranges.
+    virtual void range(std::string_view /*name*/, double /*min*/, double /*max*/) {}
     /// A reference held inside a compound field (an event's target), reported right after that
     /// field. By default it is passed on as a plain Ref field, so visitors that only care about
     /// references (remapping copies in instantiate) need nothing more; visitors that handle the

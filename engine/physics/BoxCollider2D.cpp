@@ -11,6 +11,7 @@ ENGINE_REGISTER_COMPONENT(BoxCollider2D)
 void BoxCollider2D::reflect(Fields& f) {
     Collider2D::reflect(f);
     f("size", m_size);
+    f.range("size", 0.001, 10000);
 }
 
 void BoxCollider2D::setSize(Vec2 s) {

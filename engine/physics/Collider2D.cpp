@@ -19,6 +19,7 @@ Collider2D::~Collider2D() {
 void Collider2D::reflect(Fields& f) {
     f("isTrigger", m_isTrigger);
     f("offset", m_offset);
+    f.range("offset", -10000, 10000);
     f("friction", m_friction);
     f("bounciness", m_bounciness);
 }

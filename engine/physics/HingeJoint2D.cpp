@@ -15,7 +15,9 @@ void HingeJoint2D::reflect(Fields& f) {
     Joint2D::reflect(f);
     f("useLimits", m_useLimits);
     f("limits.min", m_limits.min);
+    f.range("limits.min", -360, 360);
     f("limits.max", m_limits.max);
+    f.range("limits.max", -360, 360);
     f("useMotor", m_useMotor);
     f("motor.motorSpeed", m_motor.motorSpeed);
     f("motor.maxMotorTorque", m_motor.maxMotorTorque);
@@ -71,6 +73,11 @@ b2Joint* HingeJoint2D::createJoint(PhysicsWorld& w, b2Body* a, b2Body* b) {
     b2RevoluteJointDef d;
     fillAnchoredDef(d, a, b);
     const bool limitsOk = m_limits.min <= m_limits.max;
+    if (m_useLimits && !limitsOk && !m_warnedLimits) {
+        m_warnedLimits = true;
+        log::warn("Hinge joint on '{}': limits.min {} is above limits.max {}; the limits are off",
+                  gameObject().name(), m_limits.min, m_limits.max);
+    }
     d.enableLimit = m_useLimits && limitsOk;
     d.lowerAngle = limitsOk ? m_limits.min * kDeg2Rad : 0.f;
     d.upperAngle = limitsOk ? m_limits.max * kDeg2Rad : 0.f;

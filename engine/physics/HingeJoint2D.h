@@ -45,6 +45,7 @@ protected:
 private:
     bool m_useLimits = false;
     JointAngleLimits2D m_limits;
+    bool m_warnedLimits = false; ///< the "min above max" problem was logged
     bool m_useMotor = false;
     JointMotor2D m_motor;
 };

@@ -22,9 +22,13 @@ void Joint2D::reflect(Fields& f) {
     f("connectedBody", m_connectedBody);
     f("enableCollision", m_enableCollision);
     f("breakForce", m_breakForce);
+    f.range("breakForce", 0, 3.4e38);
     f("breakTorque", m_breakTorque);
+    f.range("breakTorque", 0, 3.4e38);
     f("anchor", m_anchor);
+    f.range("anchor", -10000, 10000);
     f("connectedAnchor", m_connectedAnchor);
+    f.range("connectedAnchor", -10000, 10000);
     f("autoConfigureConnectedAnchor", m_autoConfigure);
 }
 

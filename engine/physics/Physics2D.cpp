@@ -136,7 +136,12 @@ void Physics2D::setGravity(Vec2 g) {
         log::warn("Physics2D gravity ({}, {}) is not finite; ignored", g.x, g.y);
         return;
     }
-    PhysicsSettings::current().gravity = g;
+    const Vec2 clamped{std::clamp(g.x, -kMaxGravity, kMaxGravity),
+                       std::clamp(g.y, -kMaxGravity, kMaxGravity)};
+    if (clamped.x != g.x || clamped.y != g.y)
+        log::warn("Physics2D gravity ({}, {}) is beyond ±{} m/s²; clamped to ({}, {})", g.x, g.y, kMaxGravity,
+                  clamped.x, clamped.y);
+    PhysicsSettings::current().gravity = clamped;
 }
 
 int Physics2D::velocityIterations() {
@@ -233,6 +238,9 @@ bool Physics2D::loadSettings(const nlohmann::json& doc, std::string& error) {
             return fail(error, "/gravity", "must be [x, y] numbers");
         next.gravity = {(*it)[0].get<float>(), (*it)[1].get<float>()};
         if (!next.gravity.isFinite()) return fail(error, "/gravity", "must be finite");
+        for (int i = 0; i < 2; ++i)
+            if (std::fabs(i == 0 ? next.gravity.x : next.gravity.y) > kMaxGravity)
+                return fail(error, "/gravity/" + std::to_string(i), "must be from -100 to 100 m/s²");
     }
     if (!readIterations(doc, "velocityIterations", next.velocityIterations, error)) return false;
     if (!readIterations(doc, "positionIterations", next.positionIterations, error)) return false;

@@ -47,8 +47,13 @@ public:
     static void ignoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
     static bool getIgnoreCollision(const Collider2D& a, const Collider2D& b);
 
+    /// Each part of the world gravity stays within ±kMaxGravity m/s²: far beyond it bodies leave
+    /// any arena within a step and the solver's numbers overflow.
+    static constexpr float kMaxGravity = 100.f;
+
     /// World gravity in units/s² (applies to every scene's world).
     static Vec2 gravity();
+    /// A part beyond ±kMaxGravity is clamped, a non-finite gravity ignored, each with a log line.
     static void setGravity(Vec2 g);
     static int velocityIterations();
     static int positionIterations();

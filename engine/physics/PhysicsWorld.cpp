@@ -153,7 +153,32 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 // ---------------------------------------------------------------- listener (records only)
 
-void PhysicsWorldImpl::BeginContact(b2Contact* c) {
+void PhysicsWorldImpl::BeginContact(b2Contact* c) noexcept {
+    try {
+        beginContact(c);
+    } catch (...) {
+        ++callbackFailures;
+    }
+}
+
+void PhysicsWorldImpl::EndContact(b2Contact* c) noexcept {
+    try {
+        endContact(c);
+    } catch (...) {
+        ++callbackFailures;
+    }
+}
+
+void PhysicsWorldImpl::reportCallbackFailures() {
+    if (callbackFailures == 0) return;
+    if (!callbackFailureReported)
+        log::error("Physics: {} contact callback(s) failed (out of memory?); those contacts send no events",
+                   callbackFailures);
+    callbackFailureReported = true;
+    callbackFailures = 0;
+}
+
+void PhysicsWorldImpl::beginContact(b2Contact* c) {
     b2Fixture* fa = c->GetFixtureA();
     b2Fixture* fb = c->GetFixtureB();
     if (fa > fb) std::swap(fa, fb);
@@ -176,7 +201,7 @@ void PhysicsWorldImpl::BeginContact(b2Contact* c) {
     p.contact = c;
 }
 
-void PhysicsWorldImpl::EndContact(b2Contact* c) {
+void PhysicsWorldImpl::endContact(b2Contact* c) {
     b2Fixture* fa = c->GetFixtureA();
     b2Fixture* fb = c->GetFixtureB();
     if (fa > fb) std::swap(fa, fb);
@@ -194,7 +219,7 @@ void PhysicsWorldImpl::EndContact(b2Contact* c) {
     if (!dispatching) compactPairs();
 }
 
-bool PhysicsWorldImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+bool PhysicsWorldImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) noexcept {
     const Collider2D* a = colliderOf(fa);
     const Collider2D* b = colliderOf(fb);
     if (!a || !b) return true;
@@ -203,7 +228,7 @@ bool PhysicsWorldImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return ign.empty() || !ign.count(IgnoredPairs::key(a->instanceId(), b->instanceId()));
 }
 
-void PhysicsWorldImpl::SayGoodbye(b2Joint* j) {
+void PhysicsWorldImpl::SayGoodbye(b2Joint* j) noexcept {
     // The joint went with one of its bodies; it is made again when both are back.
     if (auto* jc = reinterpret_cast<Joint2D*>(j->GetUserData().pointer)) {
         jc->m_joint = nullptr;
@@ -211,7 +236,7 @@ void PhysicsWorldImpl::SayGoodbye(b2Joint* j) {
     }
 }
 
-void PhysicsWorldImpl::SayGoodbye(b2Fixture* f) {
+void PhysicsWorldImpl::SayGoodbye(b2Fixture* f) noexcept {
     if (Collider2D* c = colliderOf(f); c && c->m_fixture == f) {
         c->m_fixture = nullptr;
         c->m_attached = nullptr;
@@ -286,6 +311,7 @@ void PhysicsWorldImpl::step(float dt) {
                PhysicsSettings::current().positionIterations);
     inStep = false;
     ++steps;
+    reportCallbackFailures();
 
     // Rotation and position moves last one step: the velocity they borrowed is given back.
     if (pendingMoves > 0)

@@ -89,12 +89,20 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     // ---- joints that broke in the last step ----
     std::vector<Ref<Joint2D>> broken;
 
-    // b2ContactListener / b2ContactFilter / b2DestructionListener
-    void BeginContact(b2Contact* c) override;
-    void EndContact(b2Contact* c) override;
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-    void SayGoodbye(b2Joint* j) override;
-    void SayGoodbye(b2Fixture* f) override;
+    // b2ContactListener / b2ContactFilter / b2DestructionListener. Box2D calls them in the middle
+    // of its own work, so nothing may escape them: a failure (memory running out while a contact
+    // is recorded) is caught, counted and reported after the step, and the step goes on.
+    void BeginContact(b2Contact* c) noexcept override;
+    void EndContact(b2Contact* c) noexcept override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) noexcept override;
+    void SayGoodbye(b2Joint* j) noexcept override;
+    void SayGoodbye(b2Fixture* f) noexcept override;
+    void beginContact(b2Contact* c);
+    void endContact(b2Contact* c);
+    /// Failures caught in the callbacks since the last report.
+    uint64_t callbackFailures = 0;
+    bool callbackFailureReported = false;
+    void reportCallbackFailures();
 
     // ---- bodies ----
     void addBody(Rigidbody2D& rb);

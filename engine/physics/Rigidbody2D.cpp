@@ -39,11 +39,16 @@ Rigidbody2D::~Rigidbody2D() {
 void Rigidbody2D::reflect(Fields& f) {
     f("bodyType", m_bodyType);
     f("mass", m_mass);
+    f.range("mass", 0.001, 100000);
     f("drag", m_drag);
+    f.range("drag", 0, 1000);
     f("angularDrag", m_angularDrag);
+    f.range("angularDrag", 0, 1000);
     f("gravityScale", m_gravityScale);
+    f.range("gravityScale", -100, 100);
     f("freezeRotation", m_freezeRotation);
     f("inertia", m_inertiaOverride);
+    f.range("inertia", -1, 100000); // below 0: computed from the colliders
     f("collisionDetectionMode", m_collisionDetection);
 }
 

@@ -23,6 +23,7 @@ Camera::~Camera() {
 
 void Camera::reflect(Fields& f) {
     f("orthographicSize", orthographicSize);
+    f.range("orthographicSize", 0.01, 10000);
     f("backgroundColor", backgroundColor);
 }
 

@@ -104,10 +104,76 @@ expect 0 "OK" check
 mkdir -p "$work/bad/scenes"
 echo '{"objects": [{"name": 5}]}' >"$work/bad/scenes/Broken.json"
 echo '{"scenes": ["Broken"]}' >"$work/bad/scenes/build.json"
-echo '{}' >"$work/bad/physics.json"
+echo '{"layers": ["Default"], "tags": ["Untagged"]}' >"$work/bad/physics.json"
 expect 1 "scenes/Broken.json: /objects/0/name" check "$work/bad"
 # Playing a scene that does not load fails with the reason.
 expect 1 "scenes/Broken.json: /objects/0/name" --headless --frames 3 --content "$work/bad" --data-dir "$work/data"
+
+# Run-time refusals: content that the check refuses is never played, in play mode or in a sim.
+# Each row: exit status | text in the output | change to a copy of the game's content | arguments.
+content="$(cd "$(dirname "$0")/../.." && pwd)/content"
+edit_json() { # FILE PYTHON-STATEMENT-ON-d
+    python3 - "$1" "$2" <<'PY'
+import json, sys
+path, statement = sys.argv[1], sys.argv[2]
+d = json.load(open(path))
+exec(statement)
+json.dump(d, open(path, "w"))
+PY
+}
+refusals=(
+    '1|physics.json: /velocityIterations: expected an int from 1 to 100|physics.json|d["velocityIterations"] = "eight"|--headless --frames 3'
+    '1|physics.json: /velocityIterations: expected an int from 1 to 100|physics.json|d["velocityIterations"] = "eight"|sim --seconds 1'
+    '1|physics.json: /gravity|physics.json|d["gravity"] = [0, -3e38]|--headless --frames 3'
+    '1|physics.json: /gravity|physics.json|d["gravity"] = [0, 1e6]|sim --seconds 1'
+    "1|scenes/build.json: /scenes/0: unknown scene 'Nowhere'|scenes/build.json|d[\"scenes\"][0] = \"Nowhere\"|--headless --frames 3"
+    "1|scenes/build.json: /scenes/0: unknown scene 'Nowhere'|scenes/build.json|d[\"scenes\"][0] = \"Nowhere\"|sim --seconds 1"
+    '2|Unknown scene "Nowhere"|||--headless --frames 3 --scene Nowhere'
+    '2|unknown scene \"Nowhere\"|||sim --seconds 1 --scene Nowhere'
+)
+for row in "${refusals[@]}"; do
+    IFS='|' read -r code text file change args <<<"$row"
+    rm -rf "$work/c"
+    cp -r "$content" "$work/c"
+    [[ -n "$file" ]] && edit_json "$work/c/$file" "$change"
+    read -r -a argv <<<"$args"
+    if [[ "${argv[0]}" == sim ]]; then
+        expect "$code" "$text" "${argv[@]}" --content "$work/c"
+    else
+        expect "$code" "$text" "${argv[@]}" --content "$work/c" --data-dir "$work/data"
+    fi
+done
+
+# SIGTERM and SIGINT end a run cleanly: the settings are flushed and the status says the run was
+# interrupted (128 + the signal), in play mode and in a sim.
+for sig in TERM INT; do
+    for mode in play sim; do
+        rm -rf "$work/sig"
+        if [[ $mode == play ]]; then
+            "$bin" --headless --seconds 100000 --data-dir "$work/sig" >"$work/sig.log" 2>&1 &
+        else
+            "$bin" sim --seconds 100000 --data-dir "$work/sig" >"$work/sig.log" 2>&1 &
+        fi
+        pid=$!
+        for _ in $(seq 100); do [[ -s "$work/sig/settings.json" ]] && break; sleep 0.1; done
+        sleep 0.5
+        kill -"$sig" "$pid"
+        wait "$pid"
+        status=$?
+        want=$((128 + $(kill -l "$sig")))
+        if [[ $status -ne $want || ! -s "$work/sig/settings.json" ]]; then
+            echo "FAIL: $mode run sent SIG$sig -> exit $status (expected $want), settings file: $(ls "$work/sig" 2>&1)"
+            tail -5 "$work/sig.log"
+            failures=$((failures + 1))
+        elif [[ $mode == play ]] && ! grep -q "Interrupted by signal" "$work/sig.log"; then
+            echo "FAIL: play run sent SIG$sig does not say it was interrupted"
+            failures=$((failures + 1))
+        elif [[ $mode == sim ]] && ! grep -q '"interrupted":true' "$work/sig.log"; then
+            echo "FAIL: sim sent SIG$sig printed: $(tail -1 "$work/sig.log")"
+            failures=$((failures + 1))
+        fi
+    done
+done
 
 # The simulation prints one JSON line on stdout.
 line="$("$bin" sim --seconds 0.5 --seed 9 2>/dev/null)"
