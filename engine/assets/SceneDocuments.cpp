@@ -91,9 +91,19 @@ int registerContentScenes(SceneManager& scenes, ContentProblems* problems) {
         });
         ++count;
     }
-    ContentProblems own;
-    scenes.setBuildList(readBuildList(dir, problems ? *problems : own));
-    own.log();
+    ContentProblems listProblems;
+    const std::vector<std::string> list = readBuildList(dir, listProblems);
+    scenes.setBuildList(list);
+    // A run starts with the first scene of the list: a list without a sound first entry stops a
+    // game that asked for problems. Later entries that are unknown are reported and left out.
+    bool firstBroken = list.empty();
+    for (const std::string& line : listProblems.lines())
+        firstBroken = firstBroken || line.find(": /scenes/0: ") != std::string::npos ||
+                      line.find(": /scenes: ") != std::string::npos;
+    if (problems && firstBroken)
+        problems->append(listProblems);
+    else
+        listProblems.log();
     return count;
 }
 

@@ -22,8 +22,10 @@ std::vector<std::string> readBuildList(const std::filesystem::path& dir, Content
 /// applies contentDir()/physics.json to the physics engine.
 /// A source reads its file when the scene loads; a broken file logs its problems and the
 /// current scene stays. Returns the number of scenes registered. Without `problems`, problems of
-/// the build list and the physics settings are logged; with it they go there instead, checked as
-/// the content check does, so that a game can refuse to play on them.
+/// the build list and the physics settings are logged; with it, those of the physics settings
+/// (checked as the content check does) and those of a build list that cannot be read or whose
+/// first entry is no scene go there instead, so that a game can refuse to play on them; problems
+/// with later entries of the build list are logged and those entries left out.
 int registerContentScenes(SceneManager& scenes, ContentProblems* problems = nullptr);
 
 } // namespace engine
