@@ -15,11 +15,13 @@
 #include "engine/ui/ScriptedPlay.h"
 #include "game/camera/SlowMotionScript.h"
 #include "game/match/EndGameScript.h"
+#include "game/match/EndlessModeManager.h"
 #include "game/match/GUIManager.h"
 #include "game/match/MatchAutopilot.h"
 #include "game/match/MatchStats.h"
 #include "game/match/MissionManager.h"
 #include "game/movement/AutoplayBot.h"
+#include "game/movement/PlayerNumberTwoMovement.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
 
@@ -85,6 +87,8 @@ std::string MatchResult::toJsonLine() const {
     j["maxAbsX"] = std::round(static_cast<double>(maxAbsX) * 100.0) / 100.0;
     j["maxAbsY"] = std::round(static_cast<double>(maxAbsY) * 100.0) / 100.0;
     if (stars >= 0) j["stars"] = stars;
+    if (bestKill >= 0) j["BESTKILL"] = bestKill;
+    if (winner > 0) j["winner"] = "player " + std::to_string(winner);
     j["slowMotionSeconds"] = std::round(slowMotionSeconds * 1000.0) / 1000.0;
     j["revived"] = revived;
     if (nonFinite) {
@@ -143,8 +147,17 @@ MatchResult runMatch(const MatchRunOptions& options) {
         } else {
             r.ok = true;
             if (options.autoplay)
+            {
                 if (engine::GameObject* player = engine.findWithTag("Player"))
                     player->addComponent<AutoplayBot>();
+                // A two-player arena: the second fighter gets its own bot on player two's axes.
+                for (PlayerNumberTwoMovement* two : engine.findObjectsOfType<PlayerNumberTwoMovement>()) {
+                    AutoplayBot& bot = two->gameObject().addComponent<AutoplayBot>();
+                    bot.horizontalAxis = "Horizontal2";
+                    bot.verticalAxis = "Vertical2";
+                    bot.targetTag = "Player";
+                }
+            }
             // The start button is pressed as a player would; without a match rig nothing is.
             MatchAutopilot& pilot =
                 engine.activeScene().createObject("MatchAutopilot").addComponent<MatchAutopilot>();
@@ -192,6 +205,14 @@ MatchResult runMatch(const MatchRunOptions& options) {
         r.blowsDealt = MatchStats::blowsDealt;
         r.blowsTaken = MatchStats::blowsTaken;
         r.kills = MatchStats::kills;
+        // Endless mode: the roster counts nothing; the kills are the spawner's count.
+        if (GUIManager::Instance && GUIManager::Instance->EndlessMode) {
+            if (EndlessModeManager::Instance) r.kills = EndlessModeManager::Instance->count;
+            r.bestKill = engine::SettingsStore::instance().getInt("BESTKILL");
+        }
+        // Two players: player one's fighter has the player role, so its win is the match's win.
+        if (GUIManager::Instance && GUIManager::Instance->TwoPlayerSolo)
+            r.winner = BadLogic::win ? 1 : (BadLogic::lose ? 2 : 0);
         r.coinsPaid = MatchStats::coinsPaid;
         r.weaponBlows = MatchStats::weaponBlows;
         r.bulletsFired = MatchStats::bulletsFired;

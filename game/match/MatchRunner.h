@@ -58,6 +58,8 @@ struct MatchResult {
     float maxAbsX = 0;            ///< farthest any rigid body got from x = 0
     float maxAbsY = 0;            ///< and from y = 0
     int stars = -1;               ///< the level's star count at the end (-1: the scene has no missions)
+    int bestKill = -1;            ///< endless mode: the stored best kill count (-1: not endless)
+    int winner = 0;               ///< two-player arenas: the winning player's number (0: none yet)
     double slowMotionSeconds = 0; ///< real seconds spent in hit slow motion
     bool revived = false;         ///< the rewarded revive was taken and the match went on
     /// A rigid body's position, velocity or angle stopped being a finite number (the run stops

@@ -26,6 +26,9 @@ Vec2 centreOf(const engine::GameObject& fighter) {
 void AutoplayBot::reflect(engine::Fields& f) {
     f("wander", wander);
     f("wanderPeriod", wanderPeriod);
+    f("horizontalAxis", horizontalAxis);
+    f("verticalAxis", verticalAxis);
+    f("targetTag", targetTag);
 }
 
 Vec2 AutoplayBot::steerTowards(Vec2 from, Vec2 to, float angleDeg) {
@@ -41,7 +44,7 @@ engine::GameObject* AutoplayBot::nearestEnemy(Vec2 from) const {
     engine::GameObject* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
     engine::Engine::current().forEachLiveObject([&](engine::GameObject& e) {
-        if (!e.activeInHierarchy() || e.isDestroyRequested() || !e.compareTag("Enemy")) return;
+        if (!e.activeInHierarchy() || e.isDestroyRequested() || !e.compareTag(targetTag)) return;
         const HealthScript* h = e.getComponent<HealthScript>();
         if (h && h->deathed) return;
         const float dist = Vec2::distance(from, centreOf(e));
@@ -58,8 +61,8 @@ void AutoplayBot::update() {
     const Vec2 me = centreOf(gameObject());
     engine::GameObject* target = nearestEnemy(me);
     if (!target) {
-        in.setAxisOverride("Horizontal", 0);
-        in.setAxisOverride("Vertical", 0);
+        in.setAxisOverride(horizontalAxis, 0);
+        in.setAxisOverride(verticalAxis, 0);
         return;
     }
     if (engine::Time::unscaledTime >= m_nextWander) {
@@ -69,12 +72,12 @@ void AutoplayBot::update() {
     Vec2 hand, weapon;
     const Vec2 s = m_weapons.steer(gameObject(), hand, weapon) ? BotWeaponSeek::approach(hand, weapon)
                                                                : steerTowards(me, centreOf(*target), m_angle);
-    in.setAxisOverride("Horizontal", s.x);
-    in.setAxisOverride("Vertical", s.y);
+    in.setAxisOverride(horizontalAxis, s.x);
+    in.setAxisOverride(verticalAxis, s.y);
 }
 
 void AutoplayBot::onDisable() {
     engine::Input& in = engine::Input::instance();
-    in.setAxisOverride("Horizontal", 0);
-    in.setAxisOverride("Vertical", 0);
+    in.setAxisOverride(horizontalAxis, 0);
+    in.setAxisOverride(verticalAxis, 0);
 }

@@ -1,10 +1,12 @@
 #pragma once
-// A stand-in for the person at the controls: steers player one by writing the virtual axes
-// "Horizontal" and "Vertical" towards the nearest living enemy. Added only on request (headless
+// A stand-in for the person at the controls: steers a fighter by writing its virtual axes
+// (player one's "Horizontal" and "Vertical" by default) towards the nearest living opponent. Added only on request (headless
 // runs, tests, benchmarks); never part of a scene's normal content.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/movement/BotWeaponSeek.h"
+
+#include <string>
 
 class AutoplayBot : public engine::Component {
     ENGINE_COMPONENT(AutoplayBot)
@@ -18,6 +20,11 @@ public:
     float wander = 35.f;
     /// Real seconds between two new wander angles.
     float wanderPeriod = 0.6f;
+    /// The virtual axes it writes and the tag of the fighters it goes for: player one's by
+    /// default; player two's bot writes "Horizontal2"/"Vertical2" and goes for the "Player".
+    std::string horizontalAxis = "Horizontal";
+    std::string verticalAxis = "Vertical";
+    std::string targetTag = "Enemy";
 
     /// The steering (each axis in -1..1) from `from` to `to`, turned by `angleDeg`.
     static engine::Vec2 steerTowards(engine::Vec2 from, engine::Vec2 to, float angleDeg);
