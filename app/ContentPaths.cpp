@@ -31,6 +31,7 @@ void startAutoplay(engine::Engine& engine) {
         player->addComponent<AutoplayBot>();
     else
         engine::log::warn("No fighter tagged \"Player\" for the autoplay bot");
+    AutoplayBot::addForPlayerTwo(engine);
     // The demo presses the mission panel's start button as a player would.
     engine.activeScene().createObject("MatchAutopilot").addComponent<MatchAutopilot>();
 }

@@ -21,7 +21,6 @@
 #include "game/match/MatchStats.h"
 #include "game/match/MissionManager.h"
 #include "game/movement/AutoplayBot.h"
-#include "game/movement/PlayerNumberTwoMovement.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
 
@@ -150,13 +149,7 @@ MatchResult runMatch(const MatchRunOptions& options) {
             {
                 if (engine::GameObject* player = engine.findWithTag("Player"))
                     player->addComponent<AutoplayBot>();
-                // A two-player arena: the second fighter gets its own bot on player two's axes.
-                for (PlayerNumberTwoMovement* two : engine.findObjectsOfType<PlayerNumberTwoMovement>()) {
-                    AutoplayBot& bot = two->gameObject().addComponent<AutoplayBot>();
-                    bot.horizontalAxis = "Horizontal2";
-                    bot.verticalAxis = "Vertical2";
-                    bot.targetTag = "Player";
-                }
+                AutoplayBot::addForPlayerTwo(engine);
             }
             // The start button is pressed as a player would; without a match rig nothing is.
             MatchAutopilot& pilot =

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/fighter/HealthScript.h"
+#include "game/movement/PlayerNumberTwoMovement.h"
 
 #include <cmath>
 #include <limits>
@@ -29,6 +30,15 @@ void AutoplayBot::reflect(engine::Fields& f) {
     f("horizontalAxis", horizontalAxis);
     f("verticalAxis", verticalAxis);
     f("targetTag", targetTag);
+}
+
+void AutoplayBot::addForPlayerTwo(engine::Engine& engine) {
+    for (PlayerNumberTwoMovement* two : engine.findObjectsOfType<PlayerNumberTwoMovement>()) {
+        AutoplayBot& bot = two->gameObject().addComponent<AutoplayBot>();
+        bot.horizontalAxis = "Horizontal2";
+        bot.verticalAxis = "Vertical2";
+        bot.targetTag = "Player";
+    }
 }
 
 Vec2 AutoplayBot::steerTowards(Vec2 from, Vec2 to, float angleDeg) {

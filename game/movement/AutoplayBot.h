@@ -3,6 +3,7 @@
 // (player one's "Horizontal" and "Vertical" by default) towards the nearest living opponent. Added only on request (headless
 // runs, tests, benchmarks); never part of a scene's normal content.
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "game/movement/BotWeaponSeek.h"
 
@@ -25,6 +26,10 @@ public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     std::string targetTag = "Enemy";
+
+    /// A two-player arena: gives the second fighter (the one steered by player two's axes) its
+    /// own bot, going for the player's fighter.
+    static void addForPlayerTwo(engine::Engine& engine);
 
     /// The steering (each axis in -1..1) from `from` to `to`, turned by `angleDeg`.
     static engine::Vec2 steerTowards(engine::Vec2 from, engine::Vec2 to, float angleDeg);
