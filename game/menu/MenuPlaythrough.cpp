@@ -130,7 +130,8 @@ private:
     }
 
     bool fight() {
-        if (!inLevel) {
+        // A match starts with its result flags cleared: a new level (or the next one) has begun.
+        if (!inLevel || (recorded && !BadLogic::win && !BadLogic::lose)) {
             inLevel = true;
             recorded = false;
             levelSince = engine.clock().now();
@@ -147,7 +148,8 @@ private:
             BadLogic::win ? boundButton(engine, "GUIManager.click_NextLevel") : std::string{};
         const std::string back = boundButton(engine, "GUIManager.click_ToLevels");
         if (next.empty() && back.empty()) return true; // the end panel is not up yet
-        if (!recorded) {
+        if (recorded) return true; // Next or the level list was pressed: the scene is changing
+        {
             recorded = true;
             PlayedLevel l;
             l.scene = scene;
@@ -159,7 +161,6 @@ private:
             if (onLevel) onLevel(l);
             if (static_cast<int>(result.levels.size()) >= options.levels) return false;
         }
-        inLevel = false;
         press(!next.empty() ? next : back);
         return true;
     }

@@ -53,7 +53,7 @@ struct LevelSelect : MenuTest {
 
 TEST_F(LevelSelect, TheCatalogueIsHandedOverWithEachModesNextKeyFilledIn) {
     openModes();
-    ASSERT_EQ(RAMMode::MODEINFOS.size(), 3u);
+    ASSERT_EQ(RAMMode::MODEINFOS.size(), 4u);
     EXPECT_EQ(RAMMode::MODEINFOS[0].keyMode, "Classic") << "Classic comes first";
     EXPECT_EQ(RAMMode::MODEINFOS[0].keyNext, "Hazard");
     EXPECT_EQ(RAMMode::MODEINFOS[1].keyNext, "Brawl");
@@ -108,7 +108,7 @@ TEST_F(LevelSelect, AModeUnlocksWithExactlyItsPriceInOneSaveAndNotForLess) {
     EXPECT_FALSE(shown(modePath("Hazard", "imgUnlock")));
     ASSERT_TRUE(press(modePath("Hazard", "bttnMode")));
     EXPECT_TRUE(shown("/Canvas/GUISelect"));
-    EXPECT_EQ(RAMMode::maxlevel, 2);
+    EXPECT_EQ(RAMMode::maxlevel, 15);
     EXPECT_TRUE(stars(1).pressable) << "level 1 of the new mode is open at once";
 }
 
@@ -137,8 +137,8 @@ TEST_F(LevelSelect, TheModeCardsShowProgressAndTheTotalIsStored) {
     store.setInt("Classic3", 4);
     store.setInt("Hazard1", 2);
     openModes();
-    EXPECT_EQ(label(modePath("Classic", "Stars/info")), "4/9");
-    EXPECT_EQ(label(modePath("Hazard", "Stars/info")), "2/6");
+    EXPECT_EQ(label(modePath("Classic", "Stars/info")), "4/45");
+    EXPECT_EQ(label(modePath("Hazard", "Stars/info")), "2/45");
     EXPECT_EQ(CoinManager::totalStar, 6);
     EXPECT_EQ(store.getInt("TOTALSTAR"), 6);
 }
@@ -189,7 +189,7 @@ TEST_F(LevelSelect, ClassicLevelTwoLoadsClassic_2WithTheLiveStateSet) {
     EXPECT_EQ(RAMMode::nameLevel, "2");
     EXPECT_EQ(RAMMode::nameUI, "Classic");
     EXPECT_EQ(RAMMode::keyModeNext, "Hazard");
-    EXPECT_EQ(RAMMode::maxlevel, 3);
+    EXPECT_EQ(RAMMode::maxlevel, 15);
     EXPECT_TRUE(RAMMode::replay) << "level 2 had been won";
     EXPECT_FLOAT_EQ(BadLogic::speedVelocity, 0.7f);
     EXPECT_EQ(ads->interstitials, 1) << "not the first launch";

@@ -60,7 +60,7 @@ TEST_F(MenuTest, ComingBackFromAMatchOpensThatModesLevelListAndClearsToLevel) {
     EXPECT_EQ(label("/Canvas/GUISelect/Title"), "Hazard Zone");
     EXPECT_EQ(LevelManager::Instance->key, "Hazard");
     EXPECT_TRUE(shown("/Canvas/GUISelect/Levels/Level2"));
-    EXPECT_FALSE(shown("/Canvas/GUISelect/Levels/Level3")) << "Hazard has two levels";
+    EXPECT_TRUE(shown("/Canvas/GUISelect/Levels/Level15")) << "Hazard has fifteen levels";
     EXPECT_EQ(store.getInt("ToLevel"), 0);
     EXPECT_EQ(ads->banners, 1);
 
@@ -124,7 +124,7 @@ TEST_F(MenuTest, ContinueStartsTheStoredLevelWithItsCatalogueEntry) {
     EXPECT_EQ(RAMMode::nameMode, "Classic");
     EXPECT_EQ(RAMMode::nameLevel, "3");
     EXPECT_EQ(RAMMode::nameUI, "Classic");
-    EXPECT_EQ(RAMMode::maxlevel, 3);
+    EXPECT_EQ(RAMMode::maxlevel, 15);
     EXPECT_EQ(RAMMode::keyModeNext, "Hazard");
     EXPECT_FALSE(RAMMode::replay);
     EXPECT_FLOAT_EQ(BadLogic::speedVelocity, 1.5f);
