@@ -108,6 +108,18 @@ void lock(SwapColorOnHit& x) {
     x.BlockDame_();
 }
 
+/// A fighter push `d` for `x` in a contact with `other`'s part, made sure to part the two
+/// fighters. The rules push along the line from the contact point to a part or root, which parts
+/// them while the fighters meet side by side. Lying across each other they overlap, and then the
+/// contact point can lie beyond x's part as seen from the other fighter: that direction would
+/// push x into the other fighter, and with every such push renewing both steering locks, two
+/// fighters stay pressed together for minutes. Such a push goes straight away from the other
+/// fighter's root instead.
+Vec2 apart(const SwapColorOnHit& x, const SwapColorOnHit& other, Vec2 d) {
+    const Vec2 rootToRoot = parentPos(x) - parentPos(other);
+    return Vec2::dot(d, rootToRoot) < 0 ? rootToRoot : d;
+}
+
 bool boxerMatch() {
     return GUIManager::Instance && GUIManager::Instance->modeBoxer;
 }
@@ -186,9 +198,9 @@ void SwapColorOnHit::onCollisionEnter(const engine::Collision2D& collision) {
         !S->modeBoxer_Fix && S->enabled() && !S->blockdame) {
         const Vec2 awayS = pos(*S) - c;
         S->add_force(awayS, ratioAddForceHit);
-        normalPush(*S, awayS);
+        normalPush(*S, apart(*S, *this, awayS));
         smoke(c);
-        normalPush(*this, away);
+        normalPush(*this, apart(*this, *S, away));
         add_force(away, ratioAddForceHit);
         startRoutine(delayShield());
         lock(*this);
@@ -199,9 +211,9 @@ void SwapColorOnHit::onCollisionEnter(const engine::Collision2D& collision) {
     // 4. Blow: an opponent's striking part hits this hurtable part (legs only get pushed).
     if (!tagHit.empty() && O.compareTag(tagHit) && isHit && S && S->enabled() && !S->modeBoxer_Fix &&
         myTag != "LEG" && !S->blockdame) {
-        normalPush(*this, away);
+        normalPush(*this, apart(*this, *S, away));
         add_force(away, ratioAddForceDame);
-        normalPush(*S, -away);
+        normalPush(*S, apart(*S, *this, -away));
         S->add_force(-away, ratioAddForceDame);
         if (!shield) {
             changeColorOnHit();
@@ -247,8 +259,8 @@ void SwapColorOnHit::onCollisionEnter(const engine::Collision2D& collision) {
                 hitText(*this, c, "BUTT");
                 startRoutine(delayShield());
             }
-            normalPush(*this, parentPos(*this) - c);
-            normalPush(*S, parentPos(*S) - c);
+            normalPush(*this, apart(*this, *S, parentPos(*this) - c));
+            normalPush(*S, apart(*S, *this, parentPos(*S) - c));
             lock(*this);
             lock(*S);
             return;

@@ -2,14 +2,14 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "game/fighter/HealthScript.h"
 #include "game/movement/PlayerNumberTwoMovement.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 using engine::Vec2;
 
@@ -22,14 +22,24 @@ Vec2 centreOf(const engine::GameObject& fighter) {
         if (const engine::Transform* t = fighter.transform().find(name)) return t->position().xy();
     return fighter.transform().position().xy();
 }
+
+/// The direction away from the floor a fighter at height y lies on: the arena's two halves fall
+/// in opposite directions (towards the ground below y = 0, towards the ceiling above it).
+float upFor(float y) {
+    return y > 0 ? -1.f : 1.f;
+}
 } // namespace
 
 void AutoplayBot::reflect(engine::Fields& f) {
-    f("wander", wander);
-    f("wanderPeriod", wanderPeriod);
     f("horizontalAxis", horizontalAxis);
     f("verticalAxis", verticalAxis);
     f("targetTag", targetTag);
+    f("holdDistance", holdDistance);
+    f("hazardMargin", hazardMargin);
+    f("stuckSeconds", stuckSeconds);
+    f("escapeSeconds", escapeSeconds);
+    f("patience", patience);
+    f("aimAbove", aimAbove);
 }
 
 void AutoplayBot::addForPlayerTwo(engine::Engine& engine) {
@@ -41,53 +51,121 @@ void AutoplayBot::addForPlayerTwo(engine::Engine& engine) {
     }
 }
 
-Vec2 AutoplayBot::steerTowards(Vec2 from, Vec2 to, float angleDeg) {
-    const Vec2 d = (to - from).normalized();
-    const float a = angleDeg * engine::kDeg2Rad;
-    const float c = std::cos(a), s = std::sin(a);
-    return {engine::clampf(d.x * c - d.y * s, -1, 1), engine::clampf(d.x * s + d.y * c, -1, 1)};
+Vec2 AutoplayBot::engage(Vec2 me, Vec2 enemy) const {
+    if (Vec2::distance(me, enemy) <= holdDistance) return {};
+    return (enemy - me).normalized();
 }
 
-engine::GameObject* AutoplayBot::nearestEnemy(Vec2 from) const {
+Vec2 AutoplayBot::closeIn(Vec2 me, Vec2 head) const {
+    const Vec2 aim{head.x, head.y + aimAbove * upFor(head.y)};
+    return (aim - me).normalized();
+}
+
+bool AutoplayBot::betterTarget(int percentA, float distA, int percentB, float distB) {
+    if (percentA != percentB) return percentA < percentB;
+    return distA < distB;
+}
+
+engine::GameObject* AutoplayBot::chooseTarget(Vec2 from) const {
     // Walks the live objects in place: the bot runs every frame, and a list of the tagged
     // objects would be a fresh heap block each time.
     engine::GameObject* best = nullptr;
-    float bestDist = std::numeric_limits<float>::max();
+    int bestPercent = 0;
+    float bestDist = 0;
     engine::Engine::current().forEachLiveObject([&](engine::GameObject& e) {
         if (!e.activeInHierarchy() || e.isDestroyRequested() || !e.compareTag(targetTag)) return;
         const HealthScript* h = e.getComponent<HealthScript>();
         if (h && h->deathed) return;
+        const int percent = h ? h->perHealthLeft() : 100;
         const float dist = Vec2::distance(from, centreOf(e));
-        if (dist < bestDist) {
-            bestDist = dist;
+        if (!best || betterTarget(percent, dist, bestPercent, bestDist)) {
             best = &e;
+            bestPercent = percent;
+            bestDist = dist;
         }
     });
     return best;
 }
 
-void AutoplayBot::update() {
+Vec2 AutoplayBot::hazardAvoidance(Vec2 me) const {
+    Vec2 push;
+    engine::Engine::current().forEachLiveObject([&](engine::GameObject& h) {
+        if (!h.activeInHierarchy() || !h.compareTag("SPIKES")) return;
+        const engine::BoxCollider2D* box = h.getComponent<engine::BoxCollider2D>();
+        if (!box || box->isTrigger()) return;
+        // Nearest point of the hazard's box; a turned box (the saw spins) counts by its largest
+        // half side all round.
+        const Vec2 c = h.transform().position().xy();
+        const Vec2 half = box->size() * 0.5f;
+        const float r = std::max(half.x, half.y);
+        const Vec2 ext = std::fabs(h.transform().rotation()) > 0.01f ? Vec2{r, r} : half;
+        const Vec2 near{engine::clampf(me.x, c.x - ext.x, c.x + ext.x),
+                        engine::clampf(me.y, c.y - ext.y, c.y + ext.y)};
+        Vec2 away = me - near;
+        float d = away.length();
+        if (d < 1e-4f) {
+            away = me - c;
+            d = 0;
+        }
+        if (d < hazardMargin) push = push + away.normalized() * (1.f - d / hazardMargin);
+    });
+    return push;
+}
+
+void AutoplayBot::start() {
+    m_anchor = centreOf(gameObject());
+    m_anchorTime = engine::Time::unscaledTime;
+}
+
+void AutoplayBot::write(Vec2 s) {
     engine::Input& in = engine::Input::instance();
+    in.setAxisOverride(horizontalAxis, engine::clampf(s.x, -1, 1));
+    in.setAxisOverride(verticalAxis, engine::clampf(s.y, -1, 1));
+}
+
+void AutoplayBot::update() {
+    const double now = engine::Time::unscaledTime;
     const Vec2 me = centreOf(gameObject());
-    engine::GameObject* target = nearestEnemy(me);
+    engine::GameObject* target = chooseTarget(me);
     if (!target) {
-        in.setAxisOverride(horizontalAxis, 0);
-        in.setAxisOverride(verticalAxis, 0);
+        write({});
         return;
     }
-    if (engine::Time::unscaledTime >= m_nextWander) {
-        m_angle = engine::Random::range(-wander, wander);
-        m_nextWander = engine::Time::unscaledTime + wanderPeriod;
+
+    // Holding only pays while blows are traded. When neither side has been hurt for `patience`
+    // seconds (the target hangs back at the edge of its range, or lies out of reach), the bot
+    // closes in until a blow lands.
+    const HealthScript* mine = getComponent<HealthScript>();
+    const HealthScript* theirs = target->getComponent<HealthScript>();
+    const int blows = (mine ? mine->dame : 0) + (theirs ? theirs->dame : 0);
+    if (target != m_lastTarget.get() || blows != m_lastBlows) {
+        m_lastTarget = target;
+        m_lastBlows = blows;
+        m_lastBlowTime = now;
     }
+    const bool impatient = now - m_lastBlowTime > patience;
     Vec2 hand, weapon;
-    const Vec2 s = m_weapons.steer(gameObject(), hand, weapon) ? BotWeaponSeek::approach(hand, weapon)
-                                                               : steerTowards(me, centreOf(*target), m_angle);
-    in.setAxisOverride(horizontalAxis, s.x);
-    in.setAxisOverride(verticalAxis, s.y);
+    Vec2 s = m_weapons.steer(gameObject(), hand, weapon) ? BotWeaponSeek::approach(hand, weapon)
+             : impatient                                 ? closeIn(me, target->transform().position().xy())
+                                                         : engage(me, centreOf(*target));
+    const Vec2 avoid = hazardAvoidance(me);
+    if (avoid.length() > 0) s = (s + avoid * 2.f).normalized();
+
+    // A run at the target that gets nowhere (lying in a heap, caught on a wall): break free,
+    // away from the floor and from the target, for a moment. Holding still is no stuck run.
+    if (s.length() == 0 || Vec2::distance(me, m_anchor) > 1.f) {
+        m_anchor = me;
+        m_anchorTime = now;
+    } else if (now - m_anchorTime > stuckSeconds && now >= m_escapeUntil) {
+        const float side = me.x < centreOf(*target).x ? -1.f : 1.f;
+        m_escape = Vec2{side * 0.5f, upFor(me.y)}.normalized();
+        m_escapeUntil = now + escapeSeconds;
+        m_anchor = me;
+        m_anchorTime = now;
+    }
+    write(now < m_escapeUntil ? m_escape : s);
 }
 
 void AutoplayBot::onDisable() {
-    engine::Input& in = engine::Input::instance();
-    in.setAxisOverride(horizontalAxis, 0);
-    in.setAxisOverride(verticalAxis, 0);
+    write({});
 }

@@ -1,7 +1,15 @@
 #pragma once
-// A stand-in for the person at the controls: steers a fighter by writing its virtual axes
-// (player one's "Horizontal" and "Vertical" by default) towards the nearest living opponent. Added only on request (headless
-// runs, tests, benchmarks); never part of a scene's normal content.
+// A stand-in for the person at the controls: steers player one by writing the virtual axes
+// "Horizontal" and "Vertical" the way a decent player uses the joystick. Fists and feet strike
+// by themselves at an enemy in reach, and every steering input also spins the fighter, so the
+// bot does not chase: it picks its target (the enemy closest to death, the nearer one between
+// equals), runs at it until it is within `holdDistance`, and then lets go of the stick so that
+// the fighter arrives with its momentum and stands its ground while its limbs do the work. When
+// no blow has landed either way for a moment it closes in, coming down on the target's head. It
+// takes a weapon within reach first while its hands are empty, keeps clear of the spikes and the
+// saw, and pulls itself free when a run at the target has left
+// it stuck in one place. Added only on request (headless runs, tests, benchmarks); never part of
+// a scene's normal content.
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -13,16 +21,11 @@ class AutoplayBot : public engine::Component {
     ENGINE_COMPONENT(AutoplayBot)
 public:
     void reflect(engine::Fields& f) override;
+    void start() override;
     void update() override;
     void onDisable() override;
 
-    /// Largest random turn away from the straight line to the target, in degrees. A little
-    /// wandering keeps the bot from pinning itself against an enemy that backs off.
-    float wander = 35.f;
-    /// Real seconds between two new wander angles.
-    float wanderPeriod = 0.6f;
-    /// The virtual axes it writes and the tag of the fighters it goes for: player one's by
-    /// default; player two's bot writes "Horizontal2"/"Vertical2" and goes for the "Player".
+    /// The axes the bot writes (player one's by default) and the tag of the fighters it fights.
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     std::string targetTag = "Enemy";
@@ -31,12 +34,43 @@ public:
     /// own bot, going for the player's fighter.
     static void addForPlayerTwo(engine::Engine& engine);
 
-    /// The steering (each axis in -1..1) from `from` to `to`, turned by `angleDeg`.
-    static engine::Vec2 steerTowards(engine::Vec2 from, engine::Vec2 to, float angleDeg);
+    /// Distance (centre to centre) at which the bot stops steering at its target.
+    float holdDistance = 6.f;
+    /// Distance from a hazard's edge inside which the bot steers away from it.
+    float hazardMargin = 1.f;
+    /// Real seconds of a run at the target without getting anywhere before the bot breaks free.
+    float stuckSeconds = 1.5f;
+    /// Real seconds a break-free manoeuvre lasts.
+    float escapeSeconds = 0.5f;
+    /// Real seconds without a blow either way after which the bot stops holding and closes in.
+    float patience = 2.f;
+    /// How far beyond the target's head, away from its floor, the bot aims when it closes in:
+    /// coming down on the head, its fists meet the head and body instead of the target's feet
+    /// (feet against feet only clash, and two fighters lying feet to feet never get further).
+    float aimAbove = 4.f;
+
+    /// The steering (unit length, or zero when holding) from `me` against a target at `enemy`.
+    engine::Vec2 engage(engine::Vec2 me, engine::Vec2 enemy) const;
+    /// The steering (unit length) of an impatient bot at `me` towards a target whose head is at
+    /// `head`: at a point aimAbove beyond the head, away from the floor the target lies on.
+    engine::Vec2 closeIn(engine::Vec2 me, engine::Vec2 head) const;
+    /// Which of two enemies the bot prefers, by health left in per cent and distance: true
+    /// when (percentA, distA) is the better target.
+    static bool betterTarget(int percentA, float distA, int percentB, float distB);
 
 private:
-    engine::GameObject* nearestEnemy(engine::Vec2 from) const;
+    engine::GameObject* chooseTarget(engine::Vec2 from) const;
+    /// A push away from every hazard the bot is closer to than hazardMargin (zero when clear).
+    engine::Vec2 hazardAvoidance(engine::Vec2 me) const;
+    void write(engine::Vec2 s);
+
     BotWeaponSeek m_weapons; ///< with empty hands, a weapon within reach comes first
-    float m_angle = 0;
-    double m_nextWander = 0;
+
+    engine::Vec2 m_anchor;                        ///< where the bot was when the stuck check last restarted
+    double m_anchorTime = 0;                      ///< real time of that restart
+    double m_escapeUntil = -1;                    ///< a break-free manoeuvre runs until this real time
+    engine::Vec2 m_escape;                        ///< its steering
+    engine::Ref<engine::GameObject> m_lastTarget; ///< target of the last frame
+    int m_lastBlows = -1;                         ///< damage on both sides when last changed
+    double m_lastBlowTime = 0;                    ///< real time of that change
 };

@@ -6,12 +6,12 @@
 
 namespace {
 
-MatchResult arena(uint64_t seed) {
+MatchResult arena(uint64_t seed, bool autoplay = true, double seconds = 180) {
     MatchRunOptions o;
     o.scene = "Arena";
-    o.autoplay = true;
+    o.autoplay = autoplay;
     o.seed = seed;
-    o.seconds = 180;
+    o.seconds = seconds;
     return runMatch(o);
 }
 
@@ -49,11 +49,17 @@ TEST_P(ArenaSeed, EndsInTimeWithBlowsBothWaysAndNoBodyOutside) {
 
 INSTANTIATE_TEST_SUITE_P(TenSeeds, ArenaSeed, ::testing::Range<uint64_t>(1, 11));
 
-TEST(ArenaMatch, TheBotWinsWithSomeSeeds) {
-    int won = 0;
-    for (uint64_t seed : {2, 4})
-        won += arena(seed).outcome == "won";
-    EXPECT_GE(won, 1);
+TEST(ArenaMatch, TheBotWinsFarMoreOftenThanIdling) {
+    // Over 20 seeds and 30 seconds a match, the bot must win at least 18 and at least 4 (20
+    // points) more than a player who leaves the stick alone. A bot that steers no better than
+    // idling, or one that loses now and then, fails here.
+    int bot = 0, idle = 0;
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        bot += arena(seed, true, 30).outcome == "won";
+        idle += arena(seed, false, 30).outcome == "won";
+    }
+    EXPECT_GE(bot, 18);
+    EXPECT_GE(bot - idle, 4) << "bot " << bot << ", idle " << idle;
 }
 
 TEST(ArenaMatch, AnUnknownSceneIsReportedNotRun) {

@@ -1,8 +1,9 @@
 // Player steering from the virtual axes, the pass-through handle on the player's health, and
-// the autoplay bot's chase.
+// the autoplay bot's choice of target and its steering.
 #include "../fighter/CombatFixture.h"
 
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "game/movement/AutoplayBot.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/movement/PlayerNumberTwoMovement.h"
@@ -50,35 +51,81 @@ TEST_F(PlayerInput, EachPlayerReadsItsOwnAxesStraightThrough) {
     EXPECT_EQ(one.health->dame, 0);
 }
 
-TEST_F(PlayerInput, TheBotChasesTheNearestLivingEnemy) {
+TEST_F(PlayerInput, TheBotRunsAtTheWeakestLivingEnemyAndLetsGoWhenDead) {
     Fighter me = fighter("Player", "Player1", 10, {0, 0, 0});
     PlayerMovement& p = me.root->addComponent<PlayerMovement>();
     p.movement = me.movement;
     AutoplayBot& bot = me.root->addComponent<AutoplayBot>();
-    bot.wander = 0;
-    Fighter near = fighter("Enemy", "Enemy1", 10, {0, 3, 0});
+    bot.holdDistance = 2;
+    Fighter near = fighter("Enemy", "Enemy1", 10, {0, 5, 0});
     Fighter far = fighter("Enemy", "Enemy2", 10, {-8, 0, 0});
+    Fighter farther = fighter("Enemy", "Enemy3", 10, {12, 0, 0});
     activate(me);
     activate(near);
     activate(far);
+    activate(farther);
     eng->frame();
-    EXPECT_NEAR(Input::instance().getAxis("Vertical"), 1.f, 1e-5f);
+    EXPECT_NEAR(Input::instance().getAxis("Vertical"), 1.f, 1e-5f) << "all fresh: the nearest";
     EXPECT_NEAR(Input::instance().getAxis("Horizontal"), 0.f, 1e-5f);
 
-    near.health->deathed = true;
-    eng->stepFrames(2);
-    EXPECT_NEAR(Input::instance().getAxis("Horizontal"), -1.f, 1e-5f) << "dead enemies are no targets";
+    far.health->changeHealth(3);
+    farther.health->changeHealth(3);
+    eng->frame();
+    EXPECT_NEAR(Input::instance().getAxis("Horizontal"), -1.f, 1e-5f)
+        << "the hurt ones first, the nearer of two equally hurt";
     EXPECT_NEAR(me.movement->h, -1.f, 1e-5f);
+
+    far.health->deathed = true;
+    eng->frame();
+    EXPECT_NEAR(Input::instance().getAxis("Horizontal"), 1.f, 1e-5f) << "dead enemies are no targets";
 
     bot.setEnabled(false);
     EXPECT_FLOAT_EQ(Input::instance().getAxis("Horizontal"), 0.f) << "a switched-off bot lets go of the axes";
 }
 
-TEST(AutoplayBotSteer, TurnsTheLineToTheTargetByTheWanderAngle) {
-    const Vec2 s = AutoplayBot::steerTowards({0, 0}, {2, 0}, 90);
-    EXPECT_NEAR(s.x, 0.f, 1e-5f);
-    EXPECT_NEAR(s.y, 1.f, 1e-5f);
-    const Vec2 none = AutoplayBot::steerTowards({1, 1}, {1, 1}, 30);
-    EXPECT_FLOAT_EQ(none.x, 0.f);
-    EXPECT_FLOAT_EQ(none.y, 0.f);
+TEST_F(PlayerInput, TheBotLetsGoOfTheStickWithinHoldDistanceAndShunsHazards) {
+    Fighter me = fighter("Player", "Player1", 10, {0, 0, 0});
+    AutoplayBot& bot = me.root->addComponent<AutoplayBot>();
+    bot.holdDistance = 4;
+    bot.hazardMargin = 1;
+    Fighter enemy = fighter("Enemy", "Enemy1", 10, {3, 0, 0});
+    activate(me);
+    activate(enemy);
+    eng->frame();
+    EXPECT_FLOAT_EQ(Input::instance().getAxis("Horizontal"), 0.f);
+    EXPECT_FLOAT_EQ(Input::instance().getAxis("Vertical"), 0.f);
+
+    // Spikes whose edge is half a unit to the left: the bot is pushed off them to the right.
+    engine::GameObject& spikes = thing("Spikes", "SPIKES", TYPE_ATTACK::SPIKES, {-1.5f, 0, 0});
+    spikes.addComponent<engine::BoxCollider2D>().setSize({2, 2});
+    eng->frame();
+    EXPECT_NEAR(Input::instance().getAxis("Horizontal"), 1.f, 1e-5f);
+    EXPECT_NEAR(Input::instance().getAxis("Vertical"), 0.f, 1e-5f);
+}
+
+TEST(AutoplayBotSteer, RunsStraightAtAFarTargetAndHoldsANearOne) {
+    AutoplayBot bot;
+    bot.holdDistance = 6;
+    struct Case {
+        Vec2 me, enemy, want;
+    } cases[] = {
+        {{0, 0}, {10, 0}, {1, 0}},
+        {{0, 0}, {0, -8}, {0, -1}},
+        {{1, 1}, {-5, 9}, {-0.6f, 0.8f}},
+        {{0, 0}, {6, 0}, {0, 0}},
+        {{0, 0}, {1, 1}, {0, 0}},
+        {{2, 2}, {2, 2}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 s = bot.engage(c.me, c.enemy);
+        EXPECT_NEAR(s.x, c.want.x, 1e-5f) << c.enemy.x << "," << c.enemy.y;
+        EXPECT_NEAR(s.y, c.want.y, 1e-5f) << c.enemy.x << "," << c.enemy.y;
+    }
+}
+
+TEST(AutoplayBotSteer, PrefersTheEnemyClosestToDeathThenTheNearer) {
+    EXPECT_TRUE(AutoplayBot::betterTarget(40, 9, 100, 1));
+    EXPECT_FALSE(AutoplayBot::betterTarget(100, 1, 40, 9));
+    EXPECT_TRUE(AutoplayBot::betterTarget(70, 2, 70, 3));
+    EXPECT_FALSE(AutoplayBot::betterTarget(70, 3, 70, 2));
 }
