@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "game/fighter/HealthScript.h"
 #include "game/match/GUIManager.h"
 #include "game/movement/MovementScript.h"
@@ -35,6 +36,7 @@ void EnemyMovement::reflect(engine::Fields& f) {
     f("modeBoxer", modeBoxer);
     f("callStart", callStart);
     f("blockSwitch", blockSwitch);
+    f("pinnedSeconds", pinnedSeconds);
 }
 
 void EnemyMovement::start() {
@@ -71,8 +73,10 @@ void EnemyMovement::update() {
             // Inside the range: back off, or in boxer mode keep asking for the manoeuvre.
             if (modeBoxer)
                 switchDirection();
-            else if (m)
+            else if (m) {
                 m->setHV(-d.x, -d.y);
+                if (pinnedBackingOff()) switchDirection();
+            }
         } else if (m) {
             m->setHV(d.x, d.y);
         }
@@ -82,6 +86,19 @@ void EnemyMovement::update() {
     if (goal && centre) distance = (centre->position() - goal->position()).length();
     inRanger = distance <= rangeAttack;
     if (modeBoxer && m) m->inranger = inRanger;
+}
+
+bool EnemyMovement::pinnedBackingOff() {
+    // Backing off into a wall or a heap gets nowhere: the distance stops growing and the enemy
+    // would press there for as long as the target stays in range. After `pinnedSeconds` of that
+    // it takes the evasive manoeuvre, which steers it out along the mirrored direction.
+    const double now = engine::Time::realtimeSinceStartup;
+    if (m_backOffFrame != engine::Time::frameCount - 1 || distance > m_backOffDistance + 0.25f) {
+        m_backOffSince = now;
+        m_backOffDistance = distance;
+    }
+    m_backOffFrame = engine::Time::frameCount;
+    return pinnedSeconds > 0 && now - m_backOffSince >= pinnedSeconds;
 }
 
 Vec2 EnemyMovement::evasiveInput(Vec2 d, bool backward, bool mirrored) {

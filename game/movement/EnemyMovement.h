@@ -34,10 +34,19 @@ public:
     bool modeBoxer = false;
     bool callStart = false;
     bool blockSwitch = false;
+    /// Real seconds of backing off without getting farther away (against a wall, in a heap)
+    /// after which the enemy takes the evasive manoeuvre; 0: never.
+    float pinnedSeconds = 2.f;
 
     /// The steering a direction gives while a manoeuvre runs (backward first, then the mirror).
     static engine::Vec2 evasiveInput(engine::Vec2 dir, bool backward, bool mirrored);
 
 private:
     engine::Routine delay_swithDirection();
+    /// Called each frame the enemy backs off; true once it has been pinned for pinnedSeconds.
+    bool pinnedBackingOff();
+
+    int64_t m_backOffFrame = -2; ///< frame of the last back-off step
+    double m_backOffSince = 0;   ///< real time the current back-off began or last gained ground
+    float m_backOffDistance = 0; ///< distance at that moment
 };

@@ -145,3 +145,25 @@ TEST_F(EnemySteering, WhileThePlayerIsDeadItKeepsItsLastInputButMeasures) {
     EXPECT_TRUE(ai->inRanger);
     EXPECT_FLOAT_EQ(ai->distance, 1);
 }
+
+TEST_F(EnemySteering, BackingOffWithoutGettingFartherForAWhileStartsTheManoeuvre) {
+    // No rigid bodies here, so backing off moves nothing: the enemy is as good as against a wall.
+    build({2, 0, 0}, 3);
+    ai->pinnedSeconds = 2;
+    realSeconds(1.5);
+    EXPECT_FALSE(ai->switchDirec) << "not yet: pinned for 1.5 of 2 seconds";
+    realSeconds(0.6);
+    EXPECT_TRUE(ai->switchDirec) << "pinned for 2 real seconds";
+
+}
+
+TEST_F(EnemySteering, BackingOffThatGainsGroundIsNoPin) {
+    build({0.2f, 0, 0}, 3);
+    ai->pinnedSeconds = 2;
+    for (int i = 0; i < 180; ++i) {
+        enemy->transform().setPosition({0.2f + 0.01f * static_cast<float>(i), 0, 0});
+        eng->frame();
+    }
+    EXPECT_TRUE(ai->inRanger);
+    EXPECT_FALSE(ai->switchDirec) << "3 seconds of backing off, gaining ground all the time";
+}

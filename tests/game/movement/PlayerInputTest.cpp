@@ -70,7 +70,7 @@ TEST_F(PlayerInput, TheBotRunsAtTheWeakestLivingEnemyAndLetsGoWhenDead) {
 
     far.health->changeHealth(3);
     farther.health->changeHealth(3);
-    eng->frame();
+    eng->stepFrames(2); // the player input reads the axes before or after the bot writes them
     EXPECT_NEAR(Input::instance().getAxis("Horizontal"), -1.f, 1e-5f)
         << "the hurt ones first, the nearer of two equally hurt";
     EXPECT_NEAR(me.movement->h, -1.f, 1e-5f);
