@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/match/MatchAutopilot.h"
 #include "game/movement/AutoplayBot.h"
+#include "game/state/CoinManager.h"
 
 bool loadGameContent(engine::Engine& engine, const std::filesystem::path& contentDir) {
     std::error_code ec;
@@ -23,6 +24,11 @@ bool loadGameContent(engine::Engine& engine, const std::filesystem::path& conten
         return false;
     }
     if (scenes == 0) engine::log::warn("Content folder {} holds no scenes", contentDir.string());
+    // The balance the game keeps in memory comes from the settings store once at start-up,
+    // whatever scene the run starts in: a fight scene started from the command line would
+    // otherwise begin at 0 and write its first kill reward over the stored coins.
+    CoinManager::GetCoin();
+    CoinManager::GetToltalStar();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/platform/App.h"
+#include "engine/platform/PausedOverlay.h"
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/SdlEventPump.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Window.h"
@@ -25,6 +27,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -66,6 +69,7 @@ struct App::Impl final : EngineSystem, DeviceBackend {
     SystemClock* systemClock = nullptr; ///< the engine's clock in a window
     AudioSystem audioSystem;
     std::unique_ptr<SdlEventPump> pump; ///< windowed runs only
+    PausedOverlay paused;               ///< drawn over the picture while the window has no focus
     bool gamepads = false;              ///< SDL's controller subsystem is ours to close
     std::optional<InterruptGuard> interrupts; ///< SIGINT/SIGTERM end the loop, from start to shutdown
 
@@ -252,8 +256,15 @@ int App::start() {
     im.renderSystem = std::make_unique<RenderSystem>(*im.renderBackend);
     im.uiSystem = std::make_unique<UiSystem>();
     im.uiSystem->attachTo(*im.renderSystem);
-    if (im.pump)
+    if (im.pump) {
         im.pump->onFocusLost = [ui = im.uiSystem.get()] { ui->resetPointers(); }; // presses never finished
+        // Last of all passes, so it covers the world and every canvas.
+        im.renderSystem->addOverlayPass(
+            [&im](RenderBackend&, DrawList& list) {
+                if (!im.focused()) im.paused.draw(list, Screen::width, Screen::height);
+            },
+            std::numeric_limits<int>::max());
+    }
     // Order matters: events are pumped first, then the UI takes the pointers it hits before the
     // game sees them; rendering comes last.
     im.engine->addSystem(&im);

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -24,6 +25,7 @@ Camera::~Camera() {
 void Camera::reflect(Fields& f) {
     f("orthographicSize", orthographicSize);
     f.range("orthographicSize", 0.01, 10000);
+    f("minAspect", minAspect);
     f("backgroundColor", backgroundColor);
 }
 
@@ -60,7 +62,11 @@ float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 float Camera::halfHeight() const {
-    return std::max(kMinSize, orthographicSize);
+    const float size = std::max(kMinSize, orthographicSize);
+    const float a = aspect();
+    // A non-finite or negative setting counts as off rather than spoiling every conversion.
+    if (!(minAspect > 0.f) || !std::isfinite(minAspect) || a >= minAspect) return size;
+    return size * (minAspect / a);
 }
 float Camera::halfWidth() const {
     return halfHeight() * aspect();

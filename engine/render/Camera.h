@@ -2,7 +2,9 @@
 // Orthographic 2D camera. It looks along +z from its object's position: the usual set-up puts
 // the camera at z = −10 and the scene near z = 0; z only orders sprites, it never hides them.
 // Its view spans 2 × orthographicSize world units vertically and as much horizontally as the
-// screen's aspect ratio gives. The camera's rotation is not applied.
+// screen's aspect ratio gives; with minAspect set, a screen narrower than that aspect (a tall or
+// portrait window) widens the view instead of cutting the sides off. The camera's rotation is
+// not applied.
 //
 // Coordinate spaces:
 //   world     x right, y up, world units
@@ -31,6 +33,10 @@ public:
     /// Half of the visible height in world units (the zoom). Must stay above 0; smaller values
     /// are treated as 0.01 by the conversions and the renderer.
     float orthographicSize = 5.f;
+    /// Width ÷ height the view always keeps at least the width of: on a narrower screen the
+    /// visible height grows so that 2 × orthographicSize × minAspect world units stay in view
+    /// across. 0: off (the height is fixed and the width follows the screen).
+    float minAspect = 0.f;
     /// Fills the screen behind everything.
     Color backgroundColor{0.192f, 0.302f, 0.475f, 1.f};
 
@@ -47,7 +53,7 @@ public:
     float aspect() const;
     /// Half the visible width in world units.
     float halfWidth() const;
-    /// orthographicSize, kept positive.
+    /// orthographicSize, kept positive, grown on screens narrower than minAspect.
     float halfHeight() const;
 
     Vec3 worldToViewportPoint(Vec3 world) const;

@@ -2,18 +2,15 @@
 
 void RAMMode::CreateClould(const std::vector<MODEINFO>& infos) {
     MODEINFOS = infos;
-    CURMODEINFO = -1;
 }
 
 MODEINFO RAMMode::_MODEINFO(const std::string& key) {
-    for (size_t i = 0; i < MODEINFOS.size(); ++i)
-        if (MODEINFOS[i].keyMode == key) {
-            CURMODEINFO = static_cast<int>(i);
+    for (const MODEINFO& info : MODEINFOS)
+        if (info.keyMode == key) {
+            CURMODEINFO = info;
             break;
         }
-    if (CURMODEINFO >= 0 && CURMODEINFO < static_cast<int>(MODEINFOS.size()))
-        return MODEINFOS[static_cast<size_t>(CURMODEINFO)];
-    return {};
+    return CURMODEINFO.value_or(MODEINFO{});
 }
 
 void RAMMode::resetForTests() {
@@ -25,5 +22,5 @@ void RAMMode::resetForTests() {
     replay = true;
     replayLevel = false;
     MODEINFOS.clear();
-    CURMODEINFO = -1;
+    CURMODEINFO.reset();
 }

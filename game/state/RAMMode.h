@@ -2,6 +2,7 @@
 // Which mode and level is being played, and the mode catalogue. Lives for the whole run.
 #include "game/state/MODEINFO.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@ struct RAMMode {
     static inline bool replay = true;
     static inline bool replayLevel = false;
     static inline std::vector<MODEINFO> MODEINFOS;
-    /// Index into MODEINFOS of the entry last found by _MODEINFO, or -1.
-    static inline int CURMODEINFO = -1;
+    /// The entry last found by _MODEINFO (none before the first successful lookup). A copy, so it
+    /// stays what it was when the catalogue is stored again.
+    static inline std::optional<MODEINFO> CURMODEINFO;
 
-    /// Stores the mode catalogue.
+    /// Stores the mode catalogue; the last lookup result is left as it was.
     static void CreateClould(const std::vector<MODEINFO>& infos);
     /// The catalogue entry with this key; when there is none, the previous result (or an empty entry).
     static MODEINFO _MODEINFO(const std::string& key);

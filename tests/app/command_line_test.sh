@@ -63,6 +63,19 @@ if [[ $? -ne 0 || "$out" == *"for the autoplay bot"* ]]; then
     failures=$((failures + 1))
 fi
 
+# Coins earned in a fight scene add to the stored balance: two runs on one data folder pay twice.
+coins_after() {
+    "$bin" sim --scene Arena --seconds 0.05 --data-dir "$1" 2>/dev/null | sed -nE 's/.*"COIN":([0-9]+).*/\1/p'
+}
+"$bin" --scene Arena --headless --autoplay --seed 3 --seconds 25 --data-dir "$work/coins" >/dev/null 2>&1
+first="$(coins_after "$work/coins")"
+"$bin" --scene Arena --headless --autoplay --seed 3 --seconds 25 --data-dir "$work/coins" >/dev/null 2>&1
+second="$(coins_after "$work/coins")"
+if [[ -z "$first" || "$first" -le 0 || "$second" != "$((first * 2))" ]]; then
+    echo "FAIL: stored coins after two Arena runs: \"$first\" then \"$second\" (expected twice the first)"
+    failures=$((failures + 1))
+fi
+
 # A settings folder that cannot be made: the game runs on in-memory settings and says so.
 expect 0 "keeps its settings in memory only" --headless --frames 2 --data-dir /dev/null/settings
 

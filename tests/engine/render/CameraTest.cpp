@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -122,6 +125,36 @@ TEST_F(CameraTest, ObjectsInATemplateSceneAreNoCameras) {
     GameObject& go = templ.createObject("Camera");
     go.addComponent<Camera>();
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(CameraTest, MinAspectWidensTheViewOnNarrowScreensOnly) {
+    Camera& c = makeCamera({0, 0, -10}, 13.5f);
+    c.minAspect = 16.f / 9.f;
+    struct Size {
+        int w, h;
+        float halfHeight, halfWidth;
+    } sizes[] = {
+        {1280, 720, 13.5f, 24.f},        // exactly the aspect: as set
+        {2560, 720, 13.5f, 48.f},        // wider: the height stays, the width follows the screen
+        {720, 720, 24.f, 24.f},          // square: taller, the same width
+        {720, 1280, 42.666668f, 24.f},   // portrait: the whole width still in view
+    };
+    for (const Size& s : sizes) {
+        Screen::width = s.w;
+        Screen::height = s.h;
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        EXPECT_NEAR(c.halfHeight(), s.halfHeight, 1e-3f);
+        EXPECT_NEAR(c.halfWidth(), s.halfWidth, 1e-3f);
+        // The left and right edges of the screen are the view's edges in the world.
+        EXPECT_NEAR(c.viewportToWorldPoint({0, 0.5f, 10}).x, -s.halfWidth, 1e-3f);
+        EXPECT_NEAR(c.viewportToWorldPoint({1, 0.5f, 10}).x, s.halfWidth, 1e-3f);
+    }
+    Screen::width = 720;
+    Screen::height = 1280;
+    for (float off : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN()}) {
+        c.minAspect = off;
+        EXPECT_NEAR(c.halfHeight(), 13.5f, 1e-4f) << "minAspect " << off << " is off";
+    }
 }
 
 } // namespace

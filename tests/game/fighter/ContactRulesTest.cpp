@@ -2,6 +2,7 @@
 // which parts are locked and pushed, and the frame shield between contacts of one frame.
 #include "CombatFixture.h"
 
+#include "engine/physics/Rigidbody2D.h"
 #include "game/weapons/StickWeaponScript.h"
 
 #include <map>
@@ -260,4 +261,76 @@ TEST_F(ContactRules, ADisabledStrikerHurtsNobody) {
     s.parts["B.fist"]->setEnabled(false);
     touch(*s.parts["A.head"], s.parts["B.fist"]->gameObject(), {0, 0});
     EXPECT_EQ(s.a.health->dame, 0);
+}
+
+TEST_F(ContactRules, EveryPushGoesTheRightWayWithItsStrength) {
+    // Bodies on the roots and parts, no gravity, one physics step per frame: the speed a push
+    // leaves after one frame shows its direction and its size. Normal pushes (the roots) are
+    // power × rangerMoveScript = 600, light pushes half that; part pushes are ranger × power ×
+    // the part's ratio (7 for a blow or a hazard, 0.6 for a clash). Mass 1, step 1/60 s.
+    engine::Physics2D::setGravity({0, 0});
+    engine::Time::fixedDeltaTime = 1.f / 60.f;
+    const float normal = 600.f / 60, light = 300.f / 60, dame = 0.8f * 100 * 7 / 60, clash = 0.8f * 100 * 0.6f / 60;
+    struct Case {
+        const char* what;
+        const char* p;
+        const char* o;
+        Vec2 point;
+        Vec2 aRoot, bRoot, cRoot; // speed of each fighter's root after the frame
+        Vec2 pPart, oPart;        // speed of the two parts
+    } cases[] = {
+        {"blow: enemy fist on the player's body", "A.body", "B.fist", {0, 0}, {-normal, 0}, {normal, 0}, {},
+         {-dame, 0}, {dame, 0}},
+        {"blow whose contact lies behind the player's part (overlapping fighters)", "A.body", "B.fist",
+         {-3, 0}, {-normal, 0}, {normal, 0}, {}, {dame, 0}, {-dame, 0}},
+        {"body contact of the two sides", "A.body", "B.body", {0, 0}, {-normal, 0}, {normal, 0}, {}, {}, {}},
+        {"body contact beyond the enemy's root", "A.body", "B.body", {3, 0}, {-normal, 0}, {normal, 0}, {}, {},
+         {}},
+        {"clash of fists", "A.fist", "B.fist", {0, 0}, {-normal, 0}, {normal, 0}, {}, {-clash, 0}, {clash, 0}},
+        {"spikes on the player's body", "A.body", "spikes", {-1, 0}, {-normal, 0}, {}, {}, {-dame, 0}, {}},
+        {"enemies of one side bump", "B.body", "C.body", {2, 1.5f}, {}, {}, {0, light}, {}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Fighter a = fighter("Player", "Player1", 20, {-2, 0, 0});
+        Fighter b = fighter("Enemy", "Enemy1", 20, {2, 0, 0});
+        Fighter c = fighter("Enemy", "Enemy2", 20, {2, 3, 0});
+        std::map<std::string, SwapColorOnHit*> parts;
+        auto withBody = [&](Fighter& f, const std::string& key, const std::string& name, const std::string& tag) {
+            SwapColorOnHit& s = part(f, name, tag);
+            s.gameObject().addComponent<engine::Rigidbody2D>();
+            parts[key] = &s;
+        };
+        for (Fighter* f : {&a, &b, &c})
+            f->movement->rigi2d = &f->root->addComponent<engine::Rigidbody2D>();
+        withBody(a, "A.body", "Body", "BODY");
+        withBody(a, "A.fist", "Fist", "");
+        withBody(b, "B.body", "Body", "BODY");
+        withBody(b, "B.fist", "Fist", "");
+        withBody(c, "C.body", "Body", "BODY");
+        activate(a);
+        activate(b);
+        activate(c);
+        GameObject& spikes = thing("Spikes", "SPIKES", TYPE_ATTACK::SPIKES);
+        for (Fighter* f : {&a, &b, &c})
+            f->movement->rigi2d->setVelocity({0, 0});
+        for (auto& [key, s] : parts)
+            s->rg2d->setVelocity({0, 0});
+
+        SwapColorOnHit& p = *parts.at(k.p);
+        const std::string other = k.o;
+        GameObject& o = other == "spikes" ? spikes : parts.at(other)->gameObject();
+        touch(p, o, k.point);
+        eng->frame();
+
+        auto near = [](Vec2 got, Vec2 want, const char* who) {
+            EXPECT_NEAR(got.x, want.x, 0.02f) << who;
+            EXPECT_NEAR(got.y, want.y, 0.02f) << who;
+        };
+        near(a.movement->rigi2d->velocity(), k.aRoot, "player's root");
+        near(b.movement->rigi2d->velocity(), k.bRoot, "enemy's root");
+        near(c.movement->rigi2d->velocity(), k.cRoot, "second enemy's root");
+        near(p.rg2d->velocity(), k.pPart, "touched part");
+        if (other != "spikes") near(parts.at(other)->rg2d->velocity(), k.oPart, "touching part");
+    }
 }

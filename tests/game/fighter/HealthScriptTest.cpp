@@ -252,7 +252,10 @@ TEST_F(Health, RevivalHoldsTheFighterAtTheOriginAndGivesControlBackAfterSixAndTh
     HealthScript& h = *f.getComponent<HealthScript>();
     MovementScript& m = *h.movement;
     const int own = Physics2D::nameToLayer("Player1");
-    const bool contentIgnores = Physics2D::getIgnoreLayerCollision(own, own);
+    // Our content already ignores the pair; with it colliding here, the revival's own switch
+    // (off for the hold, back on after it) is what the checks below see.
+    Physics2D::ignoreLayerCollision(own, own, false);
+    const bool contentIgnores = false;
 
     h.changeHealth(h.health);
     eng->stepRealSeconds(1.5);

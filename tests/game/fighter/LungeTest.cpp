@@ -19,6 +19,9 @@ using engine::Rigidbody2D;
 using engine::Vec2;
 using engine::Vec3;
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct Lunges : CombatFixture {
@@ -79,6 +82,21 @@ TEST_F(Lunges, RatioHundredAlwaysPushesAndThirtyPushesWhenTheRollIsBelowIt) {
     for (int i = 0; i < 100; ++i)
         pushes += attempt();
     EXPECT_EQ(pushes, 100);
+
+    // At 30 the attempts push exactly when their roll of 1..100 comes below 30: the same
+    // attempts, not merely as many.
+    fist->ratioAttack = 30;
+    engine::Random::seed(77);
+    std::vector<bool> rolls;
+    for (int i = 0; i < 60; ++i)
+        rolls.push_back(engine::Random::range(1.f, 100.f) < 30.f);
+    engine::Random::seed(77);
+    std::vector<bool> pushed;
+    for (int i = 0; i < 60; ++i)
+        pushed.push_back(attempt());
+    EXPECT_EQ(pushed, rolls);
+    EXPECT_GT(std::count(rolls.begin(), rolls.end(), true), 5);
+    EXPECT_LT(std::count(rolls.begin(), rolls.end(), true), 30);
 }
 
 TEST_F(Lunges, RatioThirtyFollowsTheSeededRoll) {

@@ -134,6 +134,18 @@ TEST_F(EnemySteering, LightPushesAskForTheManoeuvre) {
     EXPECT_TRUE(ai->switchDirec);
 }
 
+TEST_F(EnemySteering, ALightPushInsideItsCoolDownStillAsksForTheManoeuvre) {
+    build({0, 10, 0}, 2);
+    eng->frame();
+    ai->blockSwitch = true; // the first request is refused by the AI itself
+    move->add_force_FixAI({1, 0});
+    EXPECT_TRUE(move->addForceFixAI);
+    EXPECT_FALSE(ai->switchDirec);
+    ai->blockSwitch = false;
+    move->add_force_FixAI({1, 0}); // within the 0.5 s cool-down: no force, but the request counts
+    EXPECT_TRUE(ai->switchDirec);
+}
+
 TEST_F(EnemySteering, WhileThePlayerIsDeadItKeepsItsLastInputButMeasures) {
     build({4, 0, 0}, 2);
     eng->stepFrames(2);

@@ -191,6 +191,27 @@ TEST_F(Movement, PushesDuringTheLockExtendItUntilAQuietLockLengthPasses) {
     EXPECT_EQ(rampWhileLocked, 0.f) << "a push restarts the ramp and the lock pauses it";
 }
 
+TEST_F(Movement, NormalPushIsTheFullStrengthAlongTheNormalisedDirection) {
+    MovementScript& m = makeFighter();
+    m.add_force({0, -3});
+    eng->frame();
+    EXPECT_NEAR(main->velocity().x, 0, 1e-4f);
+    EXPECT_NEAR(main->velocity().y, -100.f * 6 / 60, 1e-3f);
+}
+
+TEST_F(Movement, TheSteeringLockCountsGameSeconds) {
+    // At half speed the lock of 0.5 game seconds lasts a whole real second.
+    MovementScript& m = makeFighter();
+    Time::timeScale = 0.5f;
+    const double t0 = Time::realtimeSinceStartup;
+    m.add_force({1, 0});
+    runUntil(t0, 0.8);
+    EXPECT_TRUE(m.isAdded) << "0.8 real seconds are only 0.4 game seconds";
+    runUntil(t0, 1.1);
+    EXPECT_FALSE(m.isAdded);
+    Time::timeScale = 1.f;
+}
+
 TEST_F(Movement, APushWithinTheCoolDownGivesNoImpulseAndIsNotCounted) {
     MovementScript& m = makeFighter();
     const double t0 = Time::realtimeSinceStartup;
@@ -234,7 +255,8 @@ TEST_F(Movement, LightPushHalfStrengthNoLockAndACoolDown) {
     EXPECT_TRUE(m.addForceFixAI);
     eng->frame();
     const float vx = main->velocity().x;
-    EXPECT_GT(vx, 0.f);
+    // Force power ÷ 2 × rangerMoveScript for one step of 1/60 s on a body of mass 1.
+    EXPECT_NEAR(vx, 100.f / 2 * 6 / 60, 1e-3f) << "half the normal push";
     m.add_force_FixAI({1, 0});
     eng->frame();
     EXPECT_NEAR(main->velocity().x, vx, 1e-4f) << "no force during the 0.5 s cool-down";

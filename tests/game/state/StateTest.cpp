@@ -85,6 +85,14 @@ TEST_F(State, CatalogueLookupFallsBackToThePreviousResult) {
     EXPECT_EQ(RAMMode::_MODEINFO("Nope").maxLevel, 0) << "no previous lookup: empty entry";
     EXPECT_EQ(RAMMode::_MODEINFO("Ninja").nameUI, "Ninja Mode");
     EXPECT_EQ(RAMMode::_MODEINFO("Nope").nameUI, "Ninja Mode");
+
+    // The menu stores the catalogue again each time it starts (here in another order and with
+    // other names): the previous result stays the entry that was found.
+    RAMMode::CreateClould({{"Ninja", "Renamed", 3}, {"Classic", "Classic", 10}});
+    EXPECT_EQ(RAMMode::_MODEINFO("Nope").nameUI, "Ninja Mode");
+    EXPECT_EQ(RAMMode::_MODEINFO("Nope").maxLevel, 8);
+    RAMMode::CreateClould({});
+    EXPECT_EQ(RAMMode::_MODEINFO("Nope").keyMode, "Ninja") << "even an empty catalogue keeps it";
 }
 
 TEST_F(State, CoinsSaturateInsteadOfOverflowing) {
