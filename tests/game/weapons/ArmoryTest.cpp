@@ -11,7 +11,8 @@ TEST(Armory, TheBotTakesAWeaponAndTheMatchCountsWeaponBlowsAndBullets) {
     MatchRunOptions o;
     o.scene = "Armory";
     o.autoplay = true;
-    o.seed = 5;
+    // The seed picks the weapon the bot goes for; with this one it takes the burst gun.
+    o.seed = 2;
     o.seconds = 60;
     double tookAt = -1;
     o.afterFrame = [&](engine::Engine& e) {
