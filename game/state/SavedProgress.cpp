@@ -16,7 +16,8 @@ bool firstLaunchSetup(int day, int month) {
     if (first) {
         s.setInt("FirstTimePlayGame", 1);
         s.setInt("Classic1", 4);
-        s.setInt("COIN", 0);
+        // Coins earned before the menu ever ran (a fight scene started on its own) are kept.
+        if (!s.hasKey("COIN")) s.setInt("COIN", 0);
         s.setInt("MUSIC", 1);
         s.setInt("SOUND", 1);
         s.setInt("VIBRATION", 0);

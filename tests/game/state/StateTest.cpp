@@ -62,6 +62,13 @@ TEST_F(State, FirstLaunchWritesDefaultsAndASecondLaunchResetsNothing) {
     EXPECT_EQ(CoinManager::coin, 250) << "the coins are loaded in both cases";
 }
 
+TEST_F(State, FirstLaunchKeepsCoinsEarnedBeforeTheMenuEverRan) {
+    store.setInt("COIN", 60); // a fight scene started on its own paid a kill reward
+    EXPECT_TRUE(SavedProgress::firstLaunchSetup(22, 12));
+    EXPECT_EQ(store.getInt("COIN"), 60);
+    EXPECT_EQ(CoinManager::coin, 60);
+}
+
 TEST_F(State, StarTotalsCountOpenLevelsAsZero) {
     std::vector<MODEINFO> modes{{"Classic", "Classic", 3}, {"Ninja", "Ninja", 2}};
     store.setInt("Classic1", 3);
