@@ -18,44 +18,30 @@ VoiceId CaptureAudioBackend::play(const AudioClipPtr& clip, float volume, bool l
     v.clip = clip;
     v.volume = std::clamp(volume, 0.f, 1.f);
     v.loop = loop;
-    m_voices.push_back(std::move(v));
-    return m_voices.back().id;
+    return m_voices.add(std::move(v)).id;
 }
 
 void CaptureAudioBackend::stop(VoiceId voice) {
-    std::erase_if(m_voices, [voice](const Voice& v) { return v.id == voice; });
+    m_voices.stop(voice);
 }
-
 void CaptureAudioBackend::pause(VoiceId voice) {
-    for (Voice& v : m_voices)
-        if (v.id == voice && !finished(v)) v.paused = true;
+    m_voices.pause(voice);
 }
-
 void CaptureAudioBackend::resume(VoiceId voice) {
-    for (Voice& v : m_voices)
-        if (v.id == voice) v.paused = false;
+    m_voices.resume(voice);
 }
-
 void CaptureAudioBackend::setVolume(VoiceId voice, float volume) {
-    for (Voice& v : m_voices)
-        if (v.id == voice) v.volume = std::clamp(volume, 0.f, 1.f);
+    m_voices.setVolume(voice, volume);
 }
-
-bool CaptureAudioBackend::finished(const Voice& v) const {
-    return !v.loop && v.frame >= static_cast<double>(v.clip->frames());
-}
-
 VoiceState CaptureAudioBackend::state(VoiceId voice) const {
-    for (const Voice& v : m_voices) {
-        if (v.id != voice) continue;
-        if (finished(v)) return VoiceState::Stopped;
-        return v.paused ? VoiceState::Paused : VoiceState::Playing;
-    }
-    return VoiceState::Stopped;
+    return m_voices.state(voice);
 }
-
 void CaptureAudioBackend::stopAll() {
     m_voices.clear();
+}
+
+bool CaptureAudioBackend::finished(const Voice& v) {
+    return !v.loop && v.frame >= static_cast<double>(v.clip->frames());
 }
 
 void CaptureAudioBackend::update(double realSeconds) {
@@ -75,7 +61,7 @@ void CaptureAudioBackend::update(double realSeconds) {
     }
     m_track.resize((have + frames) * 2, 0.f);
     float* out = m_track.data() + have * 2;
-    for (Voice& v : m_voices) {
+    for (Voice& v : m_voices.voices()) {
         if (v.paused) continue;
         const AudioClip& c = *v.clip;
         const auto s = c.samples();
@@ -94,7 +80,7 @@ void CaptureAudioBackend::update(double realSeconds) {
             v.frame += step;
         }
     }
-    std::erase_if(m_voices, [this](const Voice& v) { return finished(v); });
+    m_voices.dropFinished();
 }
 
 bool CaptureAudioBackend::writeWav(const std::filesystem::path& path, std::string* error) const {

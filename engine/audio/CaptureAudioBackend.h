@@ -5,6 +5,7 @@
 // would, so a headless match sounds exactly as it would have played, and the file can be
 // listened to or measured afterwards.
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceTable.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -46,9 +47,9 @@ private:
         bool paused = false;
         double frame = 0.0; ///< read position in the clip's own frames
     };
-    bool finished(const Voice& v) const;
+    static bool finished(const Voice& v);
 
-    std::vector<Voice> m_voices;
+    VoiceTable<Voice> m_voices{&finished};
     std::vector<float> m_track;
     std::optional<double> m_start;
     size_t m_maxFrames;

@@ -3,6 +3,7 @@
 // clip's length of real time fed through update() (a looping voice until stopped), so
 // headless runs and tests see the same isPlaying answers a player would hear.
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceTable.h"
 
 #include <map>
 #include <optional>
@@ -38,16 +39,16 @@ public:
     /// The voice, while it is live (playing or paused).
     std::optional<VoiceInfo> voice(VoiceId id) const;
     /// Live voices, oldest first.
-    const std::vector<VoiceInfo>& voices() const { return m_voices; }
+    const std::vector<VoiceInfo>& voices() const { return m_voices.voices(); }
     /// How many voices of the clip called `clipName` were started since creation (or reset).
     int startCount(std::string_view clipName) const;
     /// Forgets the start counts.
     void resetCounts() { m_starts.clear(); }
 
 private:
-    bool finished(const VoiceInfo& v) const;
+    static bool finished(const VoiceInfo& v);
 
-    std::vector<VoiceInfo> m_voices;
+    VoiceTable<VoiceInfo> m_voices{&finished};
     std::map<std::string, int, std::less<>> m_starts;
     std::optional<double> m_now;
 };

@@ -82,3 +82,13 @@ void show(const std::vector<engine::Ref<engine::GameObject>>& gos, int maxNum, f
 }
 
 } // namespace FloatingTextPool
+
+void FloatingTextPoolComponent::reflect(engine::Fields& f) {
+    f("pref", pref);
+    f("maxNum", maxNum);
+    f("spacing", spacing);
+}
+
+void FloatingTextPoolComponent::start() {
+    FloatingTextPool::fill(*this, pref, maxNum, Gos);
+}

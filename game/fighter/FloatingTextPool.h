@@ -1,5 +1,8 @@
 #pragma once
 // What the hit-text and coin-text pools share: making the copies and showing a text.
+// Copies are made before the first frame; a text finding the first copies busy is shown
+// `spacing` units (0.5 unless the scene says otherwise) lower per busy copy, so texts at the
+// same moment stack downwards. With every copy showing, a further text is dropped.
 #include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -18,3 +21,21 @@ void show(const std::vector<engine::Ref<engine::GameObject>>& gos, int maxNum, f
           engine::Vec3 pos, const std::string& txt);
 
 } // namespace FloatingTextPool
+
+/// The fields and start-up of a pool component; SkillTextManager and TextCoinManager are one each.
+class FloatingTextPoolComponent : public engine::Component {
+public:
+    void reflect(engine::Fields& f) override;
+    void start() override;
+
+    engine::Prefab pref; ///< the text template, carrying a TitleSkillEffect
+    std::vector<engine::Ref<engine::GameObject>> Gos;
+    int maxNum = 0;
+    /// How far below each busy copy a text is shown (world units); content sets it to the text's height.
+    float spacing = 0.5f;
+
+protected:
+    void show(engine::Vec3 pos, const std::string& txt) {
+        FloatingTextPool::show(Gos, maxNum, spacing, pos, txt);
+    }
+};
