@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
@@ -90,6 +91,9 @@ void HealthScript::start() {
 }
 
 void HealthScript::update() {
+    // Until the joints are off the root is still pulled by the head; keep it from gathering
+    // speed of its own (a steering lock that ends switches its gravity on again).
+    if (rootHeld && !inRevive) holdRoot(false);
     if (!inRevive) return;
     transform().setPosition(posHead);
     if (engine::Transform* head = headTrans.get()) head->setLocalPosition({0, 0, 0});
@@ -176,6 +180,12 @@ void HealthScript::death() {
         engine::destroy(gameObject(), 4);
     }
 
+    // The root's box is the main body's handle, not a body part: without the joints it would lie
+    // loose in the arena for the seconds until it goes, bumping into fighters and platforms.
+    setRootColliding(false);
+    rootHeld = true;
+    holdRoot(false);
+
     startRoutine(_delay());
     deathed = true;
     if (CameraScript::Instance && centerTrans)
@@ -194,6 +204,7 @@ engine::Routine HealthScript::_delay() {
 
     for (auto& j : fixedJoint2D)
         if (j) j->setEnabled(false);
+    if (rootHeld && !inRevive) holdRoot(true);
     co_await engine::endOfFrame();
 
     for (auto& j : hingeJoint2D)
@@ -233,6 +244,20 @@ engine::Routine HealthScript::delay_getEnemy() {
     }
 }
 
+void HealthScript::setRootColliding(bool on) {
+    for (engine::Collider2D* c : gameObject().getComponents<engine::Collider2D>())
+        c->setEnabled(on);
+}
+
+void HealthScript::holdRoot(bool kinematic) {
+    auto* rb = getComponent<engine::Rigidbody2D>();
+    if (!rb) return;
+    if (kinematic) rb->setBodyType(engine::RigidbodyType2D::Kinematic);
+    rb->setVelocity({0, 0});
+    rb->setAngularVelocity(0);
+    if (!kinematic && !rb->isKinematic()) rb->setGravityScale(0);
+}
+
 // ---------------------------------------------------------------- revival
 
 void HealthScript::RevivePlayer() {
@@ -244,6 +269,13 @@ engine::Routine HealthScript::delay_revivePlayer() {
     if (CameraScript::Instance) CameraScript::Instance->slowCam();
 
     inRevive = true;
+    // The root is a dynamic body with its box again; its gravity comes back with the movement's.
+    rootHeld = false;
+    if (auto* rb = getComponent<engine::Rigidbody2D>()) {
+        rb->setBodyType(engine::RigidbodyType2D::Dynamic);
+        rb->setVelocity({0, 0});
+    }
+    setRootColliding(true);
     posHead = {0, 0, 0};
     transform().setPosition(posHead);
     if (engine::Transform* head = headTrans.get()) head->setLocalPosition({0, 0, 0});

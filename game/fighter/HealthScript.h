@@ -59,12 +59,19 @@ public:
     bool inRevive = false;
     engine::Vec3 posHead;
     std::vector<float> valueInertia;
+    /// While dead: the root's box collides with nothing and its body is held where it died.
+    bool rootHeld = false;
 
     /// Overlay alpha byte for `dame` damage out of `health`: whole per cent of damage scaled to 0..255.
     static uint8_t overlayAlpha(int dame, int health);
 
 private:
     void collectParts();
+    /// Switches the root's own colliders (the small box that carries the main body) on or off.
+    void setRootColliding(bool on);
+    /// Sets the root's body still: no speed, no gravity, and (once the joints are off and nothing
+    /// pulls at it any more) kinematic, so that no push or gravity switch moves it; or dynamic again.
+    void holdRoot(bool kinematic);
     void setDameAlpha();
     float healthLeft() const;
     SetupScript* setupScript() const;

@@ -2,6 +2,7 @@
 // the revival timeline, on real fighter prefabs and the virtual clock.
 #include "FighterFixture.h"
 
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -170,6 +171,55 @@ TEST_F(Health, DeathTakesTheRagdollApartOverFiveFrames) {
         EXPECT_FALSE(p);
 }
 
+/// Counts every contact of the root's own box, seen from the root's body.
+class RootTouches : public Component {
+    ENGINE_COMPONENT(RootTouches)
+public:
+    Collider2D* box = nullptr;
+    int touches = 0;
+    void onCollisionEnter(const Collision2D& c) override { count(c); }
+    void onCollisionStay(const Collision2D& c) override { count(c); }
+    void onTriggerEnter(Collider2D&) override { ++touches; }
+    void onTriggerStay(Collider2D&) override { ++touches; }
+
+private:
+    void count(const Collision2D& c) {
+        if (c.otherCollider == box) ++touches;
+    }
+};
+
+TEST_F(Health, ADeadFightersRootBoxTouchesNothingAndStaysWhereItDied) {
+    // An enemy standing on a floor beside the player, and one on a floor of its own: both roots
+    // touch something while alive (the floor or the player's parts), nothing once dead.
+    GameObject& floor = eng->activeScene().createObject("Floor");
+    floor.setTag("platform");
+    floor.transform().setPosition({0, -7.5f, 0});
+    floor.addComponent<BoxCollider2D>().setSize({40, 1});
+    GameObject& player = spawn("fighters/player", {1.2f, -2});
+    GameObject& enemy = spawn("fighters/enemy_basic", {0, -2});
+    auto* box = enemy.getComponent<BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    RootTouches& probe = enemy.addComponent<RootTouches>();
+    probe.box = box;
+    eng->stepRealSeconds(1.5);
+    ASSERT_GT(probe.touches, 0) << "alive, the root's box bumps into the player and the floor";
+    (void)player;
+
+    HealthScript& h = *enemy.getComponent<HealthScript>();
+    const Vec2 diedAt = enemy.transform().position().xy();
+    h.death();
+    probe.touches = 0;
+    Ref<GameObject> root = &enemy;
+    for (int frame = 0; frame < 230 && root; ++frame) {
+        eng->frame();
+        if (!root) break;
+        EXPECT_EQ(probe.touches, 0) << "frame " << frame << " after the death";
+        EXPECT_LT(Vec2::distance(enemy.transform().position().xy(), diedAt), 0.5f)
+            << "frame " << frame << ": the root without its box stays where it died";
+        if (probe.touches) break;
+    }
+}
+
 TEST_F(Health, AnEndlessEnemyCallsTheNextOneAndIsClearedSooner) {
     EndlessModeManager& endless = manager<EndlessModeManager>();
     endless.enemies = {engine::Prefab::load("fighters/enemy_basic")};
@@ -257,9 +307,11 @@ TEST_F(Health, RevivalHoldsTheFighterAtTheOriginAndGivesControlBackAfterSixAndTh
     Physics2D::ignoreLayerCollision(own, own, false);
     const bool contentIgnores = false;
 
+    Collider2D& rootBox = *f.getComponent<BoxCollider2D>();
     h.changeHealth(h.health);
     eng->stepRealSeconds(1.5);
     ASSERT_TRUE(allJointsEnabled(h, false));
+    EXPECT_FALSE(rootBox.enabled()) << "a dead fighter's root box collides with nothing";
     Transform& centre = *f.transform().find("HeadPlayer")->find("FollowPoint");
 
     cam.styleA = false; // jumping, as a camera that has caught up
@@ -275,6 +327,8 @@ TEST_F(Health, RevivalHoldsTheFighterAtTheOriginAndGivesControlBackAfterSixAndTh
     EXPECT_EQ(h.dame, 0);
     EXPECT_EQ(h.SPR_S_C[0]->color.a, 0.f);
     EXPECT_TRUE(allJointsEnabled(h, true));
+    EXPECT_TRUE(rootBox.enabled()) << "the revived root has its box again";
+    EXPECT_FALSE(m.rigi2d->isKinematic());
     EXPECT_TRUE(Physics2D::getIgnoreLayerCollision(own, own));
     EXPECT_EQ(centre.parent(), &f.transform());
     EXPECT_NEAR(centre.localPosition().y, -2.71f, 1e-5f);
