@@ -38,8 +38,6 @@ void AutoplayBot::reflect(engine::Fields& f) {
     f("hazardMargin", hazardMargin);
     f("stuckSeconds", stuckSeconds);
     f("escapeSeconds", escapeSeconds);
-    f("patience", patience);
-    f("aimAbove", aimAbove);
 }
 
 void AutoplayBot::addForPlayerTwo(engine::Engine& engine) {
@@ -54,11 +52,6 @@ void AutoplayBot::addForPlayerTwo(engine::Engine& engine) {
 Vec2 AutoplayBot::engage(Vec2 me, Vec2 enemy) const {
     if (Vec2::distance(me, enemy) <= holdDistance) return {};
     return (enemy - me).normalized();
-}
-
-Vec2 AutoplayBot::closeIn(Vec2 me, Vec2 head) const {
-    const Vec2 aim{head.x, head.y + aimAbove * upFor(head.y)};
-    return (aim - me).normalized();
 }
 
 bool AutoplayBot::betterTarget(int percentA, float distA, int percentB, float distB) {
@@ -132,21 +125,8 @@ void AutoplayBot::update() {
         return;
     }
 
-    // Holding only pays while blows are traded. When neither side has been hurt for `patience`
-    // seconds (the target hangs back at the edge of its range, or lies out of reach), the bot
-    // closes in until a blow lands.
-    const HealthScript* mine = getComponent<HealthScript>();
-    const HealthScript* theirs = target->getComponent<HealthScript>();
-    const int blows = (mine ? mine->dame : 0) + (theirs ? theirs->dame : 0);
-    if (target != m_lastTarget.get() || blows != m_lastBlows) {
-        m_lastTarget = target;
-        m_lastBlows = blows;
-        m_lastBlowTime = now;
-    }
-    const bool impatient = now - m_lastBlowTime > patience;
     Vec2 hand, weapon;
     Vec2 s = m_weapons.steer(gameObject(), hand, weapon) ? BotWeaponSeek::approach(hand, weapon)
-             : impatient                                 ? closeIn(me, target->transform().position().xy())
                                                          : engage(me, centreOf(*target));
     const Vec2 avoid = hazardAvoidance(me);
     if (avoid.length() > 0) s = (s + avoid * 2.f).normalized();

@@ -4,12 +4,10 @@
 // by themselves at an enemy in reach, and every steering input also spins the fighter, so the
 // bot does not chase: it picks its target (the enemy closest to death, the nearer one between
 // equals), runs at it until it is within `holdDistance`, and then lets go of the stick so that
-// the fighter arrives with its momentum and stands its ground while its limbs do the work. When
-// no blow has landed either way for a moment it closes in, coming down on the target's head. It
+// the fighter arrives with its momentum and stands its ground while its limbs do the work. It
 // takes a weapon within reach first while its hands are empty, keeps clear of the spikes and the
-// saw, and pulls itself free when a run at the target has left
-// it stuck in one place. Added only on request (headless runs, tests, benchmarks); never part of
-// a scene's normal content.
+// saw, and pulls itself free when a run at the target has left it stuck in one place. Added only
+// on request (headless runs, tests, benchmarks); never part of a scene's normal content.
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -42,18 +40,9 @@ public:
     float stuckSeconds = 1.5f;
     /// Real seconds a break-free manoeuvre lasts.
     float escapeSeconds = 0.5f;
-    /// Real seconds without a blow either way after which the bot stops holding and closes in.
-    float patience = 2.f;
-    /// How far beyond the target's head, away from its floor, the bot aims when it closes in:
-    /// coming down on the head, its fists meet the head and body instead of the target's feet
-    /// (feet against feet only clash, and two fighters lying feet to feet never get further).
-    float aimAbove = 4.f;
 
     /// The steering (unit length, or zero when holding) from `me` against a target at `enemy`.
     engine::Vec2 engage(engine::Vec2 me, engine::Vec2 enemy) const;
-    /// The steering (unit length) of an impatient bot at `me` towards a target whose head is at
-    /// `head`: at a point aimAbove beyond the head, away from the floor the target lies on.
-    engine::Vec2 closeIn(engine::Vec2 me, engine::Vec2 head) const;
     /// Which of two enemies the bot prefers, by health left in per cent and distance: true
     /// when (percentA, distA) is the better target.
     static bool betterTarget(int percentA, float distA, int percentB, float distB);
@@ -66,11 +55,8 @@ private:
 
     BotWeaponSeek m_weapons; ///< with empty hands, a weapon within reach comes first
 
-    engine::Vec2 m_anchor;                        ///< where the bot was when the stuck check last restarted
-    double m_anchorTime = 0;                      ///< real time of that restart
-    double m_escapeUntil = -1;                    ///< a break-free manoeuvre runs until this real time
-    engine::Vec2 m_escape;                        ///< its steering
-    engine::Ref<engine::GameObject> m_lastTarget; ///< target of the last frame
-    int m_lastBlows = -1;                         ///< damage on both sides when last changed
-    double m_lastBlowTime = 0;                    ///< real time of that change
+    engine::Vec2 m_anchor;     ///< where the bot was when the stuck check last restarted
+    double m_anchorTime = 0;   ///< real time of that restart
+    double m_escapeUntil = -1; ///< a break-free manoeuvre runs until this real time
+    engine::Vec2 m_escape;     ///< its steering
 };
