@@ -60,8 +60,9 @@ void PickUpWeapon::tryPickUp(const engine::Collision2D& collision) {
     engine::Rigidbody2D* hand = rg2d.get();
     if (!hand) return;
     const engine::Transform* at = pointWeapon.get();
-    target->SetupStick(hand, at ? at->position() : transform().position(), layerName, ofPlayer,
-                       movement.get(), this, swapColor.get(), isLeft);
+    if (!target->SetupStick(hand, at ? at->position() : transform().position(), layerName, ofPlayer,
+                            movement.get(), this, swapColor.get(), isLeft))
+        return;
     // The hand keeps the weapon it actually holds (the first segment of a nunchaku, not the
     // segment it touched), so it watches, frees and drops the right one.
     stickWeapon = target;

@@ -1,7 +1,9 @@
 #include "game/weapons/StickWeaponScript.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Physics2D.h"
@@ -12,6 +14,9 @@
 #include "game/movement/MovementScript.h"
 #include "game/state/BadLogic.h"
 #include "game/weapons/PickUpWeapon.h"
+
+#include <algorithm>
+#include <cmath>
 
 using engine::Rigidbody2D;
 using engine::Vec2;
@@ -91,20 +96,44 @@ void StickWeaponScript::awake() {
 
 // ---------------------------------------------------------------- holding
 
-void StickWeaponScript::SetupStick(Rigidbody2D* hand, Vec3 position, const std::string& layerName,
+bool StickWeaponScript::insideArena() const {
+    const std::vector<engine::GameObject*> arena = engine::findAllWithTag("platform");
+    if (arena.empty()) return false;
+    std::vector<const engine::Collider2D*> walls;
+    for (const engine::GameObject* piece : arena)
+        if (piece->activeInHierarchy())
+            for (const engine::Collider2D* c : piece->getComponents<engine::Collider2D>())
+                if (c->enabled() && !c->isTrigger() && c->isSimulated()) walls.push_back(c);
+    for (const engine::BoxCollider2D* box : getComponentsInChildren<engine::BoxCollider2D>()) {
+        if (box->isTrigger() || !box->enabled()) continue;
+        // A grid a quarter unit apart over the box, so that a thin ledge across a long blade
+        // is found too.
+        const Vec2 o = box->offset(), size = box->size();
+        const int nx = std::clamp(static_cast<int>(std::ceil(size.x / 0.25f)), 1, 64);
+        const int ny = std::clamp(static_cast<int>(std::ceil(size.y / 0.25f)), 1, 64);
+        for (int ix = 0; ix <= nx; ++ix)
+            for (int iy = 0; iy <= ny; ++iy) {
+                const Vec2 local{o.x + size.x * (static_cast<float>(ix) / nx - 0.5f),
+                                 o.y + size.y * (static_cast<float>(iy) / ny - 0.5f)};
+                const Vec2 world = box->transform().transformPoint(local);
+                for (const engine::Collider2D* wall : walls)
+                    if (wall->overlapPoint(world)) return true;
+            }
+    }
+    return false;
+}
+
+bool StickWeaponScript::SetupStick(Rigidbody2D* hand, Vec3 position, const std::string& layerName,
                                    bool stateOfP, MovementScript* movementTemp, PickUpWeapon* pickUpTemp,
                                    SwapColorOnHit* swapTemp, bool isLeft) {
-    if (!m_usable || !hand) return;
-    if (isNunchake)
-        if (StickWeaponScript* chil = stickChil.get())
-            chil->SetupStick(hand, position, layerName, stateOfP, movementTemp, pickUpTemp, swapTemp, isLeft);
-    swapColorOnHit = swapTemp;
-    ofPlayer = stateOfP;
-    pickUp = pickUpTemp;
-    movement = movementTemp;
-
+    if (!m_usable || !hand) return false;
     if (!isNunchakeChil) {
+        // The grip first: the weapon goes to the hand's weapon point at its held angle. Held
+        // that way inside the floor or a wall, its joint would pin the fighter there for good.
         engine::Transform& t = transform();
+        const Vec3 wasAt = t.position();
+        const float wasTurned = t.rotation();
+        const Vec3 wasScale = t.localScale();
         t.setPosition(position);
         t.setParent(&hand->transform());
         if (isDagger) {
@@ -115,6 +144,26 @@ void StickWeaponScript::SetupStick(Rigidbody2D* hand, Vec3 position, const std::
         } else {
             t.setLocalRotation(-90);
         }
+        if (insideArena()) {
+            t.setLocalRotation(t.localRotation() + 180.f);
+            if (insideArena()) {
+                t.detach();
+                t.setPosition(wasAt);
+                t.setRotation(wasTurned);
+                t.setLocalScale(wasScale);
+                return false;
+            }
+        }
+    }
+    if (isNunchake)
+        if (StickWeaponScript* chil = stickChil.get())
+            chil->SetupStick(hand, position, layerName, stateOfP, movementTemp, pickUpTemp, swapTemp, isLeft);
+    swapColorOnHit = swapTemp;
+    ofPlayer = stateOfP;
+    pickUp = pickUpTemp;
+    movement = movementTemp;
+
+    if (!isNunchakeChil) {
         if (engine::FixedJoint2D* j = fixedJoint2D.get()) {
             j->setConnectedBody(hand);
             j->setEnabled(true);
@@ -132,6 +181,7 @@ void StickWeaponScript::SetupStick(Rigidbody2D* hand, Vec3 position, const std::
         const int blade = engine::Physics2D::nameToLayer(ofPlayer ? "SAWofPLAYER" : "AXEofE");
         if (blade >= 0) axe->gameObject().setLayer(blade);
     }
+    return true;
 }
 
 void StickWeaponScript::holdLayers(int bodyLayer, int weaponLayer) {

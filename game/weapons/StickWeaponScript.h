@@ -33,7 +33,10 @@ public:
 
     /// Attaches the weapon to a hand: `hand` is the hand's body, `position` its weapon point,
     /// `layerName` the holder's body layer, `stateOfP` whether the holder is on the player's side.
-    void SetupStick(engine::Rigidbody2D* hand, engine::Vec3 position, const std::string& layerName,
+    /// A grip that would put the weapon inside the arena (a hand reaching for a weapon at the
+    /// floor or against a wall) turns it round in the hand; when both ways would, the weapon is
+    /// not taken now and false is returned (the hand tries again while it still touches it).
+    bool SetupStick(engine::Rigidbody2D* hand, engine::Vec3 position, const std::string& layerName,
                     bool stateOfP, MovementScript* movementTemp, PickUpWeapon* pickUpTemp,
                     SwapColorOnHit* swapTemp, bool isLeft);
     /// Releases the weapon: a fly-off push, the joint off, the layers back, free of the hand.
@@ -53,6 +56,9 @@ public:
 
     /// False for a weapon whose template lacks what holding needs (it then stays a loose object).
     bool canBeHeld() const { return m_usable; }
+    /// True while one of the weapon's solid colliders reaches into a piece of the arena (an
+    /// object tagged "platform"): its corners, edge midpoints or centre lie inside one.
+    bool insideArena() const;
 
     engine::Color colorNormal;
     engine::Color colorBlock;

@@ -345,3 +345,52 @@ TEST_F(HeldWeapons, TemplatesThatCannotBeHeldStayLooseWithOneLogLine) {
         eng->stepRealSeconds(2.1);
     }
 }
+
+TEST_F(HeldWeapons, AGripThatWouldPutTheBladeIntoTheArenaTurnsItRoundOrWaits) {
+    // A hand low over the floor takes a sword: held the usual way (blade along the hand's -y),
+    // the blade would go into the floor and its joint would pin the fighter there. Turned round
+    // in the hand it is clear; with a ceiling just above the hand as well, neither way is clear
+    // and the sword is not taken until the ceiling is gone.
+    build();
+    auto slab = [&](const char* name, Vec3 at) -> GameObject& {
+        GameObject& go = scene().createObject(name);
+        go.setTag("platform");
+        go.transform().setPosition(at);
+        go.addComponent<engine::BoxCollider2D>().setSize({12, 2});
+        return go;
+    };
+    auto blade = [](StickWeaponScript& s) {
+        auto* box = s.getComponent<engine::BoxCollider2D>();
+        box->setSize({2.f, 0.3f});
+        box->setOffset({1.1f, 0}); // grip at the origin, blade out along +x as in the templates
+    };
+    // The left hand is at (-1, 0); its weapon point at (-1, -0.6).
+    slab("Floor", {-1, -2.6f, 0}); // top at -1.6
+    GameObject& ceiling = slab("Ceiling", {-1, 1.4f, 0}); // bottom at 0.4
+    ceiling.setActive(false);
+    StickWeaponScript& sword = weapon("Sword", TYPE_ATTACK::SWORD, {-1, -1.2f, 0}, blade);
+    eng->frame();
+    grab(left, sword.gameObject());
+    ASSERT_TRUE(sword.used);
+    EXPECT_FLOAT_EQ(sword.transform().localRotation(), 90) << "turned round in the hand";
+    EXPECT_FALSE(sword.insideArena());
+
+    StickWeaponScript& other = weapon("Other", TYPE_ATTACK::SWORD, {-0.5f, -1.2f, 0}, blade);
+    other.transform().setRotation(30);
+    ceiling.setActive(true);
+    eng->frame();
+    const Vec3 lay = other.transform().position();
+    const float turned = other.transform().rotation();
+    grab(right, other.gameObject()); // the right hand at (1, 0): blade into the floor or the ceiling
+    EXPECT_FALSE(other.used);
+    EXPECT_FALSE(right.pick->picked) << "the hand stays free to try again";
+    EXPECT_EQ(other.transform().parent(), nullptr);
+    EXPECT_NEAR(other.transform().position().x, lay.x, 1e-4f) << "left where it lay";
+    EXPECT_NEAR(other.transform().position().y, lay.y, 1e-4f);
+    EXPECT_NEAR(other.transform().rotation(), turned, 1e-3f);
+    ceiling.setActive(false);
+    eng->frame();
+    grab(right, other.gameObject());
+    EXPECT_TRUE(other.used);
+    EXPECT_FALSE(other.insideArena());
+}
