@@ -158,10 +158,11 @@ def boss(n, t):
         count = 1 + int(t * 2)
         pool = 1 + int(t * 3)
         wave = {"name": "Waves", "components": {"VikingSpawnEnemy": {
-            "enemies": ["fighters/enemy_basic", "fighters/enemy_heavy"], "maxEnemy": pool,
+            "enemies": ["fighters/wave_basic", "fighters/wave_heavy"], "maxEnemy": pool,
             "posSpawn": ["@/SpawnLeft", "@/SpawnRight"]}}}
+        weapon = ["sword", "dagger", "nunchaku", "axe", "pistol"][(n // 3 - 1) % 5]
         doc = level(arena, enemies=roster(t, count), player_health=lerp(75, 60, t),
-                    mission=("time", time_limit(count + pool)), wave=wave)
+                    mission=("time", time_limit(count + pool)), weapons=[weapon], wave=wave)
         doc["objects"] += [{"name": "SpawnLeft", "position": [-17, 4]}, {"name": "SpawnRight", "position": [17, 4]}]
         return doc
     minions = int(t * 2.5)
