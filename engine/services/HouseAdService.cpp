@@ -223,8 +223,9 @@ void HouseAdService::build(GameObject& root) {
     auto& rt = root.addComponent<RectTransform>();
     (void)rt;
     auto& cv = root.addComponent<Canvas>();
+    // The whole 1920x1080 layout stays on screen at any shape (a portrait phone included).
     cv.referenceResolution = {1920, 1080};
-    cv.matchWidthOrHeight = 0.5f;
+    cv.screenMatchMode = CanvasScreenMatch::Expand;
     cv.sortingOrder = kSortingOrder;
     root.addComponent<AdServiceDriver>();
 

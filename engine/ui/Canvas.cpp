@@ -15,26 +15,37 @@ template <> const EnumInfo& enumInfo<CanvasScaleMode>() {
     return info;
 }
 
+template <> const EnumInfo& enumInfo<CanvasScreenMatch>() {
+    static const EnumInfo info{{{"matchWidthOrHeight", 0}, {"expand", 1}, {"shrink", 2}}};
+    return info;
+}
+
 void Canvas::reflect(Fields& f) {
     f("scaleMode", scaleMode);
     f("referenceResolution", referenceResolution);
+    f("screenMatchMode", screenMatchMode);
     f("matchWidthOrHeight", matchWidthOrHeight);
     f("constantScale", constantScale);
     f("sortingOrder", sortingOrder);
 }
 
-float Canvas::scaleFor(Vec2 screen, Vec2 reference, float match) {
+float Canvas::scaleFor(Vec2 screen, Vec2 reference, float match, CanvasScreenMatch mode) {
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.f;
+    const float rw = screen.x / reference.x;
+    const float rh = screen.y / reference.y;
+    switch (mode) {
+    case CanvasScreenMatch::Expand: return std::min(rw, rh);
+    case CanvasScreenMatch::Shrink: return std::max(rw, rh);
+    case CanvasScreenMatch::MatchWidthOrHeight: break;
+    }
     const float m = std::clamp(match, 0.f, 1.f);
-    const float lw = std::log2(screen.x / reference.x);
-    const float lh = std::log2(screen.y / reference.y);
-    return std::exp2(lerpf(lw, lh, m));
+    return std::exp2(lerpf(std::log2(rw), std::log2(rh), m));
 }
 
 float Canvas::scaleFactor() const {
     float s = scaleMode == CanvasScaleMode::ConstantPixelSize
                   ? constantScale
-                  : scaleFor(screenSize(), referenceResolution, matchWidthOrHeight);
+                  : scaleFor(screenSize(), referenceResolution, matchWidthOrHeight, screenMatchMode);
     // A zero or negative factor would divide by zero in every layout.
     return s > 1e-4f && std::isfinite(s) ? s : 1.f;
 }

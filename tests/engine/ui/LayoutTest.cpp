@@ -117,6 +117,48 @@ TEST_F(Layout, CanvasScaleFollowsTheReferenceResolution) {
     EXPECT_EQ(c.scaleFactor(), 1.f);
 }
 
+// Expand keeps the whole reference area on screen at any shape (the smaller ratio), shrink
+// covers the screen with it (the larger); at the reference's own shape all modes agree.
+TEST_F(Layout, ExpandAndShrinkFitTheReferenceAreaInsideOrAroundTheScreen) {
+    const Vec2 ref{1920, 1080};
+    struct Case {
+        const char* what;
+        Vec2 screen;
+        CanvasScreenMatch mode;
+        float scale;
+    } cases[] = {
+        {"16:9 expand", {1280, 720}, CanvasScreenMatch::Expand, 2.f / 3.f},
+        {"16:9 shrink", {1280, 720}, CanvasScreenMatch::Shrink, 2.f / 3.f},
+        {"portrait phone expand fits the width", {390, 844}, CanvasScreenMatch::Expand, 390.f / 1920},
+        {"portrait phone shrink fits the height", {390, 844}, CanvasScreenMatch::Shrink, 844.f / 1080},
+        {"wide phone expand fits the height", {1950, 900}, CanvasScreenMatch::Expand, 900.f / 1080},
+        {"wide phone shrink fits the width", {1950, 900}, CanvasScreenMatch::Shrink, 1950.f / 1920},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(Canvas::scaleFor(c.screen, ref, 0.5f, c.mode), c.scale, 1e-5f);
+    }
+
+    // On a portrait phone an expanding canvas is the reference width and taller than the
+    // reference, so a panel of the reference's full width is on screen whole.
+    Canvas::setScreenSize({390, 844});
+    GameObject& canvasGo = makeCanvas();
+    auto& canvas = *canvasGo.getComponent<Canvas>();
+    canvas.screenMatchMode = CanvasScreenMatch::Expand;
+    EXPECT_NEAR(canvas.canvasSize().x, 1920, 0.01f);
+    EXPECT_GT(canvas.canvasSize().y, 1080);
+    GameObject& panel = makeRect("Panel", canvasGo, {0, 0}, {1920, 1080});
+    const UiRect r = panel.getComponent<RectTransform>()->screenRect();
+    EXPECT_NEAR(r.x, 0, 0.01f);
+    EXPECT_NEAR(r.w, 390, 0.01f);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.y + r.h, 844.01f);
+    // The same canvas matching the height (the menu's landscape setting) cuts that panel.
+    canvas.screenMatchMode = CanvasScreenMatch::MatchWidthOrHeight;
+    canvas.matchWidthOrHeight = 1;
+    EXPECT_GT(panel.getComponent<RectTransform>()->screenRect().w, 390);
+}
+
 TEST_F(Layout, ParentScaleShrinksChildrenAboutThePivot) {
     GameObject& canvas = makeCanvas();
     GameObject& panel = makeRect("Panel", canvas, {0, 0}, {400, 400});
