@@ -1,13 +1,9 @@
 #include "game/match/MatchRunner.h"
+#include "game/match/HeadlessSession.h"
 
-#include "engine/assets/SceneDocuments.h"
-#include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
-#include "engine/core/ContentDir.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/InterruptGuard.h"
@@ -30,21 +26,6 @@
 #include <memory>
 
 namespace {
-
-bool loadContentFolder(engine::Engine& engine, const std::filesystem::path& dir) {
-    if (!dir.empty()) engine::setContentDir(dir);
-    const std::filesystem::path physics = engine::contentDir() / "physics.json";
-    std::error_code ec;
-    if (std::filesystem::exists(physics, ec)) {
-        std::string error;
-        if (!engine::Physics2D::loadSettingsFile(physics.string(), error)) {
-            engine::log::error("{}", error);
-            return false;
-        }
-    }
-    engine::registerContentScenes(engine.scenes());
-    return true;
-}
 
 void resetMatchState() {
     BadLogic::win = BadLogic::lose = BadLogic::pause = false;
@@ -110,24 +91,14 @@ MatchResult runMatch(const MatchRunOptions& options) {
     MatchResult r;
     r.autoplay = options.autoplay;
 
-    if (options.seed)
-        engine::Random::seed(*options.seed);
-    else
-        engine::Random::seedFromTime();
-    r.seed = engine::Random::currentSeed();
-
-    std::unique_ptr<engine::SettingsStore> store =
-        options.dataDir.empty() ? std::make_unique<engine::SettingsStore>()
-                                : std::make_unique<engine::SettingsStore>(options.dataDir);
-    engine::SettingsStore::setInstance(store.get());
-    engine::setAudioBackend(nullptr);
-    engine::Input::instance().reset();
-    engine::Time::reset();
+    const HeadlessSession session(options.seed, options.dataDir);
+    r.seed = session.seed();
 
     {
         engine::Engine engine(std::make_unique<engine::VirtualClock>());
-        const bool loaded = options.loadContent ? options.loadContent(engine, options.contentDir)
-                                                : loadContentFolder(engine, options.contentDir);
+        const bool loaded = options.loadContent
+                                ? options.loadContent(engine, options.contentDir)
+                                : HeadlessSession::loadContentFolder(engine, options.contentDir);
         std::string scene = options.scene;
         if (scene.empty() && !engine.scenes().buildList().empty())
             scene = engine.scenes().buildList().front();
@@ -145,8 +116,7 @@ MatchResult runMatch(const MatchRunOptions& options) {
             r.error = "scene \"" + scene + "\" could not be loaded";
         } else {
             r.ok = true;
-            if (options.autoplay)
-            {
+            if (options.autoplay) {
                 if (engine::GameObject* player = engine.findWithTag("Player"))
                     player->addComponent<AutoplayBot>();
                 AutoplayBot::addForPlayerTwo(engine);
@@ -214,9 +184,5 @@ MatchResult runMatch(const MatchRunOptions& options) {
         if (MissionManager::Instance) r.stars = MissionManager::Instance->starCount();
         if (SlowMotionScript::Instance) r.slowMotionSeconds = SlowMotionScript::Instance->slowMotionSeconds;
     }
-
-    engine::Input::instance().reset();
-    store->flush();
-    engine::SettingsStore::setInstance(nullptr);
     return r;
 }

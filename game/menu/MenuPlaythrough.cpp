@@ -1,17 +1,11 @@
 #include "game/menu/MenuPlaythrough.h"
 
-#include "engine/assets/SceneDocuments.h"
-#include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
-#include "engine/core/ContentDir.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScriptedPlay.h"
+#include "game/match/HeadlessSession.h"
 #include "game/menu/ButtonGetCoin.h"
 #include "game/menu/ButtonLevel.h"
 #include "game/menu/ButtonMode.h"
@@ -187,44 +181,20 @@ private:
     std::string scene;
 };
 
-bool loadFolder(engine::Engine& engine, const std::filesystem::path& dir) {
-    if (!dir.empty()) engine::setContentDir(dir);
-    const std::filesystem::path physics = engine::contentDir() / "physics.json";
-    std::string error;
-    std::error_code ec;
-    if (std::filesystem::exists(physics, ec) &&
-        !engine::Physics2D::loadSettingsFile(physics.string(), error)) {
-        engine::log::error("{}", error);
-        return false;
-    }
-    engine::registerContentScenes(engine.scenes());
-    return true;
-}
-
 } // namespace
 
 PlaythroughResult playFromMenu(const PlaythroughOptions& options,
                                const std::function<void(const PlayedLevel&)>& onLevel) {
     PlaythroughResult r;
-    if (options.seed)
-        engine::Random::seed(*options.seed);
-    else
-        engine::Random::seedFromTime();
-    r.seed = engine::Random::currentSeed();
-
-    std::unique_ptr<engine::SettingsStore> store =
-        options.dataDir.empty() ? std::make_unique<engine::SettingsStore>()
-                                : std::make_unique<engine::SettingsStore>(options.dataDir);
-    engine::SettingsStore::setInstance(store.get());
-    engine::setAudioBackend(nullptr);
-    engine::Input::instance().reset();
-    engine::Time::reset();
+    const HeadlessSession session(options.seed, options.dataDir);
+    r.seed = session.seed();
     BadLogic::win = BadLogic::lose = BadLogic::pause = false;
     CoinManager::GetCoin();
     {
         engine::Engine engine(std::make_unique<engine::VirtualClock>());
-        const bool loaded = options.loadContent ? options.loadContent(engine, options.contentDir)
-                                                : loadFolder(engine, options.contentDir);
+        const bool loaded = options.loadContent
+                                ? options.loadContent(engine, options.contentDir)
+                                : HeadlessSession::loadContentFolder(engine, options.contentDir);
         const auto& list = engine.scenes().buildList();
         if (!loaded) {
             r.error = "the content could not be loaded";
@@ -239,8 +209,5 @@ PlaythroughResult playFromMenu(const PlaythroughOptions& options,
             r.ok = r.error.empty();
         }
     }
-    engine::Input::instance().reset();
-    store->flush();
-    engine::SettingsStore::setInstance(nullptr);
     return r;
 }
