@@ -66,7 +66,9 @@ void BoosterManager::ActiveBooster(int index) {
         BadLogic::boosterStengh = true;
         break;
     default:
-        startRoutine(delayBOOSTER_KILL());
+        // The resume above hides the pause panel this manager sits on, and a hidden object's
+        // routines do not run: the delayed kill runs on the enemy roster, which the match keeps.
+        if (EnemiesManager::Instance) EnemiesManager::Instance->startRoutine(delayBOOSTER_KILL());
         break;
     }
     UsedSkill = true;

@@ -29,5 +29,6 @@ public:
     void setInfoValues();
 
 private:
-    engine::Routine delayBOOSTER_KILL();
+    /// Waits 0.5 real seconds, then every enemy still alive dies.
+    static engine::Routine delayBOOSTER_KILL();
 };

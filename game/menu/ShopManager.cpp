@@ -111,7 +111,12 @@ void ShopManager::ChangeSkill(int index) {
 }
 
 bool ShopManager::owns(int index) const {
-    return valid(index) && SettingsStore::instance().getInt(nameCharater[static_cast<size_t>(index)], 0) == 1;
+    if (!valid(index)) return false;
+    // A character that costs nothing (the first one) is everyone's from the start: it offers no
+    // BUY button at a price of 0.
+    const size_t i = static_cast<size_t>(index);
+    if (i < listPriceCharater.size() && listPriceCharater[i] <= 0) return true;
+    return SettingsStore::instance().getInt(nameCharater[i], 0) == 1;
 }
 
 void ShopManager::CheckUnlockSkill() {

@@ -148,3 +148,14 @@ TEST_F(MenuTest, ThePlayersFighterWearsTheCharacterInUseInEveryFightScene) {
     }
     EXPECT_GE(fightScenes, 8) << "the Arena, the sandbox and the campaign levels";
 }
+
+TEST_F(Shop, TheFreeFirstCharacterIsOwnedFromTheStartAndChoosingItPutsItBackInUse) {
+    store.setInt("Ninja", 1);
+    store.setInt("KEYUSECHARECTOR", 2);
+    openShop();
+    EXPECT_FALSE(shown(kBuy)) << "no BUY at a price of 0";
+    ASSERT_TRUE(press(cell(0)));
+    EXPECT_FALSE(shown(kBuy));
+    EXPECT_EQ(store.getInt("KEYUSECHARECTOR"), 1);
+    EXPECT_EQ(inUse(), (std::vector<bool>{true, false, false, false, false, false}));
+}
