@@ -163,7 +163,8 @@ def boss(n, t):
         weapon = ["sword", "dagger", "nunchaku", "axe", "pistol"][(n // 3 - 1) % 5]
         doc = level(arena, enemies=roster(t, count), player_health=lerp(75, 60, t),
                     mission=("time", time_limit(count + pool)), weapons=[weapon], wave=wave)
-        doc["objects"] += [{"name": "SpawnLeft", "position": [-17, 4]}, {"name": "SpawnRight", "position": [17, 4]}]
+        # Below the arena's gravity line (y = 0): a fighter brought in above it falls to the ceiling.
+        doc["objects"] += [{"name": "SpawnLeft", "position": [-17, -2]}, {"name": "SpawnRight", "position": [17, -2]}]
         return doc
     minions = int(t * 2.5)
     weapons = ["axe"] if n % 2 else ["burst_gun"]

@@ -14,6 +14,7 @@ void EnemySpawnPool::reflect(engine::Fields& f) {
     f("enemies", enemies);
     f("maxEnemy", maxEnemy);
     f("posSpawn", posSpawn);
+    f("spawnClearance", spawnClearance);
 }
 
 int EnemySpawnPool::randomIndex(int max) {
@@ -37,6 +38,44 @@ engine::Vec3 EnemySpawnPool::positionSpwan(engine::Vec3 posPlayer) {
         }
     }
     if (best < 0) return {0, 0, 0};
+    indexMax = best;
+    return posSpawn[best]->position();
+}
+
+engine::Vec3 EnemySpawnPool::freeSpawnPoint(engine::Vec3 posPlayer) {
+    const engine::Vec3 farthest = positionSpwan(posPlayer);
+    const int farthestIndex = indexMax;
+    std::vector<engine::Vec3> fighters;
+    for (const char* tag : {"Enemy", "Player"})
+        for (engine::GameObject* go : engine::findAllWithTag(tag)) {
+            auto* health = go->getComponent<HealthScript>();
+            if (go->activeInHierarchy() && health && !health->deathed) fighters.push_back(go->transform().position());
+        }
+    auto taken = [&](engine::Vec3 p) {
+        for (const engine::Vec3& f : fighters)
+            if (std::fabs(f.x - p.x) < spawnClearance) return true;
+        return false;
+    };
+    if (!taken(farthest)) return farthest;
+    auto dist = [&](engine::Vec3 p) {
+        const float dx = p.x - posPlayer.x, dy = p.y - posPlayer.y, dz = p.z - posPlayer.z;
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    int best = -1;
+    float bestDistance = 0;
+    for (int i = 0; i < static_cast<int>(posSpawn.size()); ++i) {
+        engine::Transform* t = posSpawn[i].get();
+        if (!t || taken(t->position())) continue;
+        const float d = dist(t->position());
+        if (best < 0 || d > bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    if (best < 0) {
+        indexMax = farthestIndex;
+        return farthest;
+    }
     indexMax = best;
     return posSpawn[best]->position();
 }
@@ -91,7 +130,7 @@ bool EnemySpawnPool::spawnSlot(int i, engine::Vec3 playerPos) {
     engine::Transform* center = transEnemy[i].get();
     if (!center) return false;
     engine::Transform& root = center->root();
-    root.setPosition(positionSpwan(playerPos));
+    root.setPosition(freeSpawnPoint(playerPos));
     root.gameObject().setActive(true);
     if (CameraScript::Instance) {
         // The camera's new target list holds every living enemy, not only the newcomer, so

@@ -20,10 +20,16 @@ public:
     std::vector<engine::Ref<engine::Transform>> posSpawn; ///< spawn points
     bool blocked = true;
     int indexMax = 0;
+    /// How far (horizontally) from a spawn point a living fighter keeps that point taken.
+    float spawnClearance = 2.5f;
 
     /// The spawn point farthest from `posPlayer` (the first of equal distances wins). With no
     /// spawn point at all: the world origin (the arena's centre).
     engine::Vec3 positionSpwan(engine::Vec3 posPlayer);
+    /// Where a newcomer comes in: the farthest spawn point from `posPlayer` that no living
+    /// fighter stands at (two deaths close together would otherwise put the second newcomer
+    /// inside the first); the farthest of all when every point is taken.
+    engine::Vec3 freeSpawnPoint(engine::Vec3 posPlayer);
     /// A uniformly random integer from 0 to max - 1.
     static int randomIndex(int max);
 

@@ -1,6 +1,8 @@
 #include "game/match/LoadInfoMission.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "game/match/MissionManager.h"
 #include "game/match/MissionScript.h"
 
@@ -27,7 +29,12 @@ void LoadInfoMission::SetCompletedMission(bool stateA, bool stateB, bool stateC)
 }
 
 void LoadInfoMission::setInfoStart(MissionScript* line, const MissionConfig& config) {
-    if (!line) return;
+    if (!line || !line->txtMission) {
+        // A list missing a line (or its label) still shows the others.
+        engine::log::info("Mission list \"{}\" cannot show \"{}\": {}", gameObject().name(), config.text,
+                          line ? "its line has no text label" : "it has no line for it");
+        if (!line) return;
+    }
     line->setInfo(config.text);
     line->setState(config.state);
 }
