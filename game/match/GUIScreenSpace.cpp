@@ -41,8 +41,21 @@ void GUIScreenSpace::awake() {
 
 void GUIScreenSpace::start() {
     endLessMode = GUIManager::Instance && GUIManager::Instance->EndlessMode;
+    // A label's box (its backing pill and icon) goes with it; the HUD itself and the in-play
+    // group stay.
+    auto hideBox = [this](engine::Text* label) {
+        if (!label) return;
+        engine::Transform* box = label->transform().parent();
+        if (!box || box == &transform() || (GUIPlay && box == &GUIPlay->transform())) box = &label->transform();
+        box->gameObject().setActive(false);
+    };
+    // Two players on one screen: no fight clock to beat and no one player's coin balance.
+    if (GUIManager::Instance && GUIManager::Instance->TwoPlayerSolo) {
+        hideBox(txtTime.get());
+        hideBox(txtCoin.get());
+    }
     if (endLessMode) {
-        if (txtCoin) txtCoin->gameObject().setActive(false);
+        hideBox(txtCoin.get());
         if (engine::Transform* t = transform().find("GUIPlay/txtTitle"))
             txtTitleTime = t->gameObject().getComponent<engine::Text>();
         if (txtTitleTime) txtTitleTime->text = "kill :";

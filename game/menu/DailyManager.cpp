@@ -24,6 +24,7 @@ void DailyManager::reflect(engine::Fields& f) {
     f("Coins", Coins);
     f("booterItem", booterItem);
     f.handler("clickBackDaily", &DailyManager::clickBackDaily);
+    f.handler("clickCloseDaily", &DailyManager::clickCloseDaily);
     f.handler("rateApp", &DailyManager::rateApp);
 }
 
@@ -125,6 +126,12 @@ void DailyManager::showTextCoinEffect() {
 
 void DailyManager::clickBackDaily() {
     if (WatchVideoGetCoin::Instance) WatchVideoGetCoin::Instance->choxemvideo();
+    if (engine::GameObject* w = winDaily.get()) w->setActive(false);
+    AdsManager::hideBannerAd();
+}
+
+void DailyManager::clickCloseDaily() {
+    // Closed without collecting: the panel and the banner it asked for go; the gift stays as it is.
     if (engine::GameObject* w = winDaily.get()) w->setActive(false);
     AdsManager::hideBannerAd();
 }

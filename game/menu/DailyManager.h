@@ -30,6 +30,8 @@ public:
     void resetAlldayly(const std::string& key);
     void showTextCoinEffect();
     void clickBackDaily();
+    /// The panel's X: closes it (and its banner) without collecting.
+    void clickCloseDaily();
     void setStateButton();
     /// True when today's button has not been collected yet.
     bool checkGetAll();

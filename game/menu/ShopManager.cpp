@@ -28,6 +28,8 @@ void ShopManager::reflect(engine::Fields& f) {
     f("skils", skils);
     f("btnBuySkill", btnBuySkill);
     f("totalCoint", totalCoint);
+    f("ownedMark", ownedMark);
+    f("priceRow", priceRow);
     f.handler("ClickBtnShop", &ShopManager::ClickBtnShop);
     f.handler("ClickChooseCharater", &ShopManager::ClickChooseCharater);
     f.handler("BuySkill", &ShopManager::BuySkill);
@@ -120,7 +122,10 @@ bool ShopManager::owns(int index) const {
 }
 
 void ShopManager::CheckUnlockSkill() {
-    if (engine::Button* b = btnBuySkill.get()) b->gameObject().setActive(!owns(indexSkill));
+    const bool owned = owns(indexSkill);
+    if (engine::Button* b = btnBuySkill.get()) b->gameObject().setActive(!owned);
+    if (engine::GameObject* g = ownedMark.get()) g->setActive(owned);
+    if (engine::GameObject* g = priceRow.get()) g->setActive(!owned);
 }
 
 void ShopManager::ClickChooseCharater(int index) {

@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::Image> skils;
     engine::Ref<engine::Button> btnBuySkill;
     engine::Ref<engine::Text> totalCoint;
+    engine::Ref<engine::GameObject> ownedMark; ///< optional: shown instead of price and BUY when owned
+    engine::Ref<engine::GameObject> priceRow;  ///< optional: the price, hidden when owned
 
     void reflect(engine::Fields& f) override;
     void onEnable() override;

@@ -5,3 +5,6 @@ set_tests_properties(app_command_line PROPERTIES TIMEOUT 300)
 add_test(NAME app_balance_report
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/balance_test.sh $<TARGET_FILE:ragfight> ${CMAKE_SOURCE_DIR}/content)
 set_tests_properties(app_balance_report PROPERTIES TIMEOUT 300)
+add_test(NAME app_coins_kept_across_runs
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/coins_kept_test.sh $<TARGET_FILE:ragfight>)
+set_tests_properties(app_coins_kept_across_runs PROPERTIES TIMEOUT 300)

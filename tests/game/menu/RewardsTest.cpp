@@ -214,3 +214,16 @@ TEST_F(MenuTest, TheRewardedVideoPaysTwoHundredOnlyWhenWatchedToTheEnd) {
     eng->stepRealSeconds(2.0);
     EXPECT_FALSE(shown("/Canvas/PopupCoin")) << "the popup hides when its animation ends";
 }
+
+TEST_F(MenuTest, TheDailyPanelsCloseButtonTakesItsBannerAwayAndLeavesTheGiftLocked) {
+    openMenu(); // first launch: day 1 offered, no banner
+    reopenMenu(); // a later launch on the same day, still not collected: the panel and its banner
+    ASSERT_TRUE(shown(kDaily));
+    ASSERT_EQ(ads->banners, 1);
+    const int hidesBefore = ads->bannerHides;
+    ASSERT_TRUE(press("/Canvas/winDaily/Card/BtnClose"));
+    EXPECT_FALSE(shown(kDaily));
+    EXPECT_EQ(ads->bannerHides, hidesBefore + 1) << "the banner the panel asked for goes with it";
+    EXPECT_EQ(store.getInt("WATCHVIDEO"), 0) << "closing is not collecting: the gift stays locked";
+    EXPECT_TRUE(shown("/Canvas/GUIStart/BtnGift/blockClick"));
+}

@@ -159,3 +159,18 @@ TEST_F(Shop, TheFreeFirstCharacterIsOwnedFromTheStartAndChoosingItPutsItBackInUs
     EXPECT_EQ(store.getInt("KEYUSECHARECTOR"), 1);
     EXPECT_EQ(inUse(), (std::vector<bool>{true, false, false, false, false, false}));
 }
+
+TEST_F(Shop, AnOwnedCharacterShowsOwnedInsteadOfItsPriceAndBuyButton) {
+    store.setInt("Viking", 1);
+    openShop();
+    const std::string preview = "/Canvas/GUIShop/Fighters/Preview/";
+    EXPECT_TRUE(shown(preview + "Owned")) << "the free first character";
+    EXPECT_FALSE(shown(preview + "Price"));
+    ASSERT_TRUE(press(cell(1))); // Ninja, not owned
+    EXPECT_FALSE(shown(preview + "Owned"));
+    EXPECT_TRUE(shown(preview + "Price"));
+    EXPECT_TRUE(shown(kBuy));
+    ASSERT_TRUE(press(cell(2))); // Viking, owned
+    EXPECT_TRUE(shown(preview + "Owned"));
+    EXPECT_FALSE(shown(kBuy));
+}
