@@ -1,5 +1,6 @@
 #include "app/BalanceCommand.h"
 
+#include "app/SimCommand.h"
 #include "app/Workers.h"
 #include "engine/platform/RasterImage.h"
 
@@ -212,33 +213,47 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
         return 1;
     }
 
+    // Each worker plays a few seeds of one level in a row: starting a process and making its
+    // sounds costs about as much as a short match.
     std::vector<std::vector<std::string>> jobs;
     std::vector<size_t> jobLevel;
+    std::vector<int> jobSeeds;
+    const int chunk = std::max(1, o.seedsPerWorker);
     for (size_t l = 0; l < levels.size(); ++l)
-        for (int s = 1; s <= o.seeds; ++s) {
-            jobs.push_back({"sim", "--scene", levels[l].scene, "--autoplay", "--seed", std::to_string(s),
-                            "--seconds", fixed(o.seconds, 0), "--content", o.contentDir.string()});
+        for (int first = 1; first <= o.seeds; first += chunk) {
+            std::string list;
+            int n = 0;
+            for (int s = first; s <= o.seeds && s < first + chunk; ++s, ++n)
+                list += (list.empty() ? "" : ",") + std::to_string(s);
+            jobs.push_back({"balance", "--worker-scene", levels[l].scene, "--worker-seeds", list, "--seconds",
+                            fixed(o.seconds, 0), "--content", o.contentDir.string()});
             jobLevel.push_back(l);
+            jobSeeds.push_back(n);
         }
+    const size_t matches = static_cast<size_t>(o.seeds) * levels.size();
 
     std::vector<LevelStats> rows(levels.size());
     for (size_t l = 0; l < levels.size(); ++l)
         rows[l].level = levels[l];
     nlohmann::json runs = nlohmann::json::array();
-    size_t finished = 0;
+    size_t finished = 0, reported = 0;
+    const bool tty = ::isatty(STDERR_FILENO) != 0;
     runWorkers(self, jobs, o.jobs, [&](size_t i, const WorkerResult& w) {
         LevelStats& r = rows[jobLevel[i]];
-        ++finished;
-        const auto nl = w.output.find_last_of('\n', w.output.size() > 1 ? w.output.size() - 2 : 0);
-        const std::string last = w.output.substr(nl == std::string::npos ? 0 : nl + 1);
-        nlohmann::json j = nlohmann::json::parse(last, nullptr, false);
-        if (!j.is_object() || j.value("outcome", std::string()).empty() || j.contains("error")) {
-            ++r.failures;
-            if (r.failure.empty())
-                r.failure = j.is_object() && j.contains("error")
-                                ? j["error"].get<std::string>()
-                                : "the run ended with status " + std::to_string(w.exitStatus);
-        } else {
+        int seen = 0;
+        std::istringstream lines(w.output);
+        for (std::string line; std::getline(lines, line);) {
+            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_object() || !j.contains("outcome")) continue; // not a result line
+            ++seen;
+            ++finished;
+            if (j.value("outcome", std::string()).empty() || j.contains("error")) {
+                ++r.failures;
+                if (r.failure.empty())
+                    r.failure = j.contains("error") && j["error"].is_string() ? j["error"].get<std::string>()
+                                                                              : "the run reported no outcome";
+                continue;
+            }
             ++r.runs;
             const std::string outcome = j["outcome"];
             r.wins += outcome == "won";
@@ -259,11 +274,25 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
             r.nonFinite = r.nonFinite || j.value("nonFinite", false);
             runs.push_back(j);
         }
-        if (o.progress)
-            std::cerr << "\rbalance: " << finished << "/" << jobs.size() << " matches (" << r.level.scene
+        // A worker that died (a crash, a signal) leaves its remaining seeds as failed runs.
+        if (seen < jobSeeds[i]) {
+            const int lost = jobSeeds[i] - seen;
+            r.failures += lost;
+            finished += static_cast<size_t>(lost);
+            if (r.failure.empty())
+                r.failure = w.exitStatus < 0 ? "the run was killed or could not start"
+                                             : "the run ended with status " + std::to_string(w.exitStatus);
+        }
+        // On a terminal the line is rewritten in place; into a file or a pipe, a line every tenth.
+        if (o.progress && tty)
+            std::cerr << "\rbalance: " << finished << "/" << matches << " matches (" << r.level.scene
                       << ")     " << std::flush;
+        else if (o.progress && finished * 10 / matches != reported) {
+            reported = finished * 10 / matches;
+            std::cerr << "balance: " << finished << "/" << matches << " matches\n";
+        }
     });
-    if (o.progress) std::cerr << "\n";
+    if (o.progress && tty) std::cerr << "\n";
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     writeMarkdown(o.out / "balance.md", rows, o, wall);
@@ -276,6 +305,23 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
     std::cerr << "balance: wrote " << (o.out / "balance.md").string() << ", balance.json and balance.png in "
               << fixed(wall, 1) << " s\n";
     return 0;
+}
+
+int runBalanceWorker(const std::string& scene, const std::vector<uint64_t>& seeds, double seconds,
+                     const fs::path& contentDir) {
+    int status = 0;
+    for (const uint64_t seed : seeds) {
+        SimOptions sim;
+        sim.scene = scene;
+        sim.autoplay = true;
+        sim.seed = seed;
+        sim.seconds = seconds;
+        sim.contentDir = contentDir;
+        const int rc = runSim(sim);
+        if (rc != 0 && status == 0) status = rc;
+        if (rc == 2) break; // an unknown scene stays unknown
+    }
+    return status;
 }
 
 int runShots(const ShotsOptions& o, const std::string& self) {

@@ -1,6 +1,7 @@
 #pragma once
 // `ragfight balance` plays every campaign level headless with the autoplay bot over several
 // seeds and writes a report; `ragfight shots` makes a contact sheet of every level.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,13 +22,19 @@ struct BalanceOptions {
     std::string mode; ///< empty: every mode
     std::filesystem::path out = "balance";
     std::filesystem::path contentDir;
-    int jobs = 0;         ///< worker processes at once; 0: one per core
-    double seconds = 180; ///< time limit of each match
+    int jobs = 0;           ///< worker processes at once; 0: one per core
+    int seedsPerWorker = 5; ///< matches each worker process plays one after another
+    double seconds = 180;   ///< time limit of each match
     bool progress = true;
 };
 
 /// Returns the exit status: 0 when the report was written (failed levels are rows of it).
 int runBalance(const BalanceOptions& options, const std::string& self);
+
+/// One worker of `runBalance`: plays `scene` with the autoplay bot once per seed, one after
+/// another in this process (as `ragfight sim --autoplay` would), printing one JSON line each.
+int runBalanceWorker(const std::string& scene, const std::vector<uint64_t>& seeds, double seconds,
+                     const std::filesystem::path& contentDir);
 
 struct ShotsOptions {
     std::filesystem::path out = "shots";

@@ -161,6 +161,11 @@ int run(int argc, char** argv) {
     balanceCmd->add_option("--seconds", balance.seconds, "Time limit of each match")
         ->check(positiveSeconds());
     balanceCmd->add_option("--content", balanceContent, "Content folder")->check(CLI::ExistingDirectory);
+    // The report's own workers: a few seeds of one level played in a row (not for the command line).
+    std::string balanceWorkerScene;
+    std::vector<uint64_t> balanceWorkerSeeds;
+    balanceCmd->add_option("--worker-scene", balanceWorkerScene)->group("");
+    balanceCmd->add_option("--worker-seeds", balanceWorkerSeeds)->delimiter(',')->group("");
 
     ShotsOptions shots;
     std::string shotsContent, shotsOut = "shots";
@@ -196,6 +201,9 @@ int run(int argc, char** argv) {
         return own.empty() ? (content.empty() ? engine::defaultContentDir() : std::filesystem::path(content))
                            : std::filesystem::path(own);
     };
+    if (*balanceCmd && !balanceWorkerScene.empty())
+        return runBalanceWorker(balanceWorkerScene, balanceWorkerSeeds, balance.seconds,
+                                contentOr(balanceContent));
     if (*balanceCmd) {
         balance.contentDir = contentOr(balanceContent);
         balance.out = balanceOut;
