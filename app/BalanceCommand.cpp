@@ -140,7 +140,7 @@ bool writeChart(const fs::path& file, const std::vector<LevelStats>& rows, std::
     std::map<std::string, std::vector<const LevelStats*>> modes;
     std::vector<std::string> modeOrder;
     int maxLevel = 1;
-    double maxSeconds = 30;
+    double maxSeconds = 150;
     for (const LevelStats& r : rows) {
         if (!modes.count(r.level.mode)) modeOrder.push_back(r.level.mode);
         modes[r.level.mode].push_back(&r);
@@ -148,13 +148,22 @@ bool writeChart(const fs::path& file, const std::vector<LevelStats>& rows, std::
         maxSeconds = std::max(maxSeconds, r.mean(r.seconds));
     }
     maxSeconds = std::ceil(maxSeconds / 30.0) * 30.0;
-    const int W = 1400, H = 1060, left = 110, right = 230, top = 70, gap = 110;
-    const int plotW = W - left - right, plotH = (H - top - gap - 70) / 2;
+    const int W = 1400, left = 110, right = 230, top = 70, gap = 120, plotH = 390, bottom = 90;
+    const int H = top + 40 + plotH + gap + plotH + bottom;
+    const int plotW = W - left - right;
     engine::RasterImage img(W, H);
     img.text(W / 2, 14, "Campaign balance: autoplay bot per level", 30, {30, 30, 30}, 1);
 
-    auto panel = [&](int y0, const char* title, double yMax, const char* unit, auto value) {
+    // `band` shades the part of the panel the levels should stay in (from, to in its units).
+    auto panel = [&](int y0, const char* title, double yMax, const char* unit, double bandFrom, double bandTo,
+                     const std::string& bandLabel, auto value) {
         img.text(left, y0 - 36, title, 22, {40, 40, 40});
+        if (bandTo > bandFrom) {
+            const int ya = y0 + plotH - static_cast<int>(plotH * std::clamp(bandTo / yMax, 0.0, 1.0));
+            const int yb = y0 + plotH - static_cast<int>(plotH * std::clamp(bandFrom / yMax, 0.0, 1.0));
+            img.fillRect(left, ya, plotW, yb - ya, {232, 245, 233});
+            img.text(left + plotW - 8, ya + 4, bandLabel, 16, {67, 120, 70}, 2);
+        }
         for (int k = 0; k <= 5; ++k) {
             const int y = y0 + plotH - plotH * k / 5;
             img.line(left, y, left + plotW, y, 1, {220, 220, 220});
@@ -183,9 +192,10 @@ bool writeChart(const fs::path& file, const std::vector<LevelStats>& rows, std::
             }
         }
     };
-    panel(top + 40, "Win rate", 100, " %", [](const LevelStats& r) { return r.winRate(); });
-    panel(top + 40 + plotH + gap, "Mean match time", maxSeconds, " s",
-          [](const LevelStats& r) { return r.mean(r.seconds); });
+    panel(top + 40, "Win rate of the autoplay bot", 100, " %", 25, 60, "level 15 between 25 and 60 %",
+          [](const LevelStats& r) { return r.winRate(); });
+    panel(top + 40 + plotH + gap, "Mean match time (game seconds)", maxSeconds, " s", 15, 120,
+          "15 to 120 s", [](const LevelStats& r) { return r.mean(r.seconds); });
     for (size_t m = 0; m < modeOrder.size(); ++m) {
         const int y = top + 60 + static_cast<int>(m) * 34;
         const Rgba c = palette[m % std::size(palette)];
