@@ -176,13 +176,46 @@ def boss(n, t):
 MODES = [("Classic", classic), ("Brawl", brawl), ("Hazard", hazard), ("Boss", boss)]
 LEVELS = 15
 
+# Every fighter's health (and so every time mission) is scaled by this: with the health the
+# tables give, a fight is over in a few seconds of game time.
+HEALTH_SCALE = 2.0
+# Factors per level on the player's health and on the enemies' health, written by
+# tools/tune_campaign.py from `ragfight balance` runs so that the autoplay bot's win rate falls
+# smoothly through each mode and a fight lasts a while.
+TUNING_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "campaign_tuning.json")
+
+
+def tuning():
+    try:
+        with open(TUNING_FILE) as f:
+            return json.load(f)
+    except FileNotFoundError:
+        return {}
+
+
+def tune(doc, mode, n, table):
+    """Applies HEALTH_SCALE and the level's factors to a level document."""
+    factors = table.get(mode, {})
+    player = factors.get("player", [1] * LEVELS)[n - 1]
+    enemy = factors.get("enemy", [1] * LEVELS)[n - 1]
+    for obj in doc["objects"]:
+        health = obj.get("set", {}).get("HealthScript.health")
+        if health is not None:
+            factor = HEALTH_SCALE * (player if obj.get("name") == "Player" else enemy)
+            obj["set"]["HealthScript.health"] = max(1, int(round(health * factor)))
+        seconds = obj.get("set", {}).get("Missions:MissionManager.completeInSeconds")
+        if seconds is not None:
+            obj["set"]["Missions:MissionManager.completeInSeconds"] = int(round(seconds * HEALTH_SCALE * enemy))
+    return doc
+
 
 def main():
+    table = tuning()
     for key, make in MODES:
         for n in range(1, LEVELS + 1):
             t = (n - 1) / (LEVELS - 1)
             with open(os.path.join(ROOT, "%s_%d.json" % (key, n)), "w") as f:
-                json.dump(make(n, t), f, indent=1)
+                json.dump(tune(make(n, t), key, n, table), f, indent=1)
                 f.write("\n")
     print("wrote %d levels" % (len(MODES) * LEVELS))
 
