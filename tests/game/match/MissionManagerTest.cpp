@@ -102,6 +102,15 @@ TEST_F(Missions, LinesShowTheThirdMissionsNumberInItsShortestForm) {
     EXPECT_EQ(line->text, "Complete in 12.5 seconds");
 }
 
+TEST_F(Missions, ALevelWithoutBoostersDoesNotInheritTheLastMatchsBoosterUse) {
+    BoosterManager::UsedSkill = true; // used in the match before
+    MissionManager& m = manager(MISSION::HEALTH_LEFT, 30);
+    BadLogic::win = true;
+    m._setAllMisssion(true, "Classic", "2");
+    EXPECT_TRUE(m.b);
+    EXPECT_EQ(store.getInt("Classic2MissionB"), 1);
+}
+
 // One row per case of a match's end: what was stored before, how it went, what is stored after.
 struct EndCase {
     const char* name;

@@ -3,9 +3,13 @@
 // spent.
 #include "../fighter/FighterFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/match/EndlessModeManager.h"
 #include "game/match/VikingSpawnEnemy.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace engine;
 using fighters::FighterTest;
@@ -43,13 +47,15 @@ struct Spawners : FighterTest {
             placed.push_back(&f);
         }
     }
-    template <class T> T& spawner(int pool) {
+    /// A spawner with one template and two spawn points; `edit` may change it before it wakes.
+    template <class T> T& spawner(int pool, const std::function<void(T&)>& edit = {}) {
         GameObject& go = eng->activeScene().createObject(T::staticTypeName());
         go.setActive(false);
         T& s = go.template addComponent<T>();
         s.enemies = {Prefab::load("fighters/enemy_basic")};
         s.maxEnemy = pool;
         s.posSpawn = {&point(-8, 0), &point(8, 0)};
+        if (edit) edit(s);
         go.setActive(true);
         return s;
     }
@@ -110,6 +116,67 @@ TEST_F(Spawners, EndlessGoesOnPastItsPool) {
         eng->stepRealSeconds(1.2);
         EXPECT_EQ(endless.count, kill);
         EXPECT_EQ(activeEnemies(), 1);
+    }
+}
+
+TEST_F(Spawners, ANewcomerJoinsTheCamerasTargetsWithoutTheOthersBeingForgotten) {
+    place(3, true);
+    CameraScript& cam = manager<CameraScript>();
+    EndlessModeManager& endless = spawner<EndlessModeManager>(3);
+    eng->stepRealSeconds(1.1);
+    placed[0]->getComponent<HealthScript>()->death();
+    eng->stepRealSeconds(1.2);
+    ASSERT_EQ(endless.count, 1);
+    std::vector<Transform*> followed;
+    for (auto& t : cam.enemiesTrans)
+        if (t) followed.push_back(t.get());
+    EXPECT_EQ(followed.size(), 3u) << "two placed enemies still fighting and the newcomer";
+    for (int i : {1, 2}) {
+        Transform* centre = placed[i]->transform().findDeep("CenterPoint");
+        EXPECT_NE(std::find(followed.begin(), followed.end(), centre), followed.end()) << "placed enemy " << i;
+    }
+}
+
+// A broken endless set-up says what is wrong once and the match goes on: an empty pool spawns
+// nobody, a scene without spawn points brings newcomers in at the arena centre.
+TEST_F(Spawners, ABrokenEndlessSetUpLogsOneLineAndStaysPlayable) {
+    struct Case {
+        const char* what;
+        std::function<void(EndlessModeManager&)> edit;
+        const char* logged;
+        int aliveAfterKill;
+    };
+    const Case cases[] = {
+        {"no templates", [](EndlessModeManager& s) { s.enemies.clear(); }, "the enemy pool is empty", 0},
+        {"a pool of 0", [](EndlessModeManager& s) { s.maxEnemy = 0; }, "the enemy pool is empty", 0},
+        {"no spawn point", [](EndlessModeManager& s) { s.posSpawn.clear(); }, "enemies come in at the arena centre",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        placed.clear();
+        SetUp();
+        place(1, true);
+        engine::log::LogCapture log;
+        EndlessModeManager& endless = spawner<EndlessModeManager>(2, c.edit);
+        eng->stepRealSeconds(1.1);
+        int lines = 0;
+        for (const std::string& l : log.lines())
+            lines += l.find("EndlessModeManager") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        EXPECT_TRUE(log.contains(c.logged));
+        placed[0]->getComponent<HealthScript>()->death();
+        eng->stepRealSeconds(1.5);
+        EXPECT_EQ(activeEnemies(), c.aliveAfterKill);
+        EXPECT_EQ(endless.count, c.aliveAfterKill);
+        EXPECT_FALSE(BadLogic::win) << "endless mode has no win";
+        if (c.aliveAfterKill) {
+            for (GameObject* go : engine::findAllWithTag("Enemy"))
+                if (go->activeInHierarchy() && !go->getComponent<HealthScript>()->deathed) {
+                    EXPECT_NEAR(go->transform().position().x, 0.f, 1.f) << "the arena centre";
+                }
+        }
     }
 }
 
