@@ -10,6 +10,7 @@
 #include "game/menu/CatalogueCheck.h"
 #include "game/presentation/ScrollViewCheck.h"
 #include "game/services/AdsManager.h"
+#include "game/state/RAMMode.h"
 
 #include <CLI/CLI.hpp>
 
@@ -232,7 +233,15 @@ int run(int argc, char** argv) {
     if (*secondsOpt) play.seconds = seconds;
     play.screenshot = screenshot;
     play.recordAudio = recordAudio;
-    play.loadContent = loadGameContent;
+    // A fight scene named on the command line plays as the level its name says; the menu, the
+    // first scene, sets the level itself when one is chosen.
+    play.loadContent = [scene = play.scene](engine::Engine& e, const std::filesystem::path& dir) {
+        if (!loadGameContent(e, dir)) return false;
+        const auto& list = e.scenes().buildList();
+        if (!scene.empty() && e.scenes().hasScene(scene) && (list.empty() || scene != list.front()))
+            RAMMode::startedOnItsOwn(scene);
+        return true;
+    };
     if (!size.empty()) parseSize(size, play.width, play.height);
     play.sceneStarted = [autoplay, presses, pressFrames](engine::Engine& e) {
         if (autoplay) startAutoplay(e);

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/match/EndlessModeManager.h"
 #include "game/match/GUIScreenSpace.h"
@@ -32,6 +33,7 @@ void EndGameScript::reflect(engine::Fields& f) {
     f("endLessModeGo", endLessModeGo);
     f("txtBestkill", txtBestkill);
     f("txtCurrentkill", txtCurrentkill);
+    f("stars", stars);
 }
 
 void EndGameScript::start() {
@@ -47,6 +49,16 @@ void EndGameScript::onWin() {
     show(btnNextLevel, true);
     show(endgameNormal, true);
     show(endLessModeGo, false);
+}
+
+void EndGameScript::showStars(int earned) {
+    for (size_t i = 0; i < stars.size(); ++i) {
+        engine::Image* star = stars[i].get();
+        if (!star) continue;
+        star->setEnabled(static_cast<int>(i) < earned);
+        // The outline is the star's parent: a row without missions hides it too.
+        if (engine::Transform* slot = star->transform().parent()) slot->gameObject().setActive(earned >= 0);
+    }
 }
 
 void EndGameScript::_onLose(bool endlessMode) {

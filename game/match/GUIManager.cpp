@@ -163,9 +163,13 @@ void GUIManager::start() {
         replayLevelOnce();
     }
 
-    store().setString("MODE_CONTINUE", RAMMode::nameMode);
-    store().setInt("LEVEL_CONTINUE", levelNumber(RAMMode::nameLevel));
-    store().save();
+    // A scene outside the campaign (one started on its own, with no level number) is no place
+    // for the menu's Continue to come back to.
+    if (!RAMMode::nameLevel.empty()) {
+        store().setString("MODE_CONTINUE", RAMMode::nameMode);
+        store().setInt("LEVEL_CONTINUE", levelNumber(RAMMode::nameLevel));
+        store().save();
+    }
     endMode = RAMMode::nameLevel == std::to_string(RAMMode::maxlevel);
     m_noNextMode = RAMMode::keyModeNext.empty();
     if (EndlessMode && btnKestrelAds) btnKestrelAds->onClick.addListener([this] { showKestrelAds(); });
@@ -296,6 +300,8 @@ void GUIManager::OnCompleted() {
         }
         if (MissionManager::Instance)
             MissionManager::Instance->_setAllMisssion(true, RAMMode::nameMode, RAMMode::nameLevel);
+        if (EndGameScript* end = endGameScript.get())
+            end->showStars(MissionManager::Instance ? MissionManager::Instance->starCount() : -1);
         if (endMode) {
             if (!m_noNextMode) {
                 const std::string first = SavedProgress::levelKey(RAMMode::keyModeNext, 1);

@@ -19,6 +19,7 @@
 #include "game/movement/AutoplayBot.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
+#include "game/state/RAMMode.h"
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +105,9 @@ MatchResult runMatch(const MatchRunOptions& options) {
             scene = engine.scenes().buildList().front();
         r.scene = scene;
         resetMatchState();
+        // Not started from the menu (the first scene): the level plays as the one its name says.
+        if (loaded && engine.scenes().hasScene(scene) && scene != engine.scenes().buildList().front())
+            RAMMode::startedOnItsOwn(scene);
 
         if (!loaded) {
             r.error = "the content could not be loaded";

@@ -23,6 +23,11 @@ struct RAMMode {
     static void CreateClould(const std::vector<MODEINFO>& infos);
     /// The catalogue entry with this key; when there is none, the previous result (or an empty entry).
     static MODEINFO _MODEINFO(const std::string& key);
+    /// A fight scene started on its own (from the command line, a sim), not from the menu: it
+    /// plays as the level its name says ("Hazard_3": mode "Hazard", level "3", a replay when
+    /// that level was won before), so that its stars and missions are that level's own. A scene
+    /// named otherwise ("Arena") keeps its progress under its own name, with no level number.
+    static void startedOnItsOwn(const std::string& scene);
     /// Back to the start-up values (tests).
     static void resetForTests();
 };

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/ScriptedAdService.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraScript.h"
 #include "game/camera/SlowMotionScript.h"
@@ -497,4 +498,32 @@ TEST_F(Match, AFightSceneWithoutPanelsStillStartsAndEnds) {
     m.OnLose();
     EXPECT_TRUE(BadLogic::pause);
     EXPECT_EQ(Time::timeScale, 0.f);
+}
+
+TEST(EndGameStars, TheWinPageFillsTheEarnedStarsAndHidesTheRowWithoutMissions) {
+    engine::Engine eng;
+    engine::Scene& s = eng.activeScene();
+    auto& end = s.createObject("EndPanel").addComponent<EndGameScript>();
+    std::vector<GameObject*> slots;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& slot = s.createObject("Slot", &end.transform());
+        end.stars.emplace_back(&s.createObject("Star", &slot.transform()).addComponent<engine::Image>());
+        slots.push_back(&slot);
+    }
+    auto filled = [&] {
+        std::vector<bool> v;
+        for (auto& star : end.stars)
+            v.push_back(star->enabled());
+        return v;
+    };
+    for (auto [earned, shown] : {std::pair{0, std::vector<bool>{false, false, false}},
+                                 std::pair{2, std::vector<bool>{true, true, false}},
+                                 std::pair{3, std::vector<bool>{true, true, true}}}) {
+        end.showStars(earned);
+        EXPECT_EQ(filled(), shown) << earned;
+        EXPECT_TRUE(slots[2]->activeSelf());
+    }
+    end.showStars(-1);
+    for (GameObject* slot : slots)
+        EXPECT_FALSE(slot->activeSelf()) << "no missions: no row of stars";
 }

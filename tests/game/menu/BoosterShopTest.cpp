@@ -4,7 +4,10 @@
 #include "MenuFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "game/match/EndGameScript.h"
 #include "game/match/EnemiesManager.h"
+#include "game/match/GUIManager.h"
 #include "game/match/MatchAutopilot.h"
 #include "game/match/MissionManager.h"
 #include "game/menu/Item_Booster.h"
@@ -158,6 +161,15 @@ TEST_F(BoosterShop, BoughtStockReachesThePausePanelAndAnyBoosterUsedFailsMission
         EXPECT_FALSE(MissionManager::Instance->b);
         EXPECT_EQ(store.getInt("Classic1MissionA"), 1);
         EXPECT_EQ(store.getInt("Classic1MissionB"), 0);
+        // The win page fills as many stars as the missions give: not all three.
+        const EndGameScript* end = GUIManager::Instance->endGameScript.get();
+        ASSERT_NE(end, nullptr);
+        ASSERT_EQ(end->stars.size(), 3u);
+        int filled = 0;
+        for (const auto& star : end->stars)
+            filled += star && star->enabled();
+        EXPECT_EQ(filled, MissionManager::Instance->starCount());
+        EXPECT_LT(filled, 3);
         resetMenuStatics();
         for (const char* k : {"Classic1MissionA", "Classic1MissionB", "Classic1MissionC"})
             store.setInt(k, 0);

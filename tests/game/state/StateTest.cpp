@@ -112,3 +112,47 @@ TEST_F(State, CoinsSaturateInsteadOfOverflowing) {
     CoinManager::add(-30);
     EXPECT_EQ(CoinManager::coin, 10);
 }
+
+// A scene started without the menu plays as the level its name says, with that level's own
+// stored stars deciding whether it is a replay (star coins); other scenes keep their own name.
+TEST_F(State, ASceneStartedOnItsOwnPlaysAsTheLevelItsNameSays) {
+    MODEINFO hazard;
+    hazard.keyMode = "Hazard";
+    hazard.nameUI = "Hazard Zone";
+    hazard.maxLevel = 15;
+    hazard.keyNext = "Brawl";
+    RAMMode::CreateClould({hazard});
+    store.setInt("Hazard3", 2);
+    store.setInt("Classic2", 4);
+    struct Case {
+        const char* scene;
+        const char* mode;
+        const char* level;
+        const char* ui;
+        bool replay;
+        int maxLevel;
+    };
+    const Case cases[] = {
+        {"Hazard_3", "Hazard", "3", "Hazard Zone", true, 15}, // won before: a replay
+        {"Classic_2", "Classic", "2", "Classic", false, 0},   // open, never won; no catalogue entry
+        {"Classic_7", "Classic", "7", "Classic", false, 0},   // never reached
+        {"Arena", "Arena", "", "Arena", false, 0},
+        {"2 Player", "2 Player", "", "2 Player", false, 0},
+        {"Boss_0", "Boss_0", "", "Boss_0", false, 0},
+        {"Boss_x1", "Boss_x1", "", "Boss_x1", false, 0},
+        {"_4", "_4", "", "_4", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        RAMMode::replayLevel = true;
+        RAMMode::startedOnItsOwn(c.scene);
+        EXPECT_EQ(RAMMode::nameMode, c.mode);
+        EXPECT_EQ(RAMMode::nameLevel, c.level);
+        EXPECT_EQ(RAMMode::nameUI, c.ui);
+        EXPECT_EQ(RAMMode::replay, c.replay);
+        EXPECT_EQ(RAMMode::maxlevel, c.maxLevel);
+        EXPECT_FALSE(RAMMode::replayLevel);
+    }
+    RAMMode::startedOnItsOwn("Hazard_3");
+    EXPECT_EQ(RAMMode::keyModeNext, "Brawl");
+}
