@@ -59,6 +59,8 @@ void ButtonLevel::State_Stars(bool state) {
         if (engine::Image* img = s.get()) img->setEnabled(state);
     if (engine::GameObject* g = panelBlock.get()) g->setActive(!state);
     if (engine::Button* b = btnLevel.get()) b->interactable = state;
+    // A locked level shows its padlock alone: a two-digit number would stick out on both sides.
+    if (engine::Text* t = txtInfo.get()) t->setEnabled(state);
 }
 
 void ButtonLevel::setColorStars(int index) {

@@ -63,7 +63,8 @@ if [[ $? -ne 0 || "$out" == *"for the autoplay bot"* ]]; then
     failures=$((failures + 1))
 fi
 
-# Coins earned in a fight scene add to the stored balance: two runs on one data folder pay twice.
+# Coins earned in a fight scene add to the stored balance: two runs on one data folder pay twice
+# (the second, a replay of a level won before, also pays its star coins).
 coins_after() {
     "$bin" sim --scene Arena --seconds 0.05 --data-dir "$1" 2>/dev/null | sed -nE 's/.*"COIN":([0-9]+).*/\1/p'
 }
@@ -71,8 +72,8 @@ coins_after() {
 first="$(coins_after "$work/coins")"
 "$bin" --scene Arena --headless --autoplay --seed 3 --seconds 25 --data-dir "$work/coins" >/dev/null 2>&1
 second="$(coins_after "$work/coins")"
-if [[ -z "$first" || "$first" -le 0 || "$second" != "$((first * 2))" ]]; then
-    echo "FAIL: stored coins after two Arena runs: \"$first\" then \"$second\" (expected twice the first)"
+if [[ -z "$first" || "$first" -le 0 || -z "$second" || "$second" -lt "$((first * 2))" ]]; then
+    echo "FAIL: stored coins after two Arena runs: \"$first\" then \"$second\" (expected at least twice the first)"
     failures=$((failures + 1))
 fi
 

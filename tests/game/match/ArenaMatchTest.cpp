@@ -42,9 +42,8 @@ TEST_P(ArenaSeed, EndsInTimeWithBlowsBothWaysAndNoBodyOutside) {
         EXPECT_EQ(r.kills, 3);
         EXPECT_EQ(r.coinsPaid, 60) << "10 + 20 + 30";
     }
-    // A level started on its own counts as a replay: a win adds 10 coins per star.
-    const int starCoins = r.outcome == "won" ? 10 * r.stars : 0;
-    EXPECT_EQ(r.coin, r.coinsPaid + starCoins) << "a fresh store holds exactly the rewards";
+    // A fresh store: the first win is no replay, so it adds no star coins.
+    EXPECT_EQ(r.coin, r.coinsPaid) << "a fresh store holds exactly the kill rewards";
 }
 
 INSTANTIATE_TEST_SUITE_P(TenSeeds, ArenaSeed, ::testing::Range<uint64_t>(1, 11));

@@ -157,6 +157,13 @@ TEST_F(LevelSelect, StarImagesLocksAndPressabilityFollowTheStoredValue) {
     EXPECT_TRUE(open.pressable && !open.block);
     EXPECT_TRUE(!locked.star[0] && !locked.star[1] && !locked.star[2]);
     EXPECT_TRUE(!locked.pressable && locked.block);
+    auto number = [&](int level) {
+        return object(std::string(kLevels) + "Level" + std::to_string(level))
+            ->getComponent<ButtonLevel>()
+            ->txtInfo->enabled();
+    };
+    EXPECT_TRUE(number(1) && number(2));
+    EXPECT_FALSE(number(3)) << "a locked level shows its padlock, not its number";
     EXPECT_TRUE(object(std::string(kLevels) + "Level1")->getComponent<ButtonLevel>()->isLevelCompleted());
 }
 
