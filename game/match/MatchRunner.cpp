@@ -185,7 +185,8 @@ MatchResult runMatch(const MatchRunOptions& options) {
         r.bulletsFired = MatchStats::bulletsFired;
         r.bulletsReturned = MatchStats::bulletsReturned;
         r.coin = engine::SettingsStore::instance().getInt("COIN");
-        if (MissionManager::Instance) r.stars = MissionManager::Instance->starCount();
+        // Stars are earned by a win only; a loss ticks the lines it met but stores none.
+        if (MissionManager::Instance) r.stars = BadLogic::win ? MissionManager::Instance->starCount() : 0;
         if (SlowMotionScript::Instance) r.slowMotionSeconds = SlowMotionScript::Instance->slowMotionSeconds;
     }
     return r;

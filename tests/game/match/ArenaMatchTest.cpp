@@ -42,6 +42,12 @@ TEST_P(ArenaSeed, EndsInTimeWithBlowsBothWaysAndNoBodyOutside) {
         EXPECT_EQ(r.kills, 3);
         EXPECT_EQ(r.coinsPaid, 60) << "10 + 20 + 30";
     }
+    // Stars come with a win ("Kill all enemies" is one of them); a loss reports none.
+    if (r.outcome == "won") {
+        EXPECT_GE(r.stars, 1);
+    } else {
+        EXPECT_EQ(r.stars, 0);
+    }
     // A fresh store: the first win is no replay, so it adds no star coins.
     EXPECT_EQ(r.coin, r.coinsPaid) << "a fresh store holds exactly the kill rewards";
 }
