@@ -15,6 +15,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -62,6 +63,9 @@ struct LevelStats {
     int runs = 0, wins = 0, losses = 0, timeouts = 0, failures = 0;
     double seconds = 0, longest = 0, stars = 0, blowsDealt = 0, blowsTaken = 0, coins = 0;
     int starRuns = 0;
+    double winFight = 0; ///< the HUD's fight clock at the end of the won matches, summed
+    int winFights = 0;
+    int thirdMet = 0; ///< wins with all three stars: the level's own (third) mission met too
     double maxAbsX = 0, maxAbsY = 0;
     bool nonFinite = false;
     std::string failure; ///< the first failure's reason
@@ -80,15 +84,20 @@ void writeMarkdown(const fs::path& file, const std::vector<LevelStats>& rows, co
     std::ofstream md(file);
     md << "# Balance report\n\n"
        << rows.size() << " levels x " << o.seeds << " seeds, autoplay bot, " << fixed(o.seconds, 0)
-       << " s limit per match; " << fixed(wall, 1) << " s wall time.\n";
+       << " s limit per match; " << fixed(wall, 1) << " s wall time with "
+       << (o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+       << " matches at once on " << std::thread::hardware_concurrency() << " cores.\n\n"
+       << "Match seconds are game seconds from the start to the result panel (the fight and the few "
+          "seconds before the panel shows); *won in s* is the fight clock of the won matches; *3rd "
+          "mission* counts the wins that also met the level's own mission (a time or health limit).\n";
     std::string mode;
     for (const LevelStats& r : rows) {
         if (r.level.mode != mode) {
             mode = r.level.mode;
             md << "\n## " << mode << "\n\n"
-               << "| level | win rate | mean s | longest s | mean stars | blows dealt | blows taken | coins "
-                  "earned | notes |\n"
-               << "|---|---|---|---|---|---|---|---|---|\n";
+               << "| level | win rate | mean s | longest s | mean stars | won in s | 3rd mission | blows dealt "
+                  "| blows taken | coins earned | notes |\n"
+               << "|---|---|---|---|---|---|---|---|---|---|---|\n";
         }
         std::string notes;
         if (r.failures) notes += std::to_string(r.failures) + " failed: " + r.failure + "; ";
@@ -96,7 +105,10 @@ void writeMarkdown(const fs::path& file, const std::vector<LevelStats>& rows, co
         if (r.nonFinite) notes += "non-finite body; ";
         md << "| " << r.level.level << " | " << fixed(r.winRate(), 0) << " % | "
            << fixed(r.mean(r.seconds), 1) << " | " << fixed(r.longest, 1) << " | "
-           << (r.starRuns ? fixed(r.stars / r.starRuns, 2) : "-") << " | " << fixed(r.mean(r.blowsDealt), 1)
+           << (r.starRuns ? fixed(r.stars / r.starRuns, 2) : "-") << " | "
+           << (r.winFights ? fixed(r.winFight / r.winFights, 1) : "-") << " | "
+           << (r.wins ? std::to_string(r.thirdMet) + " of " + std::to_string(r.wins) + " wins" : "-") << " | "
+           << fixed(r.mean(r.blowsDealt), 1)
            << " | " << fixed(r.mean(r.blowsTaken), 1) << " | " << fixed(r.mean(r.coins), 1) << " | " << notes
            << " |\n";
     }
@@ -120,6 +132,8 @@ void writeJson(const fs::path& file, const std::vector<LevelStats>& rows, const 
         l["meanSeconds"] = r.mean(r.seconds);
         l["longestSeconds"] = r.longest;
         l["meanStars"] = r.starRuns ? r.stars / r.starRuns : 0.0;
+        l["meanWinFightSeconds"] = r.winFights ? r.winFight / r.winFights : 0.0;
+        l["thirdMissionMet"] = r.thirdMet;
         l["meanBlowsDealt"] = r.mean(r.blowsDealt);
         l["meanBlowsTaken"] = r.mean(r.blowsTaken);
         l["meanCoins"] = r.mean(r.coins);
@@ -275,6 +289,11 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
             if (j.contains("stars") && j["stars"].is_number()) {
                 r.stars += j["stars"].get<double>();
                 ++r.starRuns;
+                r.thirdMet += outcome == "won" && j["stars"].get<double>() >= 3;
+            }
+            if (outcome == "won" && j.contains("fightSeconds") && j["fightSeconds"].is_number()) {
+                r.winFight += j["fightSeconds"].get<double>();
+                ++r.winFights;
             }
             r.blowsDealt += j.value("blowsDealt", 0);
             r.blowsTaken += j.value("blowsTaken", 0);

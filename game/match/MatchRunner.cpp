@@ -13,10 +13,12 @@
 #include "game/match/EndGameScript.h"
 #include "game/match/EndlessModeManager.h"
 #include "game/match/GUIManager.h"
+#include "game/match/GUIScreenSpace.h"
 #include "game/match/MatchAutopilot.h"
 #include "game/match/MatchStats.h"
 #include "game/match/MissionManager.h"
 #include "game/movement/AutoplayBot.h"
+#include "game/movement/PlayerMovement.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
 #include "game/state/RAMMode.h"
@@ -57,6 +59,7 @@ std::string MatchResult::toJsonLine() const {
     j["outcome"] = outcome;
     // Rounded so that the line reads well; the run itself is exact and repeatable.
     j["seconds"] = std::round(gameSeconds * 1000.0) / 1000.0;
+    if (fightSeconds >= 0) j["fightSeconds"] = std::round(fightSeconds * 1000.0) / 1000.0;
     j["blowsDealt"] = blowsDealt;
     j["blowsTaken"] = blowsTaken;
     j["kills"] = kills;
@@ -68,6 +71,7 @@ std::string MatchResult::toJsonLine() const {
     j["maxAbsX"] = std::round(static_cast<double>(maxAbsX) * 100.0) / 100.0;
     j["maxAbsY"] = std::round(static_cast<double>(maxAbsY) * 100.0) / 100.0;
     if (stars >= 0) j["stars"] = stars;
+    if (healthLeft >= 0) j["healthLeft"] = healthLeft;
     if (bestKill >= 0) j["BESTKILL"] = bestKill;
     if (winner > 0) j["winner"] = "player " + std::to_string(winner);
     j["slowMotionSeconds"] = std::round(slowMotionSeconds * 1000.0) / 1000.0;
@@ -169,6 +173,7 @@ MatchResult runMatch(const MatchRunOptions& options) {
         }
         r.gameSeconds = engine::Time::time;
         r.realSeconds = engine.clock().now();
+        if (GUIScreenSpace::Instance) r.fightSeconds = GUIScreenSpace::Instance->timer;
         r.blowsDealt = MatchStats::blowsDealt;
         r.blowsTaken = MatchStats::blowsTaken;
         r.kills = MatchStats::kills;
@@ -187,6 +192,7 @@ MatchResult runMatch(const MatchRunOptions& options) {
         r.coin = engine::SettingsStore::instance().getInt("COIN");
         // Stars are earned by a win only; a loss ticks the lines it met but stores none.
         if (MissionManager::Instance) r.stars = BadLogic::win ? MissionManager::Instance->starCount() : 0;
+        if (PlayerMovement::Instance) r.healthLeft = PlayerMovement::Instance->perHealthLeft();
         if (SlowMotionScript::Instance) r.slowMotionSeconds = SlowMotionScript::Instance->slowMotionSeconds;
     }
     return r;

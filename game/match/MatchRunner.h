@@ -46,6 +46,7 @@ struct MatchResult {
     std::string outcome = "timeout"; ///< "won", "lost" or "timeout"
     double gameSeconds = 0;          ///< game time when the run ended
     double realSeconds = 0;          ///< virtual-clock time when the run ended
+    double fightSeconds = -1;        ///< the HUD's fight clock at the end (-1: the scene has no HUD)
     int64_t frames = 0;
     int blowsDealt = 0;
     int blowsTaken = 0;
@@ -58,6 +59,7 @@ struct MatchResult {
     float maxAbsX = 0;            ///< farthest any rigid body got from x = 0
     float maxAbsY = 0;            ///< and from y = 0
     int stars = -1;               ///< the level's star count at the end (-1: the scene has no missions)
+    int healthLeft = -1;          ///< player one's health left at the end, per cent (-1: no player)
     int bestKill = -1;            ///< endless mode: the stored best kill count (-1: not endless)
     int winner = 0;               ///< two-player arenas: the winning player's number (0: none yet)
     double slowMotionSeconds = 0; ///< real seconds spent in hit slow motion

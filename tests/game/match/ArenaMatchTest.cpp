@@ -48,6 +48,11 @@ TEST_P(ArenaSeed, EndsInTimeWithBlowsBothWaysAndNoBodyOutside) {
     } else {
         EXPECT_EQ(r.stars, 0);
     }
+    // The HUD's fight clock starts at "GO!" and stops with the result, before the panel shows.
+    EXPECT_GT(r.fightSeconds, 0.0);
+    EXPECT_LT(r.fightSeconds, r.gameSeconds - 1.0);
+    EXPECT_GE(r.healthLeft, 0);
+    EXPECT_LE(r.healthLeft, 100);
     // A fresh store: the first win is no replay, so it adds no star coins.
     EXPECT_EQ(r.coin, r.coinsPaid) << "a fresh store holds exactly the kill rewards";
 }
