@@ -124,7 +124,9 @@ def classic(n, t):
 
 
 def brawl(n, t):
-    count = 1 + int(t * 2.6 + 0.2)
+    # Two weak enemies on the first level: a single one over the pit went down within seconds or,
+    # a little tougher, lay in a heap with the player that neither got up from.
+    count = 1 + int(t * 2.6 + 0.2) if n > 1 else 2
     melee = ["stick", "sword", "dagger", "baton", "nunchaku", "axe", "gloves"]
     arena = ["arena/room", "arena/pit_room", "arena/room"][n % 3]
     own = melee[(n - 1) % len(melee)]
@@ -154,9 +156,10 @@ def hazard(n, t):
 def boss(n, t):
     arena = ["arena/room", "arena/pit_room", "arena/room"][n % 3]
     if n % 3 == 0:
-        # a wave level: placed enemies, then a pool that comes in one by one
-        count = 1 + int(t * 2)
-        pool = 1 + int(t * 3)
+        # a wave level: placed enemies, then a pool that comes in one by one (five at most in
+        # all, so that a match stays within a few minutes)
+        count = 1 + int(t * 1.5)
+        pool = 1 + int(t * 2.5)
         wave = {"name": "Waves", "components": {"VikingSpawnEnemy": {
             "enemies": ["fighters/wave_basic", "fighters/wave_heavy"], "maxEnemy": pool,
             "posSpawn": ["@/SpawnLeft", "@/SpawnRight"]}}}
@@ -180,8 +183,9 @@ LEVELS = 15
 # tables give, a fight is over in a few seconds of game time.
 HEALTH_SCALE = 2.0
 # Factors per level on the player's health and on the enemies' health, written by
-# tools/tune_campaign.py from `ragfight balance` runs so that the autoplay bot's win rate falls
-# smoothly through each mode and a fight lasts a while.
+# tools/tune_campaign.py from autoplay matches so that the bot's win rate falls smoothly through
+# each mode and a fight lasts a while; and the third missions' limits ("time": seconds, "health":
+# per cent left), set from a balance report's winning matches so that they can be met.
 TUNING_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "campaign_tuning.json")
 
 
@@ -205,7 +209,13 @@ def tune(doc, mode, n, table):
             obj["set"]["HealthScript.health"] = max(1, int(round(health * factor)))
         seconds = obj.get("set", {}).get("Missions:MissionManager.completeInSeconds")
         if seconds is not None:
-            obj["set"]["Missions:MissionManager.completeInSeconds"] = int(round(seconds * HEALTH_SCALE * enemy))
+            # The bot's own winning times, once tools/tune_campaign.py has measured them.
+            measured = factors.get("time", [0] * LEVELS)[n - 1]
+            obj["set"]["Missions:MissionManager.completeInSeconds"] = \
+                measured or int(round(seconds * HEALTH_SCALE * enemy))
+        rate = obj.get("set", {}).get("Missions:MissionManager.rate_health_left")
+        if rate is not None:
+            obj["set"]["Missions:MissionManager.rate_health_left"] = factors.get("health", [0] * LEVELS)[n - 1] or rate
     return doc
 
 
