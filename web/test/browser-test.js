@@ -150,6 +150,31 @@ async function openGame(context, base, query, expectStart = true) {
   return { page, errors, loadMs: Date.now() - t0 };
 }
 
+// Screen rectangles (CSS pixels) from window.ragfight.screenRect.
+const insideScreen = (r) => r.x >= -0.5 && r.y >= -0.5 && r.x + r.w <= r.screenWidth + 0.5 && r.y + r.h <= r.screenHeight + 0.5;
+const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+const rectText = (r) => `${Math.round(r.x)},${Math.round(r.y)} ${Math.round(r.w)}x${Math.round(r.h)}`;
+const HUD_PARTS = {
+  timer: "/GUIManager/CanvasHUD/GUIPlay/TimeBox",
+  pause: "/GUIManager/CanvasHUD/btnPause",
+  coins: "/GUIManager/CanvasHUD/Coins",
+  joystick: "/GUIManager/CanvasHUD/GUIPlay/canvasJoyLeft/Base",
+};
+// The title screen's buttons and, after PLAY, the next panel's.
+const TITLE_BUTTONS = ["BtnPlay", "BtnShop", "BtnBoosters", "BtnOptions", "BtnExit"].map((b) => "/Canvas/GUIStart/Buttons/" + b)
+  .concat(["/Canvas/GUIStart/BtnGift", "/Canvas/TopBar/BtnMoreCoins", "/Canvas/TopBar/Coins"]);
+const PLAY_BUTTONS = ["BtnContinue", "BtnCampaign", "BtnEndless", "Btn2Player"].map((b) => "/Canvas/GUIContinue/Card/" + b)
+  .concat(["/Canvas/GUIContinue/BtnBack"]);
+async function offScreen(page, paths) {
+  const bad = [];
+  for (const p of paths) {
+    const r = await page.evaluate((q) => window.ragfight.screenRect(q), p);
+    if (!r) bad.push(p.split("/").pop() + " (missing)");
+    else if (!insideScreen(r)) bad.push(`${p.split("/").pop()} at ${rectText(r)}`);
+  }
+  return bad;
+}
+
 async function fight(browser, base, name, viewport) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 1, hasTouch: viewport.width < viewport.height });
   const { page, errors } = await openGame(context, base, "?autoplay=1&scene=Arena&seed=7");
@@ -183,11 +208,38 @@ async function fight(browser, base, name, viewport) {
   } else {
     check(`${name}: fighters show`, player + enemies >= 80, `${player} player and ${enemies} enemy pixels`);
   }
+  // The HUD at this shape: every part on screen whole, none over another.
+  const hud = {};
+  for (const [part, p] of Object.entries(HUD_PARTS)) hud[part] = await page.evaluate((q) => window.ragfight.screenRect(q), p);
+  const missing = Object.keys(hud).filter((k) => !hud[k]);
+  const off = Object.keys(hud).filter((k) => hud[k] && !insideScreen(hud[k]));
+  const parts = Object.keys(hud).filter((k) => hud[k]);
+  const overlaps = [];
+  for (let i = 0; i < parts.length; i++)
+    for (let j = i + 1; j < parts.length; j++) if (overlap(hud[parts[i]], hud[parts[j]])) overlaps.push(`${parts[i]}/${parts[j]}`);
+  check(`${name}: the HUD is on screen, nothing over anything`, !missing.length && !off.length && !overlaps.length,
+    [missing.length ? "missing " + missing.join(",") : "", off.length ? "off screen " + off.join(",") : "", overlaps.length ? "overlapping " + overlaps.join(",") : ""]
+      .filter(Boolean).join("; ") || parts.map((k) => `${k} ${rectText(hud[k])}`).join(", "));
   const after = await page.evaluate(() => window.ragfight);
   figures[name + " frame cost ms"] = after.frameCosts;
   check(`${name}: no page errors`, errors.length === 0, errors.slice(0, 3).join(" | "));
   await context.close();
 }
+
+// The game's audio output (SDL's AudioContext): its state, and whether its clock moves over a
+// short while. Browsers keep it suspended, its clock standing, until the first gesture.
+async function audioClock(page) {
+  return page.evaluate(async () => {
+    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return { state: "none", advanced: 0 };
+    const t0 = ctx.currentTime;
+    await new Promise((r) => setTimeout(r, 400));
+    return { state: ctx.state, advanced: ctx.currentTime - t0 };
+  });
+}
+const describeClock = (c) => `${c.state}, clock moved ${c.advanced.toFixed(3)} s in 0.4 s`;
+const soundWaitedForGesture = (before, after) =>
+  before.state === "suspended" && before.advanced === 0 && after.state === "running" && after.advanced > 0.1;
 
 async function touch(browser, base) {
   const viewport = { width: 390, height: 844 };
@@ -197,18 +249,34 @@ async function touch(browser, base) {
   {
     const { page, errors } = await openGame(context, base, "");
     await page.waitForTimeout(1000);
+    const soundBefore = await audioClock(page); // no touch yet
+    // A first launch greets the player with the daily reward: on screen whole, closed by a tap.
+    const daily = await page.evaluate(() => window.ragfight.screenRect("/Canvas/winDaily/Card"));
+    if (daily) {
+      const close = await page.evaluate(() => window.ragfight.screenRect("/Canvas/winDaily/Card/BtnClose"));
+      check("portrait: the daily reward card is on screen", insideScreen(daily) && !!close && insideScreen(close), rectText(daily));
+      await page.screenshot({ path: path.join(outDir, "web-portrait-daily.png") });
+      if (close) {
+        await page.touchscreen.tap(close.x + close.w / 2, close.y + close.h / 2);
+        await page.waitForTimeout(1000);
+      }
+    }
+    await page.screenshot({ path: path.join(outDir, "web-portrait-menu.png") });
     const play = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIStart/Buttons/BtnPlay"));
     const before = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIContinue"));
-    const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
-    const soundBefore = await audioState();
+    const badTitle = await offScreen(page, TITLE_BUTTONS);
+    check("portrait: every button of the title screen is on screen", badTitle.length === 0, badTitle.join(", "));
     check("touch: the title screen's play button is on screen", !!play, play ? `${Math.round(play.x)},${Math.round(play.y)} ${Math.round(play.w)}x${Math.round(play.h)}` : "no /Canvas/GUIStart/Buttons/BtnPlay");
     if (play) {
       await page.touchscreen.tap(play.x + play.w / 2, play.y + play.h / 2);
       await page.waitForTimeout(1500);
       const after = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIContinue"));
       check("touch: tapping play opens the next panel", !before && !!after, `panel before: ${!!before}, after: ${!!after}`);
-      const soundAfter = await audioState();
-      check("touch: sound runs after the first touch", soundAfter === "running", `audio ${soundBefore} before the touch, ${soundAfter} after`);
+      const badPlay = await offScreen(page, PLAY_BUTTONS);
+      check("portrait: every button of the play panel is on screen", badPlay.length === 0, badPlay.join(", "));
+      const soundAfter = await audioClock(page);
+      check("touch: sound waits for the first touch and then plays", soundWaitedForGesture(soundBefore, soundAfter),
+        `audio before the touch: ${describeClock(soundBefore)}; after: ${describeClock(soundAfter)}`);
       await page.screenshot({ path: path.join(outDir, "web-touch-button.png") });
     }
     check("touch (title screen): no page errors", errors.length === 0, errors.slice(0, 3).join(" | "));
@@ -263,6 +331,15 @@ async function touch(browser, base) {
 async function settings(browser, base) {
   const context = await browser.newContext({ viewport: { width: 640, height: 360 }, deviceScaleFactor: 1 });
   const first = await openGame(context, base, "?scene=Menu");
+  {
+    await first.page.waitForTimeout(800);
+    const before = await audioClock(first.page);
+    await first.page.keyboard.press("a");
+    await first.page.waitForTimeout(300);
+    const after = await audioClock(first.page);
+    check("keyboard: sound waits for the first key and then plays", soundWaitedForGesture(before, after),
+      `audio before the key: ${describeClock(before)}; after: ${describeClock(after)}`);
+  }
   await first.page.waitForFunction(() => window.ragfight.settingsSaved > 0, null, { timeout: 20000 }).catch(() => {});
   const saved = await first.page.evaluate(() => window.ragfight.settingsSaved);
   check("settings: saves reach the browser's storage", saved > 0, `${saved} copies`);

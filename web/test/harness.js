@@ -48,6 +48,9 @@ async function launchChromium() {
       "--use-gl=angle",
       "--use-angle=swiftshader",
       "--enable-unsafe-swiftshader",
+      // As a browser on a phone or a desktop does by default: sound starts only after the
+      // player has touched, clicked or pressed a key (headless Chromium would allow it at once).
+      "--autoplay-policy=user-gesture-required",
       "--ignore-gpu-blocklist",
       "--disable-background-networking",
       "--disable-component-update",
