@@ -165,6 +165,8 @@ const TITLE_BUTTONS = ["BtnPlay", "BtnShop", "BtnBoosters", "BtnOptions", "BtnEx
   .concat(["/Canvas/GUIStart/BtnGift", "/Canvas/TopBar/BtnMoreCoins", "/Canvas/TopBar/Coins"]);
 const PLAY_BUTTONS = ["BtnContinue", "BtnCampaign", "BtnEndless", "Btn2Player"].map((b) => "/Canvas/GUIContinue/Card/" + b)
   .concat(["/Canvas/GUIContinue/BtnBack"]);
+const MODE_CARDS = ["Classic", "Hazard", "Brawl", "Boss"].map((m) => `/Canvas/GUISelectMode/Modes/Mode_${m}`);
+const LEVEL_BUTTONS = Array.from({ length: 15 }, (_, i) => `/Canvas/GUISelect/Levels/Level${i + 1}`);
 async function offScreen(page, paths) {
   const bad = [];
   for (const p of paths) {
@@ -226,6 +228,46 @@ async function fight(browser, base, name, viewport) {
   await context.close();
 }
 
+// The menus at one shape: from the title screen through PLAY, CAMPAIGN and a mode to its level
+// list, each panel's buttons on screen whole; taps where the buttons are drawn (a touch on a
+// phone, a click on a desktop). Screenshots web-NAME-menu.png and web-NAME-levels.png.
+async function menus(browser, base, name, viewport) {
+  const phone = viewport.width < viewport.height;
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 1, hasTouch: phone, isMobile: phone });
+  const { page, errors } = await openGame(context, base, "");
+  const rect = (p) => page.evaluate((q) => window.ragfight.screenRect(q), p);
+  const tap = async (p) => {
+    const r = await rect(p);
+    if (!r) return false;
+    if (phone) await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+    else await page.mouse.click(r.x + r.w / 2, r.y + r.h / 2);
+    await page.waitForTimeout(1200);
+    return true;
+  };
+  await page.waitForTimeout(1000);
+  const daily = await rect("/Canvas/winDaily/Card");
+  if (daily) {
+    check(`${name} menus: the daily reward card is on screen`, insideScreen(daily), rectText(daily));
+    await page.screenshot({ path: path.join(outDir, `web-${name}-daily.png`) });
+    await tap("/Canvas/winDaily/Card/BtnClose");
+  }
+  await page.screenshot({ path: path.join(outDir, `web-${name}-menu.png`) });
+  const steps = [
+    ["the title screen", TITLE_BUTTONS, "/Canvas/GUIStart/Buttons/BtnPlay"],
+    ["the play panel", PLAY_BUTTONS, "/Canvas/GUIContinue/Card/BtnCampaign"],
+    ["the campaign's modes", MODE_CARDS, "/Canvas/GUISelectMode/Modes/Mode_Classic/bttnMode"],
+    ["the level list", LEVEL_BUTTONS.concat(["/Canvas/GUISelect/BtnBack"]), null],
+  ];
+  for (const [what, paths, next] of steps) {
+    const bad = await offScreen(page, paths);
+    check(`${name} menus: ${what} is on screen whole`, bad.length === 0, bad.length ? bad.slice(0, 4).join(", ") : `${paths.length} parts`);
+    if (next && !(await tap(next))) break;
+  }
+  await page.screenshot({ path: path.join(outDir, `web-${name}-levels.png`) });
+  check(`${name} menus: no page errors`, errors.length === 0, errors.slice(0, 3).join(" | "));
+  await context.close();
+}
+
 // The game's audio output (SDL's AudioContext): its state, and whether its clock moves over a
 // short while. Browsers keep it suspended, its clock standing, until the first gesture.
 async function audioClock(page) {
@@ -254,26 +296,20 @@ async function touch(browser, base) {
     const daily = await page.evaluate(() => window.ragfight.screenRect("/Canvas/winDaily/Card"));
     if (daily) {
       const close = await page.evaluate(() => window.ragfight.screenRect("/Canvas/winDaily/Card/BtnClose"));
-      check("portrait: the daily reward card is on screen", insideScreen(daily) && !!close && insideScreen(close), rectText(daily));
-      await page.screenshot({ path: path.join(outDir, "web-portrait-daily.png") });
       if (close) {
         await page.touchscreen.tap(close.x + close.w / 2, close.y + close.h / 2);
         await page.waitForTimeout(1000);
       }
     }
-    await page.screenshot({ path: path.join(outDir, "web-portrait-menu.png") });
     const play = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIStart/Buttons/BtnPlay"));
     const before = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIContinue"));
-    const badTitle = await offScreen(page, TITLE_BUTTONS);
-    check("portrait: every button of the title screen is on screen", badTitle.length === 0, badTitle.join(", "));
     check("touch: the title screen's play button is on screen", !!play, play ? `${Math.round(play.x)},${Math.round(play.y)} ${Math.round(play.w)}x${Math.round(play.h)}` : "no /Canvas/GUIStart/Buttons/BtnPlay");
     if (play) {
       await page.touchscreen.tap(play.x + play.w / 2, play.y + play.h / 2);
       await page.waitForTimeout(1500);
       const after = await page.evaluate(() => window.ragfight.screenRect("/Canvas/GUIContinue"));
       check("touch: tapping play opens the next panel", !before && !!after, `panel before: ${!!before}, after: ${!!after}`);
-      const badPlay = await offScreen(page, PLAY_BUTTONS);
-      check("portrait: every button of the play panel is on screen", badPlay.length === 0, badPlay.join(", "));
+
       const soundAfter = await audioClock(page);
       check("touch: sound waits for the first touch and then plays", soundWaitedForGesture(soundBefore, soundAfter),
         `audio before the touch: ${describeClock(soundBefore)}; after: ${describeClock(soundAfter)}`);
@@ -402,6 +438,10 @@ async function refusals(browser, base) {
     if (want("fight")) {
       await fight(browser, base, "portrait", { width: 390, height: 844 });
       await fight(browser, base, "landscape", { width: 1280, height: 720 });
+    }
+    if (want("menus")) {
+      await menus(browser, base, "portrait", { width: 390, height: 844 });
+      await menus(browser, base, "landscape", { width: 1280, height: 720 });
     }
     if (want("touch")) await touch(browser, base);
     if (want("settings")) await settings(browser, base);
