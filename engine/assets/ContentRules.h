@@ -37,5 +37,5 @@ struct ContentRules {
 } // namespace engine
 
 #define ENGINE_REGISTER_CONTENT_RULE(fn)                                                                     \
-    [[maybe_unused]] static const bool ENGINE_CORE_CAT(engineContentRuleRegistered_, __COUNTER__) =          \
+    [[maybe_unused]] static const bool ENGINE_CORE_CAT(engineContentRuleRegistered_, __LINE__) =             \
         ::engine::ContentRules::add(&fn);

@@ -52,5 +52,5 @@ template <class T> bool registerComponent() {
 #define ENGINE_CORE_CAT(a, b) ENGINE_CORE_CAT2(a, b)
 /// Registers a component type by its name. Put it at file scope in the component's .cpp.
 #define ENGINE_REGISTER_COMPONENT(Type)                                                                      \
-    [[maybe_unused]] static const bool ENGINE_CORE_CAT(engineComponentRegistered_, __COUNTER__) =          \
+    [[maybe_unused]] static const bool ENGINE_CORE_CAT(engineComponentRegistered_, __LINE__) =             \
         ::engine::registerComponent<Type>();

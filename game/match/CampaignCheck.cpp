@@ -81,7 +81,7 @@ const std::map<std::string, int>& catalogueModes() {
     std::error_code ec;
     const auto stamp = std::filesystem::last_write_time(file, ec);
     const std::string now =
-        file.string() + "@" + (ec ? "" : std::to_string(stamp.time_since_epoch().count()));
+        file.string() + "@" + (ec ? "" : std::to_string(static_cast<long long>(stamp.time_since_epoch().count())));
     if (now != dir) {
         modes = readCatalogue();
         dir = now;
