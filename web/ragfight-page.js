@@ -121,11 +121,38 @@
   }
 
   // ---- sound: browsers start audio only after a touch, click or key ----
-  function resumeAudio() {
-    const sdl = window.Module && window.Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
+  // The game's sound output is SDL's AudioContext, made at start and kept suspended by the
+  // browser; the first gesture resumes it. state.sound() tells its state ("none" without one),
+  // state.soundStartedBy the gesture after which it began to play (also said in the log).
+  let lastGesture = null;
+  const audioContext = () => (window.Module && Module.SDL2 && Module.SDL2.audioContext) || null;
+  state.soundStartedBy = null;
+  state.sound = () => {
+    const ctx = audioContext();
+    return ctx ? ctx.state : "none";
+  };
+  function soundStarted() {
+    if (state.soundStartedBy || state.sound() !== "running") return;
+    state.soundStartedBy = lastGesture || "no gesture";
+    console.log(lastGesture ? "ragfight: sound started after the first " + lastGesture : "ragfight: sound started before any touch or key");
   }
-  for (const type of ["pointerdown", "touchend", "keydown"]) document.addEventListener(type, resumeAudio, true);
+  function watchSound() {
+    const ctx = audioContext();
+    if (ctx && !ctx.ragfightWatched) {
+      ctx.ragfightWatched = true;
+      ctx.addEventListener("statechange", soundStarted);
+    }
+    soundStarted();
+    return ctx;
+  }
+  function resumeAudio(e) {
+    lastGesture = e.type;
+    const ctx = watchSound();
+    if (!ctx) return;
+    if (ctx.state === "suspended") ctx.resume().then(soundStarted, () => {});
+    else soundStarted();
+  }
+  for (const type of ["pointerdown", "pointerup", "touchend", "keydown"]) document.addEventListener(type, resumeAudio, true);
 
   // ---- the game's log lines: errors to the console as errors ----
   function logLine(text) {
@@ -152,6 +179,7 @@
       overlay.classList.add("hidden");
       canvas.focus();
       console.log("ragfight: first frame " + state.firstFrameMs + " ms after the page started loading");
+      watchSound();
     } else if (name === "frame-cost") {
       state.frameCostMs = Number(detail);
       state.frameCosts.push(state.frameCostMs);

@@ -136,18 +136,30 @@ function check(name, ok, detail) {
 async function openGame(context, base, query, expectStart = true) {
   const page = await context.newPage();
   const errors = [];
+  const log = [];
   page.on("pageerror", (e) => errors.push("page error: " + e.message));
   page.on("console", (m) => {
+    log.push(m.text());
     if (m.type() === "error") errors.push("console error: " + m.text());
   });
+  // Started, or told why not, as the page's log says. (Not by asking the page: every script the
+  // driver runs in it counts as a gesture of the player's, and sound made after one may play
+  // at once.)
+  const ready = new Promise((resolve) =>
+    page.on("console", (m) => {
+      if (/^ragfight: first frame/.test(m.text()) || (m.type() === "error" && /^ragfight: /.test(m.text()))) resolve();
+    })
+  );
   const t0 = Date.now();
   await page.goto(base + "/" + query);
   if (expectStart) {
-    await page.waitForFunction(() => window.ragfight && (window.ragfight.started || window.ragfight.failed), null, {
-      timeout: START_TIMEOUT_MS,
+    let timer;
+    const late = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`the page ${query || "/"} neither started nor failed in ${START_TIMEOUT_MS} ms`)), START_TIMEOUT_MS);
     });
+    await Promise.race([ready, late]).finally(() => clearTimeout(timer));
   }
-  return { page, errors, loadMs: Date.now() - t0 };
+  return { page, errors, log, loadMs: Date.now() - t0 };
 }
 
 // Screen rectangles (CSS pixels) from window.ragfight.screenRect.
@@ -268,20 +280,30 @@ async function menus(browser, base, name, viewport) {
   await context.close();
 }
 
-// The game's audio output (SDL's AudioContext): its state, and whether its clock moves over a
-// short while. Browsers keep it suspended, its clock standing, until the first gesture.
+// The game's sound output (SDL's AudioContext) as the page reports it: its state, the gesture
+// after which it started, and whether its clock moves over a short while. Browsers keep it
+// suspended, its clock standing, until the first touch, click or key.
 async function audioClock(page) {
   return page.evaluate(async () => {
     const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
-    if (!ctx) return { state: "none", advanced: 0 };
+    if (!ctx) return { state: window.ragfight.sound(), advanced: 0, startedBy: window.ragfight.soundStartedBy };
     const t0 = ctx.currentTime;
     await new Promise((r) => setTimeout(r, 400));
-    return { state: ctx.state, advanced: ctx.currentTime - t0 };
+    return { state: window.ragfight.sound(), advanced: ctx.currentTime - t0, startedBy: window.ragfight.soundStartedBy };
   });
 }
-const describeClock = (c) => `${c.state}, clock moved ${c.advanced.toFixed(3)} s in 0.4 s`;
-const soundWaitedForGesture = (before, after) =>
-  before.state === "suspended" && before.advanced === 0 && after.state === "running" && after.advanced > 0.1;
+const describeClock = (c) => `${c.state}, clock moved ${c.advanced.toFixed(3)} s in 0.4 s, started by ${c.startedBy || "nothing yet"}`;
+// Silent and standing before the gesture; playing after it, started by one of `gestures`, and
+// the page's log says so.
+function soundWaitedForGesture(before, after, gestures, log) {
+  const line = log.find((l) => /^ragfight: sound started/.test(l)) || "";
+  return {
+    ok: before.state === "suspended" && before.advanced === 0 && !before.startedBy &&
+      after.state === "running" && after.advanced > 0.1 && gestures.includes(after.startedBy) &&
+      gestures.some((g) => line === "ragfight: sound started after the first " + g),
+    detail: `before: ${describeClock(before)}; after: ${describeClock(after)}; log: ${line || "no sound line"}`,
+  };
+}
 
 async function touch(browser, base) {
   const viewport = { width: 390, height: 844 };
@@ -289,7 +311,7 @@ async function touch(browser, base) {
 
   // A button on the title screen, tapped where it is drawn.
   {
-    const { page, errors } = await openGame(context, base, "");
+    const { page, errors, log } = await openGame(context, base, "");
     await page.waitForTimeout(1000);
     const soundBefore = await audioClock(page); // no touch yet
     // A first launch greets the player with the daily reward: on screen whole, closed by a tap.
@@ -311,8 +333,8 @@ async function touch(browser, base) {
       check("touch: tapping play opens the next panel", !before && !!after, `panel before: ${!!before}, after: ${!!after}`);
 
       const soundAfter = await audioClock(page);
-      check("touch: sound waits for the first touch and then plays", soundWaitedForGesture(soundBefore, soundAfter),
-        `audio before the touch: ${describeClock(soundBefore)}; after: ${describeClock(soundAfter)}`);
+      const sound = soundWaitedForGesture(soundBefore, soundAfter, ["touchend", "pointerup", "pointerdown"], log);
+      check("touch: sound waits for the first touch and then plays", sound.ok, sound.detail);
       await page.screenshot({ path: path.join(outDir, "web-touch-button.png") });
     }
     check("touch (title screen): no page errors", errors.length === 0, errors.slice(0, 3).join(" | "));
@@ -373,8 +395,8 @@ async function settings(browser, base) {
     await first.page.keyboard.press("a");
     await first.page.waitForTimeout(300);
     const after = await audioClock(first.page);
-    check("keyboard: sound waits for the first key and then plays", soundWaitedForGesture(before, after),
-      `audio before the key: ${describeClock(before)}; after: ${describeClock(after)}`);
+    const sound = soundWaitedForGesture(before, after, ["keydown"], first.log);
+    check("keyboard: sound waits for the first key and then plays", sound.ok, sound.detail);
   }
   await first.page.waitForFunction(() => window.ragfight.settingsSaved > 0, null, { timeout: 20000 }).catch(() => {});
   const saved = await first.page.evaluate(() => window.ragfight.settingsSaved);

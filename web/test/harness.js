@@ -48,9 +48,10 @@ async function launchChromium() {
       "--use-gl=angle",
       "--use-angle=swiftshader",
       "--enable-unsafe-swiftshader",
-      // As a browser on a phone or a desktop does by default: sound starts only after the
-      // player has touched, clicked or pressed a key (headless Chromium would allow it at once).
-      "--autoplay-policy=user-gesture-required",
+      // Chromium's own default, named so that no other setting changes it: sound starts only
+      // after the player has touched, clicked or pressed a key on the page. (Its older
+      // "user-gesture-required" lets an automated page play at once.)
+      "--autoplay-policy=document-user-activation-required",
       "--ignore-gpu-blocklist",
       "--disable-background-networking",
       "--disable-component-update",
