@@ -72,13 +72,16 @@ function hexColor(text) {
   return m ? [0, 2, 4].map((i) => parseInt(m[1].substr(i, 2), 16)) : null;
 }
 
-// Pixels within `tolerance` of `color` (each channel), with their centroid, from row `top` down
-// (the HUD's dark panels along the top share the player's near-black).
-function colorStats(img, color, tolerance = 24, top = 0) {
+const near = (img, i, color, tolerance) =>
+  Math.abs(img.px[i * 3] - color[0]) <= tolerance && Math.abs(img.px[i * 3 + 1] - color[1]) <= tolerance &&
+  Math.abs(img.px[i * 3 + 2] - color[2]) <= tolerance;
+
+// Pixels within `tolerance` of `color` (each channel), with their centroid, in rows top to
+// bottom (the HUD's dark panels along the top share the player's near-black).
+function colorStats(img, color, tolerance = 24, top = 0, bottom = img.height) {
   let n = 0, sx = 0, sy = 0;
-  for (let i = top * img.width; i < img.width * img.height; i++) {
-    const r = img.px[i * 3], g = img.px[i * 3 + 1], b = img.px[i * 3 + 2];
-    if (Math.abs(r - color[0]) <= tolerance && Math.abs(g - color[1]) <= tolerance && Math.abs(b - color[2]) <= tolerance) {
+  for (let i = top * img.width; i < img.width * bottom; i++) {
+    if (near(img, i, color, tolerance)) {
       n++;
       sx += i % img.width;
       sy += Math.floor(i / img.width);
@@ -87,15 +90,31 @@ function colorStats(img, color, tolerance = 24, top = 0) {
   return { count: n, share: n / (img.width * img.height), x: n ? sx / n : NaN, y: n ? sy / n : NaN };
 }
 
-function dominantColor(img) {
+// The most common colour among the pixels not near any of `except`.
+function dominantColor(img, except = []) {
   const counts = new Map();
   for (let i = 0; i < img.width * img.height; i += 3) {
+    if (except.some((c) => near(img, i, c, 12))) continue;
     const key = (img.px[i * 3] << 16) | (img.px[i * 3 + 1] << 8) | img.px[i * 3 + 2];
     counts.set(key, (counts.get(key) || 0) + 1);
   }
   let best = 0, bestCount = -1;
   for (const [key, n] of counts) if (n > bestCount) [best, bestCount] = [key, n];
   return [best >> 16, (best >> 8) & 255, best & 255];
+}
+
+// The rows in which `color` covers at least a tenth of the width: where the room is drawn.
+function rowsOf(img, color, tolerance = 12) {
+  let top = -1, bottom = -1;
+  for (let y = 0; y < img.height; y++) {
+    let n = 0;
+    for (let x = 0; x < img.width; x++) if (near(img, y * img.width + x, color, tolerance)) n++;
+    if (n >= img.width / 10) {
+      if (top < 0) top = y;
+      bottom = y + 1;
+    }
+  }
+  return top < 0 ? null : { top, bottom };
 }
 
 function distinctColors(img) {
@@ -113,14 +132,14 @@ function readJson(rel) {
     return "";
   }
 }
-const arenaText = readJson("scenes/Arena.json");
+const colorOf = (rel, key) => hexColor((new RegExp(`"${key}"\\s*:\\s*"(#[0-9a-fA-F]{6})`).exec(readJson(rel)) || [])[1]);
 const COLORS = {
-  background: hexColor((/"backgroundColor"\s*:\s*"(#[0-9a-fA-F]{6})/.exec(arenaText) || [])[1]),
-  player: hexColor((/"colorNormal"\s*:\s*"(#[0-9a-fA-F]{6})/.exec(readJson("prefabs/fighters/player.json")) || [])[1]),
-  enemies: ["enemy_basic", "enemy_heavy"]
-    .map((p) => hexColor((/"colorNormal"\s*:\s*"(#[0-9a-fA-F]{6})/.exec(readJson(`prefabs/fighters/${p}.json`)) || [])[1]))
-    .filter(Boolean),
+  // What the camera clears to: the world beyond the room (above and below it on a tall page).
+  clear: colorOf("prefabs/match/camera.json", "backgroundColor"),
+  player: colorOf("prefabs/fighters/player.json", "colorNormal"),
+  enemies: ["enemy_basic", "enemy_heavy"].map((p) => colorOf(`prefabs/fighters/${p}.json`, "colorNormal")).filter(Boolean),
 };
+const LOADING = [0x10, 0x14, 0x1c]; // the page's own colour behind the loading text
 
 // ---- checks ----
 let passed = 0, failed = 0;
@@ -202,20 +221,20 @@ async function fight(browser, base, name, viewport) {
   check(`${name}: the canvas fills the page`, img.width === viewport.width && img.height === viewport.height, `${img.width}x${img.height}`);
   const colours = distinctColors(img);
   check(`${name}: the picture is not blank`, colours >= 8, `${colours} colour groups`);
-  // The arena's backdrop: the picture's most common colour, neither the whole picture (blank)
-  // nor the page's own dark loading colour; the scene's camera colour when the scene names one.
-  const backdrop = dominantColor(img);
-  const bg = colorStats(img, backdrop, 12);
-  const expected = COLORS.background;
-  const matches = !expected || backdrop.every((v, i) => Math.abs(v - expected[i]) <= 12);
-  const loading = [0x10, 0x14, 0x1c].every((v, i) => Math.abs(v - backdrop[i]) <= 8);
-  check(`${name}: the arena's backdrop shows`, bg.share > 0.2 && bg.share < 0.98 && matches && !loading,
-    `rgb(${backdrop.join(",")}) covers ${(bg.share * 100).toFixed(1)}% of the picture`);
-  // Fighters: the player's and the enemies' colours, below the HUD band. A portrait page shows
-  // a narrower slice of the arena, so there any fighter counts; sideways both sides must show.
-  const band = Math.round(img.height * 0.15);
-  const player = COLORS.player ? colorStats(img, COLORS.player, 20, band).count : 0;
-  const enemies = COLORS.enemies.reduce((s, c) => s + colorStats(img, c, 20, band).count, 0);
+  // The room: the most common colour once the camera's clear colour (the world outside the
+  // room) and the page's loading colour are left out, over a good part of the picture.
+  const room = dominantColor(img, [COLORS.clear, LOADING].filter(Boolean));
+  const roomShare = colorStats(img, room, 12).share;
+  const rows = rowsOf(img, room);
+  check(`${name}: the arena's room shows`, roomShare > 0.15 && !!rows,
+    `rgb(${room.join(",")}) covers ${(roomShare * 100).toFixed(1)}% of the picture` + (rows ? `, rows ${rows.top} to ${rows.bottom}` : ""));
+  // Fighters: the player's and the enemies' colours inside the room, below the HUD band (the
+  // HUD's dark panels and the clear colour are near the player's). A portrait page shows a
+  // narrower slice of the arena, so there any fighter counts; sideways both sides must show.
+  const top = Math.max(rows ? rows.top : 0, Math.round(img.height * 0.15));
+  const bottom = rows ? rows.bottom : img.height;
+  const player = COLORS.player ? colorStats(img, COLORS.player, 12, top, bottom).count : 0;
+  const enemies = COLORS.enemies.reduce((s, c) => s + colorStats(img, c, 20, top, bottom).count, 0);
   if (viewport.width > viewport.height) {
     check(`${name}: the player's fighter shows`, player >= 40, `${player} pixels`);
     check(`${name}: enemy fighters show`, enemies >= 40, `${enemies} pixels`);
@@ -354,7 +373,7 @@ async function touch(browser, base) {
       const shot = async (name) => {
         const file = path.join(outDir, name);
         await page.screenshot({ path: file });
-        return colorStats(decodePng(fs.readFileSync(file)), COLORS.player, 20, 60);
+        return colorStats(decodePng(fs.readFileSync(file)), COLORS.player, 12, 60);
       };
       const start = await shot("web-touch-before.png");
       const cdp = await context.newCDPSession(page);
