@@ -1,7 +1,11 @@
-// A headless Arena match (the player on autoplay against three enemies): game seconds simulated
+// A headless Arena match (the player on autoplay against three enemies, or against fifteen in
+// the bench fixture Arena16, the same arena crowded with 16 fighters): game seconds simulated
 // per wall second, and the frame cost split into the physics step (world step plus contact
 // dispatch into the fighters' handlers) and everything else. The bare Box2D share of each step
 // (b2World::Step on the very same bodies, from Box2D's own profile) is the raw baseline.
+#include "engine/assets/Documents.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/SceneDocuments.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -56,17 +60,39 @@ struct StepEndProbe final : engine::SceneExtension {
     }
 };
 
+/// The shipped scenes, and the bench fixtures (bench/fixtures/<Name>.json) beside them.
+bool loadContentAndFixtures(engine::Engine& e, const std::filesystem::path&) {
+    engine::registerContentScenes(e.scenes());
+    const std::filesystem::path dir = RAGFIGHT_BENCH_FIXTURES;
+    for (const char* name : {"Arena16"}) {
+        const std::filesystem::path file = dir / (std::string(name) + ".json");
+        const std::string label = "bench/fixtures/" + std::string(name) + ".json";
+        e.scenes().registerScene(name, [file, label](engine::Scene& scene) {
+            engine::ContentProblems problems;
+            bool ok = false;
+            if (auto doc = engine::readJsonFile(file, label, problems))
+                ok = engine::buildSceneDocument(*doc, label, scene, problems);
+            problems.log();
+            return ok && problems.empty();
+        });
+    }
+    return true;
+}
+
+/// Arguments: game seconds per match, fighters (4: the Arena, 16: the Arena16 fixture).
 void BM_ArenaMatch(benchmark::State& state) {
     engine::log::setConsoleLevel(spdlog::level::err);
     AdsManager::useScriptedAds(); // adverts answer at once, as in ragfight sim
     const double seconds = static_cast<double>(state.range(0));
+    const std::string scene = state.range(1) == 16 ? "Arena16" : "Arena";
     uint64_t seed = 1;
     double game = 0, wall = 0, physics = 0, box2d = 0;
     int64_t frames = 0;
     int bodies = 0;
     for (auto _ : state) {
         MatchRunOptions o;
-        o.scene = "Arena";
+        o.scene = scene;
+        o.loadContent = loadContentAndFixtures;
         o.autoplay = true;
         o.seed = seed++;
         o.seconds = seconds;
@@ -90,6 +116,10 @@ void BM_ArenaMatch(benchmark::State& state) {
             return true;
         };
         const MatchResult r = runMatch(o);
+        if (!r.ok) {
+            state.SkipWithError(("scene " + scene + " did not run: " + r.error).c_str());
+            return;
+        }
         const double w = std::chrono::duration<double>(last - start).count();
         game += r.gameSeconds - 1.0 / 60.0;
         wall += w;
@@ -223,7 +253,7 @@ void BM_EffectsFrameAllocations(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ArenaMatch)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArenaMatch)->Args({60, 4})->Args({60, 16})->ArgNames({"seconds", "fighters"})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_EffectsFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
