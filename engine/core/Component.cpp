@@ -35,6 +35,10 @@ void Component::stopRoutine(RoutineHandle h) { Scheduler::current().stop(h); }
 void Component::stopAllRoutines() { Scheduler::current().stopAllOf(*this); }
 
 namespace detail {
+int32_t newComponentTypeNumber() {
+    static int32_t last = 0;
+    return ++last;
+}
 bool isBeingDestroyed(const Component* c) { return c->isBeingDestroyed(); }
 } // namespace detail
 

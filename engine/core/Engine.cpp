@@ -9,7 +9,6 @@
 
 namespace engine {
 namespace {
-Engine* g_engine = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 64;
 
 // Points references inside a copied tree at the copies.
@@ -37,9 +36,9 @@ uint64_t handleKey(ObjectHandle h) { return (uint64_t(h.index) << 32) | h.genera
 } // namespace
 
 Engine::Engine(std::unique_ptr<Clock> clock)
-    : m_clock(clock ? std::move(clock) : std::make_unique<VirtualClock>()), m_previous(g_engine) {
+    : m_clock(clock ? std::move(clock) : std::make_unique<VirtualClock>()), m_previous(s_current) {
     Time::reset();
-    g_engine = this;
+    s_current = this;
     m_scenes.m_engine = this;
     m_active = std::make_unique<Scene>("Untitled", -1);
     m_active->m_live = true;
@@ -53,18 +52,17 @@ Engine::~Engine() {
         destroyAllIn(*s);
     m_active.reset();
     m_persistent.reset();
-    g_engine = m_previous;
+    s_current = m_previous;
 }
 
 Engine& Engine::current() {
-    if (!g_engine) {
+    if (!s_current) {
         log::error("No engine is running");
         std::abort();
     }
-    return *g_engine;
+    return *s_current;
 }
 
-bool Engine::exists() { return g_engine != nullptr; }
 
 void Engine::addSystem(EngineSystem* s) { m_systems.push_back(s); }
 void Engine::removeSystem(EngineSystem* s) { std::erase(m_systems, s); }
@@ -111,8 +109,8 @@ void Engine::frame() {
         Time::time = Time::fixedTime;
         Time::deltaTime = fdt;
         Time::inFixedStep = true;
-        for (size_t i = 0; i < m_behaviours.size(); ++i) {
-            Component* c = m_behaviours[i];
+        for (size_t i = 0; i < m_hooked[0].size(); ++i) {
+            Component* c = m_hooked[0][i];
             if (c && c->m_started && c->m_enabled && c->m_go->m_activeInHierarchy) c->fixedUpdate();
         }
         for (Scene* s : {m_active.get(), m_persistent.get()})
@@ -124,8 +122,8 @@ void Engine::frame() {
 
     m_phase = FramePhase::Update;
     runPendingStarts();
-    for (size_t i = 0; i < m_behaviours.size(); ++i) {
-        Component* c = m_behaviours[i];
+    for (size_t i = 0; i < m_hooked[1].size(); ++i) {
+        Component* c = m_hooked[1][i];
         if (c && c->m_started && c->m_enabled && c->m_go->m_activeInHierarchy) c->update();
     }
 
@@ -133,8 +131,8 @@ void Engine::frame() {
     m_scheduler.resumeFramePhase();
 
     m_phase = FramePhase::LateUpdate;
-    for (size_t i = 0; i < m_behaviours.size(); ++i) {
-        Component* c = m_behaviours[i];
+    for (size_t i = 0; i < m_hooked[2].size(); ++i) {
+        Component* c = m_hooked[2][i];
         if (c && c->m_started && c->m_enabled && c->m_go->m_activeInHierarchy) c->lateUpdate();
     }
 
@@ -166,9 +164,26 @@ void Engine::stepRealSeconds(double seconds) {
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::registerBehaviour(Component& c) {
-    if (!c.isBehaviour() || c.m_listIndex >= 0) return;
-    c.m_listIndex = static_cast<int32_t>(m_behaviours.size());
-    m_behaviours.push_back(&c);
+    if (!c.isBehaviour() || c.m_registered) return;
+    c.m_registered = true;
+    // A hook the class does not have would do nothing: it is left out of that list.
+    const uint8_t hooks = c.frameHooks();
+    for (int h = 0; h < 3; ++h)
+        if (hooks & (1 << h)) {
+            c.m_hookIndex[h] = static_cast<int32_t>(m_hooked[h].size());
+            m_hooked[h].push_back(&c);
+        }
+}
+
+void Engine::unregisterBehaviour(Component& c) {
+    if (!c.m_registered) return;
+    c.m_registered = false;
+    for (int h = 0; h < 3; ++h)
+        if (c.m_hookIndex[h] >= 0) {
+            m_hooked[h][static_cast<size_t>(c.m_hookIndex[h])] = nullptr;
+            c.m_hookIndex[h] = -1;
+        }
+    m_behavioursDirty = true;
 }
 
 void Engine::componentAttached(Component& c) {
@@ -314,11 +329,7 @@ void Engine::destroyComponentNow(Component& c) {
     }
     if (live && c.m_awoken) c.onDestroy();
     m_scheduler.stopAllOf(c);
-    if (c.m_listIndex >= 0) {
-        m_behaviours[static_cast<size_t>(c.m_listIndex)] = nullptr;
-        c.m_listIndex = -1;
-        m_behavioursDirty = true;
-    }
+    unregisterBehaviour(c);
     go.removeComponent(c);
 }
 
@@ -352,11 +363,7 @@ void Engine::destroyNow(GameObject& go, bool hooks) {
         for (auto& c : o->m_components) {
             c->m_destroyRequested = true;
             m_scheduler.stopAllOf(*c);
-            if (c->m_listIndex >= 0) {
-                m_behaviours[static_cast<size_t>(c->m_listIndex)] = nullptr;
-                c->m_listIndex = -1;
-                m_behavioursDirty = true;
-            }
+            unregisterBehaviour(*c);
         }
     }
     if (Transform* p = go.transform().m_parent) {
@@ -393,14 +400,17 @@ void Engine::destroyAllIn(Scene& scene) {
 
 void Engine::compactBehaviours() {
     m_behavioursDirty = false;
-    size_t w = 0;
-    for (size_t r = 0; r < m_behaviours.size(); ++r) {
-        if (!m_behaviours[r]) continue;
-        m_behaviours[w] = m_behaviours[r];
-        m_behaviours[w]->m_listIndex = static_cast<int32_t>(w);
-        ++w;
+    for (int h = 0; h < 3; ++h) {
+        std::vector<Component*>& list = m_hooked[h];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[w] = list[r];
+            list[w]->m_hookIndex[h] = static_cast<int32_t>(w);
+            ++w;
+        }
+        list.resize(w);
     }
-    m_behaviours.resize(w);
 }
 
 // ---------------------------------------------------------------- scenes

@@ -40,7 +40,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine& current();
-    static bool exists();
+    static bool exists() { return s_current != nullptr; }
+    /// The current engine, or nullptr when none runs.
+    static Engine* currentOrNull() { return s_current; }
 
     /// Runs one frame.
     void frame();
@@ -82,7 +84,7 @@ public:
         forEachLiveObject([&](GameObject& go) {
             if (found || !go.activeInHierarchy()) return;
             for (auto& c : go.components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled() && !c->isBeingDestroyed()) {
+                if (auto* t = detail::componentAs<T>(c.get()); t && c->enabled() && !c->isBeingDestroyed()) {
                     found = t;
                     return;
                 }
@@ -94,7 +96,7 @@ public:
         forEachLiveObject([&](GameObject& go) {
             if (!go.activeInHierarchy()) return;
             for (auto& c : go.components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
+                if (auto* t = detail::componentAs<T>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
         });
         return out;
     }
@@ -138,7 +140,9 @@ private:
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     std::vector<EngineSystem*> m_systems;
-    std::vector<Component*> m_behaviours;
+    /// The behaviours with their own fixedUpdate, update and lateUpdate, each list in the order
+    /// they came (emptied slots are null until the list is compacted).
+    std::vector<Component*> m_hooked[3];
     std::vector<Ref<Component>> m_pendingStarts;
     struct PendingDestroy {
         ObjectHandle target;
@@ -149,9 +153,11 @@ private:
     int m_deferHooks = 0;
     void makeLive(Scene& s);
     void registerBehaviour(Component& c);
+    void unregisterBehaviour(Component& c);
     FramePhase m_phase = FramePhase::Idle;
     double m_lastReal = 0;
     Engine* m_previous = nullptr;
+    static inline Engine* s_current = nullptr;
 };
 
 // Shorthands on the current engine.

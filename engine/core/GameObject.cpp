@@ -12,7 +12,10 @@ GameObject::GameObject(std::string name, Scene* scene) : m_name(std::move(name))
     auto t = std::make_unique<Transform>();
     m_transform = t.get();
     t->m_go = this;
+    t->m_contactMask = 0; // no frame hooks
+    t->m_typeNumber = t->componentTypeNumber();
     m_components.push_back(std::move(t));
+    m_componentMasks.push_back(0);
 }
 
 GameObject::~GameObject() {
@@ -32,8 +35,12 @@ void GameObject::setLayer(int layer) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->m_go = this;
+    c->m_contactMask = c->isBehaviour() ? c->contactHandlers() : 0;
+    c->m_typeNumber = c->componentTypeNumber();
     Component& ref = *c;
     m_components.push_back(std::move(c));
+    m_componentMasks.push_back(ref.m_contactMask);
+    refreshContactListeners();
     if (Engine::exists()) Engine::current().componentAttached(ref);
 }
 
@@ -45,7 +52,24 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
 
 void GameObject::removeComponent(Component& c) {
     auto it = std::find_if(m_components.begin(), m_components.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != m_components.end()) m_components.erase(it);
+    if (it != m_components.end()) {
+        m_componentMasks.erase(m_componentMasks.begin() + (it - m_components.begin()));
+        m_components.erase(it);
+    }
+    refreshContactListeners();
+}
+
+void GameObject::refreshContactListeners() {
+    m_contactMask = m_sharedContactMask = 0;
+    for (size_t i = 0; i < m_componentMasks.size(); ++i) {
+        const uint8_t m = m_componentMasks[i];
+        m_sharedContactMask |= m_contactMask & m;
+        m_contactMask |= m;
+        for (int b = 0; b < 6; ++b)
+            if ((m >> b) & 1) m_soleListener[b] = static_cast<uint8_t>(std::min<size_t>(i, 255));
+    }
+    // Indices that do not fit a byte are left to the general way.
+    if (m_componentMasks.size() > 255) m_sharedContactMask = m_contactMask;
 }
 
 void GameObject::refreshActiveInHierarchy(bool parentActive) {

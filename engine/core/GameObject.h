@@ -3,8 +3,10 @@
 // Objects belong to a Scene, which owns them; refer to them with Ref<GameObject>.
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -27,7 +29,7 @@ public:
     void setName(std::string n) { m_name = std::move(n); }
     const std::string& tag() const { return m_tag; }
     void setTag(std::string t) { m_tag = std::move(t); }
-    bool compareTag(const std::string& t) const { return m_tag == t; }
+    bool compareTag(std::string_view t) const { return m_tag == t; }
     /// Physics layer 0..31.
     int layer() const { return m_layer; }
     void setLayer(int layer);
@@ -52,6 +54,15 @@ public:
     Component& addComponent(std::unique_ptr<Component> c);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    /// The contact handlers (Component::ContactHandler bits) of its components, all together: an
+    /// object without a bit has nothing that listens to that kind of contact.
+    uint8_t contactMask() const { return m_contactMask; }
+    /// Each component's contact handler bits, beside components() (read without visiting them).
+    const std::vector<uint8_t>& componentContactMasks() const { return m_componentMasks; }
+    /// The contact handler bits that two or more of its components have.
+    uint8_t sharedContactMask() const { return m_sharedContactMask; }
+    /// For a handler bit (its number, 0..5) only one component has: that component's index.
+    uint8_t soleContactListener(int bitNumber) const { return m_soleListener[bitNumber]; }
 
     template <class T> T* getComponent() const;
     template <class T> std::vector<T*> getComponents() const;
@@ -79,12 +90,18 @@ private:
     size_t m_sceneSlot = 0;           // index in m_scene->m_objects, kept by the scene
     Transform* m_transform = nullptr; // first entry of m_components
     std::vector<std::unique_ptr<Component>> m_components;
+    std::vector<uint8_t> m_componentMasks; // parallel to m_components
+    uint8_t m_contactMask = 0;
+    uint8_t m_sharedContactMask = 0;
+    uint8_t m_soleListener[6] = {};
+    void refreshContactListeners();
 };
 
 } // namespace engine
 
 namespace engine {
 namespace detail {
+template <class T> T* componentAs(Component* c); // Component.h
 // Hierarchy access that works while Transform is still incomplete (include-order safe).
 const Transform* parentOf(const Transform* t);
 const std::vector<Transform*>& childrenOf(const Transform* t);
@@ -93,13 +110,13 @@ GameObject& ownerOf(const Transform* t);
 
 template <class T> T* GameObject::getComponent() const {
     for (auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !detail::isBeingDestroyed(c.get())) return t;
+        if (auto* t = detail::componentAs<T>(c.get()); t && !detail::isBeingDestroyed(c.get())) return t;
     return nullptr;
 }
 template <class T> std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !detail::isBeingDestroyed(c.get())) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get()); t && !detail::isBeingDestroyed(c.get())) out.push_back(t);
     return out;
 }
 template <class T> T* GameObject::getComponentInParent() const {
@@ -117,7 +134,7 @@ template <class T> T* GameObject::getComponentInChildren(bool includeInactive) c
 template <class T> void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !m_activeInHierarchy) return;
     for (auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !detail::isBeingDestroyed(c.get())) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get()); t && !detail::isBeingDestroyed(c.get())) out.push_back(t);
     for (const Transform* ch : detail::childrenOf(m_transform))
         detail::ownerOf(ch).collectInChildren<T>(out, includeInactive);
 }

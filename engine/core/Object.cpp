@@ -2,19 +2,9 @@
 
 namespace engine {
 namespace {
-struct Slot {
-    Object* ptr = nullptr;
-    uint32_t generation = 1;
-};
-struct Table {
-    std::vector<Slot> slots{1}; // slot 0 is the null handle
-    std::vector<uint32_t> freeList;
-    size_t live = 0;
-    int nextId = 1;
-};
+using Table = detail::ObjectTable;
 Table& table() {
-    static Table t;
-    return t;
+    return detail::objectTable();
 }
 
 ObjectHandle allocate(Object* o) {
@@ -38,19 +28,11 @@ Object::Object(const Object&) : m_handle(allocate(this)), m_instanceId(table().n
 
 Object::~Object() {
     Table& t = table();
-    Slot& s = t.slots[m_handle.index];
+    detail::ObjectSlot& s = t.slots[m_handle.index];
     s.ptr = nullptr;
     ++s.generation;
     t.freeList.push_back(m_handle.index);
     --t.live;
-}
-
-Object* Object::resolve(ObjectHandle h) {
-    if (h.index == 0) return nullptr;
-    Table& t = table();
-    if (h.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[h.index];
-    return s.generation == h.generation ? s.ptr : nullptr;
 }
 
 size_t Object::liveCount() { return table().live; }

@@ -18,6 +18,28 @@ struct ObjectHandle {
     constexpr bool isNull() const { return index == 0; }
 };
 
+class Object;
+
+namespace detail {
+/// The process-wide object table. In the header so that resolving a handle (every Ref read) is
+/// inlined where it happens.
+struct ObjectSlot {
+    Object* ptr = nullptr;
+    uint32_t generation = 1;
+};
+struct ObjectTable {
+    std::vector<ObjectSlot> slots{1}; // slot 0 is the null handle
+    std::vector<uint32_t> freeList;
+    size_t live = 0;
+    int nextId = 1;
+};
+/// Made on first use, so objects may be created during static initialisation.
+inline ObjectTable& objectTable() {
+    static ObjectTable t;
+    return t;
+}
+} // namespace detail
+
 class Object {
 public:
     virtual ~Object();
@@ -26,7 +48,13 @@ public:
     /// An int unique to this object for the whole run.
     int instanceId() const { return m_instanceId; }
     /// Resolves a handle; nullptr when the object is gone.
-    static Object* resolve(ObjectHandle h);
+    static Object* resolve(ObjectHandle h) {
+        if (h.index == 0) return nullptr;
+        const detail::ObjectTable& t = detail::objectTable();
+        if (h.index >= t.slots.size()) return nullptr;
+        const detail::ObjectSlot& s = t.slots[h.index];
+        return s.generation == h.generation ? s.ptr : nullptr;
+    }
     /// Number of live objects (diagnostics and leak checks in tests).
     static size_t liveCount();
 

@@ -19,6 +19,17 @@ namespace engine {
 namespace {
 constexpr int kEnter = 0, kStay = 1, kExit = 2;
 
+/// The Component::ContactHandler bit of a contact of this kind (enter, stay, exit), a collision
+/// or a trigger overlap.
+constexpr uint8_t handlerBit(int kind, bool collision) {
+    return static_cast<uint8_t>((collision ? Component::kCollisionEnter : Component::kTriggerEnter) << kind);
+}
+/// Whether an object (with the object of its body, when that is another one) has a handler for
+/// this kind of contact.
+bool listens(const GameObject& self, const GameObject* bodyObj, uint8_t bit) {
+    return (self.contactMask() & bit) || (bodyObj && (bodyObj->contactMask() & bit));
+}
+
 Collider2D* colliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
@@ -190,6 +201,8 @@ void PhysicsWorldImpl::beginContact(b2Contact* c) {
         p.a = colliderOf(fa);
         p.b = colliderOf(fb);
         p.sensor = fa->IsSensor() || fb->IsSensor();
+        p.bodyA = fa->GetBody();
+        p.bodyB = fb->GetBody();
         pairIndex.emplace(key, static_cast<uint32_t>(pairs.size()));
         pairs.push_back(std::move(p));
         it = pairIndex.find(key);
@@ -525,8 +538,7 @@ void PhysicsWorldImpl::dispatchContacts() {
                 deliverPair(pairs[i], kEnter);
             } else {
                 // No stay while both bodies sleep.
-                if (p.key.a->GetBody()->IsAwake() || p.key.b->GetBody()->IsAwake())
-                    deliverPair(pairs[i], kStay);
+                if (p.bodyA->IsAwake() || p.bodyB->IsAwake()) deliverPair(pairs[i], kStay);
             }
         } else {
             // Ended during the step (a touch that began and ended inside one step still reports both).
@@ -558,16 +570,27 @@ void PhysicsWorldImpl::deliverPair(Pair& p, int kind) {
     Collider2D* ca = p.a.get();
     Collider2D* cb = p.b.get();
     if (!ca || !cb) return;
+    const uint8_t bit = handlerBit(kind, !p.sensor);
+    {
+        // Nobody on either side listens: nothing to tell (and no manifold to work out).
+        const Rigidbody2D* ba = ca->attachedRigidbody();
+        const Rigidbody2D* bb = cb->attachedRigidbody();
+        if (!listens(ca->gameObject(), ba ? &ba->gameObject() : nullptr, bit) &&
+            !listens(cb->gameObject(), bb ? &bb->gameObject() : nullptr, bit))
+            return;
+    }
     if (p.sensor) {
         // Copy what is needed first: handlers may invalidate `p` (pairs can move or die).
         Ref<Collider2D> ra = p.a, rb = p.b;
-        deliverTrigger(&ca->gameObject(),
-                       ca->attachedRigidbody() ? &ca->attachedRigidbody()->gameObject() : nullptr, kind, *cb);
-        ca = ra.get();
-        cb = rb.get();
-        if (!ca || !cb) return;
-        deliverTrigger(&cb->gameObject(),
-                       cb->attachedRigidbody() ? &cb->attachedRigidbody()->gameObject() : nullptr, kind, *ca);
+        GameObject* bodyObjA = ca->attachedRigidbody() ? &ca->attachedRigidbody()->gameObject() : nullptr;
+        if (listens(ca->gameObject(), bodyObjA, bit) &&
+            deliverTrigger(&ca->gameObject(), bodyObjA, kind, *cb)) {
+            ca = ra.get();
+            cb = rb.get();
+            if (!ca || !cb) return;
+        }
+        GameObject* bodyObjB = cb->attachedRigidbody() ? &cb->attachedRigidbody()->gameObject() : nullptr;
+        if (listens(cb->gameObject(), bodyObjB, bit)) deliverTrigger(&cb->gameObject(), bodyObjB, kind, *ca);
         return;
     }
     Collision2D colA, colB;
@@ -607,8 +630,8 @@ void PhysicsWorldImpl::deliverPair(Pair& p, int kind) {
     }
     Ref<Collider2D> ra = p.a, rb = p.b;
     GameObject* bodyObjA = rbA ? &rbA->gameObject() : nullptr;
-    deliverCollision(&ca->gameObject(), bodyObjA, kind, colA);
-    if (!ra.get() || !rb.get()) return; // a handler destroyed one side at once
+    if (deliverCollision(&ca->gameObject(), bodyObjA, kind, colA) && (!ra.get() || !rb.get()))
+        return; // a handler destroyed one side at once
     GameObject* bodyObjB = rbB ? &rbB->gameObject() : nullptr;
     deliverCollision(&cb->gameObject(), bodyObjB, kind, colB);
 }
@@ -672,71 +695,102 @@ void PhysicsWorldImpl::deliverExit(const QueuedExit& e) {
     }
 }
 
-void PhysicsWorldImpl::deliverCollision(GameObject* self, GameObject* selfBodyObj, int kind,
+bool PhysicsWorldImpl::deliverCollision(GameObject* self, GameObject* selfBodyObj, int kind,
                                         const Collision2D& col) {
+    if (!selfBodyObj || selfBodyObj == self) return deliverTo(*self, kind, &col, nullptr);
     Ref<GameObject> bodyRef = selfBodyObj;
-    deliverTo(*self, kind, &col, nullptr);
-    if (selfBodyObj && selfBodyObj != self)
-        if (GameObject* g = bodyRef.get()) deliverTo(*g, kind, &col, nullptr);
+    bool ran = deliverTo(*self, kind, &col, nullptr);
+    if (GameObject* g = bodyRef.get()) ran = deliverTo(*g, kind, &col, nullptr) || ran;
+    return ran;
 }
 
-void PhysicsWorldImpl::deliverTrigger(GameObject* self, GameObject* selfBodyObj, int kind,
+bool PhysicsWorldImpl::deliverTrigger(GameObject* self, GameObject* selfBodyObj, int kind,
                                       Collider2D& other) {
+    if (!selfBodyObj || selfBodyObj == self) return deliverTo(*self, kind, nullptr, &other);
     Ref<GameObject> bodyRef = selfBodyObj;
     Ref<Collider2D> otherRef = other;
-    deliverTo(*self, kind, nullptr, &other);
-    if (selfBodyObj && selfBodyObj != self)
-        if (GameObject* g = bodyRef.get(); g && otherRef.get()) deliverTo(*g, kind, nullptr, otherRef.get());
+    if (!deliverTo(*self, kind, nullptr, &other)) return deliverTo(*selfBodyObj, kind, nullptr, &other);
+    if (GameObject* g = bodyRef.get(); g && otherRef.get()) deliverTo(*g, kind, nullptr, otherRef.get());
+    return true;
 }
 
-void PhysicsWorldImpl::deliverTo(GameObject& go, int kind, const Collision2D* col, Collider2D* other) {
-    if (!go.activeInHierarchy() || go.isDestroyRequested()) return;
+namespace {
+/// Calls the handler of this kind on one component.
+void callHandler(Component& c, int kind, const Collision2D* col, Collider2D* other) {
+    if (col) {
+        switch (kind) {
+        case kEnter:
+            c.onCollisionEnter(*col);
+            break;
+        case kStay:
+            c.onCollisionStay(*col);
+            break;
+        default:
+            c.onCollisionExit(*col);
+            break;
+        }
+    } else {
+        switch (kind) {
+        case kEnter:
+            c.onTriggerEnter(*other);
+            break;
+        case kStay:
+            c.onTriggerStay(*other);
+            break;
+        default:
+            c.onTriggerExit(*other);
+            break;
+        }
+    }
+}
+
+/// Whether everything a contact names is still there (an earlier handler may have destroyed it).
+bool stillThere(const Collision2D* col, const Ref<Collider2D>& c1, const Ref<Collider2D>& c2,
+                const Ref<GameObject>& g, const Ref<Rigidbody2D>& r1, const Ref<Rigidbody2D>& r2,
+                const Ref<Collider2D>& other) {
+    if (!col) return other.get() != nullptr;
+    if (!c1.get() || !c2.get() || !g.get()) return false;
+    return (!col->rigidbody || r1.get()) && (!col->otherRigidbody || r2.get());
+}
+} // namespace
+
+bool PhysicsWorldImpl::deliverTo(GameObject& go, int kind, const Collision2D* col, Collider2D* other) {
+    // Only the components with a handler of their own for this kind of contact hear of it (the
+    // others' handlers do nothing); most objects in a contact have none at all.
+    const uint8_t bit = handlerBit(kind, col != nullptr);
+    if (!(go.contactMask() & bit)) return false;
+    if (!go.activeInHierarchy() || go.isDestroyRequested()) return false;
     // A scene being unloaded tells its objects nothing about each other leaving.
-    if (Engine::exists() && Engine::current().phase() == FramePhase::SceneChange) return;
-    // Handles first: handlers may add or remove components of this very object.
-    const size_t base = receiverScratch.size();
-    for (auto& c : go.components())
-        if (c->isBehaviour() && !c->isBeingDestroyed()) receiverScratch.push_back(c->handle());
-    const size_t end = receiverScratch.size();
-    Ref<Collider2D> otherRef = other;
+    if (const Engine* e = Engine::currentOrNull(); e && e->phase() == FramePhase::SceneChange) return false;
     // The Collision2D's pointers stay valid as long as the colliders do; check them per call.
+    Ref<Collider2D> otherRef = other;
     Ref<Collider2D> c1 = col ? col->collider : nullptr, c2 = col ? col->otherCollider : nullptr;
     Ref<GameObject> gref = col ? col->gameObject : nullptr;
     Ref<Rigidbody2D> r1 = col ? col->rigidbody : nullptr, r2 = col ? col->otherRigidbody : nullptr;
+    if (!(go.sharedContactMask() & bit)) {
+        // One listener (the usual case): nothing runs between the look and the call.
+        Component& c = *go.components()[go.soleContactListener(kind + (col ? 0 : 3))];
+        if (c.isBeingDestroyed() || !stillThere(col, c1, c2, gref, r1, r2, otherRef)) return false;
+        callHandler(c, kind, col, other);
+        return true;
+    }
+    const std::vector<uint8_t>& masks = go.componentContactMasks();
+    // Handles first: handlers may add or remove components of this very object.
+    const size_t base = receiverScratch.size();
+    const auto& comps = go.components();
+    for (size_t i = 0; i < masks.size(); ++i)
+        if ((masks[i] & bit) && !comps[i]->isBeingDestroyed()) receiverScratch.push_back(comps[i]->handle());
+    const size_t end = receiverScratch.size();
+    bool ran = false;
     for (size_t i = base; i < end; ++i) {
         auto* c = static_cast<Component*>(Object::resolve(receiverScratch[i]));
         if (!c || c->isBeingDestroyed()) continue;
-        if (col) {
-            if (!c1.get() || !c2.get() || !gref.get()) break;
-            if ((col->rigidbody && !r1.get()) || (col->otherRigidbody && !r2.get())) break;
-            switch (kind) {
-            case kEnter:
-                c->onCollisionEnter(*col);
-                break;
-            case kStay:
-                c->onCollisionStay(*col);
-                break;
-            default:
-                c->onCollisionExit(*col);
-                break;
-            }
-        } else {
-            Collider2D* o = otherRef.get();
-            if (!o) break;
-            switch (kind) {
-            case kEnter:
-                c->onTriggerEnter(*o);
-                break;
-            case kStay:
-                c->onTriggerStay(*o);
-                break;
-            default:
-                c->onTriggerExit(*o);
-                break;
-            }
-        }
+        if (!stillThere(col, c1, c2, gref, r1, r2, otherRef)) break;
+        callHandler(*c, kind, col, otherRef.get());
+        ran = true;
     }
     receiverScratch.resize(base);
+    return ran;
 }
 
 // ---------------------------------------------------------------- bodies

@@ -61,7 +61,9 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     };
     struct Pair {
         PairKey key;
-        Ref<Collider2D> a, b;         ///< a belongs to key.a
+        Ref<Collider2D> a, b;          ///< a belongs to key.a
+        const b2Body* bodyA = nullptr; ///< key.a's body (a fixture never changes body)
+        const b2Body* bodyB = nullptr;
         b2Contact* contact = nullptr; ///< while touching
         bool sensor = false;
         bool touching = false;
@@ -148,9 +150,10 @@ private:
     void queueExit(const Pair& p);
     void deliverPair(Pair& p, int kind); // 0 enter, 1 stay, 2 exit
     void deliverExit(const QueuedExit& e);
-    void deliverCollision(GameObject* self, GameObject* selfBodyObj, int kind, const struct Collision2D& col);
-    void deliverTrigger(GameObject* self, GameObject* selfBodyObj, int kind, Collider2D& other);
-    void deliverTo(GameObject& go, int kind, const struct Collision2D* col, Collider2D* other);
+    /// Each returns whether any handler ran (when none did, nothing can have changed).
+    bool deliverCollision(GameObject* self, GameObject* selfBodyObj, int kind, const struct Collision2D& col);
+    bool deliverTrigger(GameObject* self, GameObject* selfBodyObj, int kind, Collider2D& other);
+    bool deliverTo(GameObject& go, int kind, const struct Collision2D* col, Collider2D* other);
 };
 
 template <class Def> void Joint2D::fillAnchoredDef(Def& d, b2Body* a, b2Body* b) const {

@@ -17,7 +17,8 @@ template <class F> void forGroupsUp(const GameObject& go, F&& f) {
     // Walks the components in place: buttons ask this every frame.
     for (const Transform* t = &go.transform(); t; t = t->parent())
         for (auto& c : t->gameObject().components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !c->isBeingDestroyed())
+            if (auto* g = detail::componentAs<CanvasGroup>(c.get());
+                g && g->enabled() && !c->isBeingDestroyed())
                 f(*g);
 }
 } // namespace

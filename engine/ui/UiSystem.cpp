@@ -24,7 +24,7 @@ UiSystem* g_current = nullptr;
 std::vector<PointerHandler*> handlersOn(GameObject& go) {
     std::vector<PointerHandler*> out;
     for (auto& c : go.components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+        if (auto* h = detail::componentAs<PointerHandler>(c.get());
             h && c->isActiveAndEnabled() && !c->isBeingDestroyed())
             out.push_back(h);
     return out;
@@ -131,7 +131,7 @@ namespace {
 /// Calls `f` with each enabled component of type T on `go`, in component order.
 template <class T, class F> void forEachEnabled(GameObject& go, F&& f) {
     for (auto& c : go.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled() && !c->isBeingDestroyed()) f(*t);
+        if (auto* t = detail::componentAs<T>(c.get()); t && c->enabled() && !c->isBeingDestroyed()) f(*t);
 }
 
 void collectRootCanvases(std::vector<Canvas*>& out) {
@@ -140,7 +140,7 @@ void collectRootCanvases(std::vector<Canvas*>& out) {
     Engine::current().forEachLiveObject([&](GameObject& go) {
         if (!go.activeInHierarchy() || go.isDestroyRequested()) return;
         for (auto& c : go.components())
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get());
+            if (auto* canvas = detail::componentAs<Canvas>(c.get());
                 canvas && !c->isBeingDestroyed() && canvas->enabled() && canvas->isRootCanvas()) {
                 out.push_back(canvas);
                 break;

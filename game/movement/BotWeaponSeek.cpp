@@ -41,6 +41,10 @@ bool BotWeaponSeek::steer(engine::GameObject& fighter, Vec2& from, Vec2& to) {
     const double now = engine::Time::realtimeSinceStartup;
     if (goal && (!takeable(*goal) || now - m_since > giveUpSeconds)) goal = nullptr;
     if (!goal) {
+        if (StickWeaponScript::wokenCount() == 0) { // none anywhere: no need to look
+            m_goal.reset();
+            return false;
+        }
         std::vector<engine::GameObject*> near;
         engine::Engine::current().forEachLiveObject([&](engine::GameObject& go) {
             if (go.getComponent<StickWeaponScript>() && takeable(go) &&

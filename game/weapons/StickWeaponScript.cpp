@@ -43,6 +43,7 @@ void StickWeaponScript::fitJoint(engine::FixedJoint2D& joint) const {
 }
 
 void StickWeaponScript::awake() {
+    ++s_woken;
     frequencyFj = 16;
     breakForce = 3000;
     power = BadLogic::powerOfStick;
@@ -259,6 +260,7 @@ void StickWeaponScript::update() {
 }
 
 void StickWeaponScript::onDestroy() {
+    --s_woken;
     // A weapon that goes with its scene while held gives the layer pairs back.
     releaseLayers();
 }

@@ -23,6 +23,8 @@ class SwapColorOnHit;
 
 class StickWeaponScript : public engine::Component {
     ENGINE_COMPONENT(StickWeaponScript)
+    static inline int s_woken = 0;
+
 public:
     void reflect(engine::Fields& f) override;
     void awake() override;
@@ -30,6 +32,10 @@ public:
     void onDestroy() override;
     void onCollisionEnter(const engine::Collision2D& collision) override;
     void onCollisionStay(const engine::Collision2D& collision) override;
+
+    /// Weapons that woke in a running scene and are not destroyed yet (at least every weapon that
+    /// can be picked up now): while there are none, nobody needs to look for one.
+    static int wokenCount() { return s_woken; }
 
     /// Attaches the weapon to a hand: `hand` is the hand's body, `position` its weapon point,
     /// `layerName` the holder's body layer, `stateOfP` whether the holder is on the player's side.

@@ -285,3 +285,77 @@ TEST_F(PhysicsTest, SceneLoadsAndKeptObjects) {
     EXPECT_TRUE(rb(keeper).isSimulated());
     EXPECT_NEAR(keeper.transform().position().x, 50.f + 121 * 0.02f, 0.05f);
 }
+
+namespace {
+// Listeners for one kind of contact each, to see that a contact reaches exactly the components
+// with a handler for it, in component order, whatever else sits on the object.
+struct EntersOnly : Component {
+    ENGINE_COMPONENT(EntersOnly)
+public:
+    std::string id = "e";
+    void onCollisionEnter(const Collision2D&) override { contactLog().push_back(id + ".enter"); }
+};
+struct StaysOnly : Component {
+    ENGINE_COMPONENT(StaysOnly)
+public:
+    void onCollisionStay(const Collision2D&) override { contactLog().push_back("s.stay"); }
+};
+struct TriggerEntersOnly : Component {
+    ENGINE_COMPONENT(TriggerEntersOnly)
+public:
+    void onTriggerEnter(Collider2D&) override { contactLog().push_back("t.tenter"); }
+};
+struct Deaf : Component { // no handlers at all
+    ENGINE_COMPONENT(Deaf)
+};
+// Inherits its handler from a listener, and one that adds its own without declaring itself:
+// both must still hear (the second is taken as listening to everything).
+struct InheritsEnter : EntersOnly {
+    ENGINE_COMPONENT(InheritsEnter)
+};
+struct UndeclaredExit : Deaf {
+    void onCollisionExit(const Collision2D&) override { contactLog().push_back("u.exit"); }
+};
+} // namespace
+
+TEST_F(PhysicsTest, ContactsReachEveryComponentWithAHandlerInOrder) {
+    noGravity();
+    auto& wall = staticBox("Wall", {3, 0}, {1, 4});
+    auto& zone = staticBox("Zone", {-3, 0}, {1, 4}, true);
+    auto& ball = box("Ball", {0, 0}, {0.5f, 0.5f});
+    ball.addComponent<Deaf>();
+    ball.addComponent<EntersOnly>().id = "e1";
+    ball.addComponent<StaysOnly>();
+    ball.addComponent<TriggerEntersOnly>();
+    ball.addComponent<InheritsEnter>().id = "i";
+    ball.addComponent<UndeclaredExit>();
+    ball.addComponent<EntersOnly>().id = "e2";
+    wall.addComponent<Deaf>();
+    rb(ball).setVelocity({8, 0});
+    for (int i = 0; i < 40 && contactLog().empty(); ++i)
+        frames(1);
+    EXPECT_EQ(contactLog(), (std::vector<std::string>{"e1.enter", "i.enter", "e2.enter"}));
+    contactLog().clear();
+    frames(1);
+    ASSERT_FALSE(contactLog().empty());
+    EXPECT_EQ(contactLog().front(), "s.stay");
+
+    // Taking the stay listener off stops the stays; a listener added later hears the next one.
+    destroy(*ball.getComponent<StaysOnly>());
+    frames(1);
+    contactLog().clear();
+    frames(2);
+    for (const std::string& e : contactLog())
+        EXPECT_NE(e, "s.stay");
+    ball.addComponent<StaysOnly>();
+    frames(1);
+    EXPECT_NE(std::find(contactLog().begin(), contactLog().end(), "s.stay"), contactLog().end());
+
+    // Away from the wall and into the trigger zone: the exit, then the trigger enter.
+    contactLog().clear();
+    ball.transform().setPosition({-3, 0, 0});
+    rb(ball).setVelocity({0, 0});
+    frames(2);
+    EXPECT_EQ(contactLog(), (std::vector<std::string>{"u.exit", "t.tenter"}));
+    (void)zone;
+}
