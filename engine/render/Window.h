@@ -56,8 +56,11 @@ public:
 
 private:
     void syncScreen();
+    /// Fullscreen without a window manager: the window itself covers the display, and goes back.
+    void coverDisplay(bool on);
     SDL_Window* m_window = nullptr;
     bool m_fullscreen = false;
+    int m_windowedX = 0, m_windowedY = 0, m_windowedW = 1280, m_windowedH = 720;
 };
 
 } // namespace engine
