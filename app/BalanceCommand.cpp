@@ -168,15 +168,19 @@ bool writeChart(const fs::path& file, const std::vector<LevelStats>& rows, std::
     engine::RasterImage img(W, H);
     img.text(W / 2, 14, "Campaign balance: autoplay bot per level", 30, {30, 30, 30}, 1);
 
-    // `band` shades the part of the panel the levels should stay in (from, to in its units).
+    // `band` shades the part of the panel the levels should stay in (from, to in its units); its
+    // label goes in a corner the lines keep clear of: top right, or bottom left with `labelLow`.
     auto panel = [&](int y0, const char* title, double yMax, const char* unit, double bandFrom, double bandTo,
-                     const std::string& bandLabel, auto value) {
+                     const std::string& bandLabel, bool labelLow, auto value) {
         img.text(left, y0 - 36, title, 22, {40, 40, 40});
         if (bandTo > bandFrom) {
             const int ya = y0 + plotH - static_cast<int>(plotH * std::clamp(bandTo / yMax, 0.0, 1.0));
             const int yb = y0 + plotH - static_cast<int>(plotH * std::clamp(bandFrom / yMax, 0.0, 1.0));
             img.fillRect(left, ya, plotW, yb - ya, {232, 245, 233});
-            img.text(left + plotW - 8, ya + 4, bandLabel, 16, {67, 120, 70}, 2);
+            if (labelLow)
+                img.text(left + 10, yb - 24, bandLabel, 16, {67, 120, 70});
+            else
+                img.text(left + plotW - 8, ya + 4, bandLabel, 16, {67, 120, 70}, 2);
         }
         for (int k = 0; k <= 5; ++k) {
             const int y = y0 + plotH - plotH * k / 5;
@@ -206,10 +210,10 @@ bool writeChart(const fs::path& file, const std::vector<LevelStats>& rows, std::
             }
         }
     };
-    panel(top + 40, "Win rate of the autoplay bot", 100, " %", 25, 60, "level 15 between 25 and 60 %",
+    panel(top + 40, "Win rate of the autoplay bot", 100, " %", 25, 60, "level 15 between 25 and 60 %", true,
           [](const LevelStats& r) { return r.winRate(); });
     panel(top + 40 + plotH + gap, "Mean match time (game seconds)", maxSeconds, " s", 15, 120,
-          "15 to 120 s", [](const LevelStats& r) { return r.mean(r.seconds); });
+          "15 to 120 s", false, [](const LevelStats& r) { return r.mean(r.seconds); });
     for (size_t m = 0; m < modeOrder.size(); ++m) {
         const int y = top + 60 + static_cast<int>(m) * 34;
         const Rgba c = palette[m % std::size(palette)];
