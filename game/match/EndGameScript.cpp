@@ -5,6 +5,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/match/CountdownReadyEffect.h"
 #include "game/match/EndlessModeManager.h"
 #include "game/match/GUIScreenSpace.h"
 
@@ -21,6 +22,8 @@ void hideHud() {
     if (GUIScreenSpace* hud = GUIScreenSpace::Instance.get()) {
         show(hud->GUIPlay, false);
         show(hud->btnPause, false);
+        // The result banner has had its moment; the end panel says the same.
+        if (hud->panelWin_Lose) hud->panelWin_Lose->gameObject().setActive(false);
     }
 }
 } // namespace

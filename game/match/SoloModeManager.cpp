@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/match/CountdownReadyEffect.h"
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
 
@@ -46,8 +47,11 @@ void SoloModeManager::_OnEndGame(std::string numberPlayer) {
     if (SoloModeEndgame) SoloModeEndgame->setActive(true);
     if (SoloModePauseGame) SoloModePauseGame->setActive(false);
     if (CanvasPlayer2) CanvasPlayer2->setActive(false);
-    if (GUIScreenSpace::Instance && GUIScreenSpace::Instance->GUIPlay)
-        GUIScreenSpace::Instance->GUIPlay->setActive(false);
+    if (GUIScreenSpace* hud = GUIScreenSpace::Instance.get()) {
+        if (hud->GUIPlay) hud->GUIPlay->setActive(false);
+        // The result banner is wider than the end card: left up, it shows round the card's edges.
+        if (hud->panelWin_Lose) hud->panelWin_Lose->gameObject().setActive(false);
+    }
 }
 
 void SoloModeManager::click_Menu() {

@@ -17,7 +17,9 @@
 #include "engine/ui/ScriptedPlay.h"
 #include "engine/ui/UiSystem.h"
 #include "game/camera/SlowMotionScript.h"
+#include "game/match/CountdownReadyEffect.h"
 #include "game/match/EndGameScript.h"
+#include "game/match/GUIScreenSpace.h"
 #include "game/match/GUIManager.h"
 #include "game/match/MatchAutopilot.h"
 #include "game/movement/AutoplayBot.h"
@@ -142,6 +144,9 @@ TEST_P(ArenaRig, AMatchThroughTheRigsButtonsFromCountdownToEndPanel) {
     ASSERT_TRUE(runUntil([&] { return end.gameObject().activeInHierarchy(); }, 150)) << "the match ends";
     eng->stepRealSeconds(0.5); // the panel's pop
     EXPECT_TRUE(engine::scripted::pressableButton(kReplay));
+    ASSERT_TRUE(GUIScreenSpace::Instance && GUIScreenSpace::Instance->panelWin_Lose);
+    EXPECT_FALSE(GUIScreenSpace::Instance->panelWin_Lose->gameObject().activeSelf())
+        << "the result banner goes when the end panel opens";
     const bool won = BadLogic::win;
     shot(won ? "4_win" : "5_loss");
     // The other page, for the pictures.

@@ -5,7 +5,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Text.h"
+#include "game/match/CountdownReadyEffect.h"
 #include "game/match/GUIManager.h"
+#include "game/match/GUIScreenSpace.h"
 #include "game/match/SoloModeManager.h"
 #include "game/menu/Multiplayer.h"
 #include "game/state/BadLogic.h"
@@ -73,6 +75,10 @@ TEST(TwoPlayerArena, PauseHidesTheSecondPlayersControlsAndTheEndNamesTheWinner) 
     solo.SoloModePauseGame = &scene.createObject("Pause");
     solo.CanvasPlayer2 = &scene.createObject("CanvasPlayer2");
     solo.txtTitle = &solo.SoloModeEndgame->addComponent<engine::Text>();
+    auto& hud = scene.createObject("HUD").addComponent<GUIScreenSpace>();
+    GUIScreenSpace::Instance = &hud;
+    engine::GameObject& banner = scene.createObject("panelWin_Lose");
+    hud.panelWin_Lose = &banner.addComponent<CountdownReadyEffect>();
     soloGo.setActive(true);
     eng.frame();
     match.offReady();
@@ -88,9 +94,11 @@ TEST(TwoPlayerArena, PauseHidesTheSecondPlayersControlsAndTheEndNamesTheWinner) 
     match.OnCompleted(); // the enemy-side fighter, player two's, fell
     EXPECT_TRUE(solo.SoloModeEndgame->activeSelf());
     EXPECT_EQ(solo.txtTitle->text, "player 1 win !");
+    EXPECT_FALSE(banner.activeSelf()) << "the result banner does not show round the end card";
     match.OnLose();
     EXPECT_EQ(solo.txtTitle->text, "player 2 win !");
     GUIManager::Instance = nullptr;
+    GUIScreenSpace::Instance = nullptr;
     BadLogic::resetForTests();
 }
 
