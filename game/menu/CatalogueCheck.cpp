@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -20,6 +22,8 @@ struct Checker {
     const std::set<std::string>& scenes;
     const std::set<std::string>& built;
     int problems = 0;
+    int buttons = -1; ///< the level list's buttons (LevelManager.btnLevels), -1: no level list here
+    std::vector<std::pair<std::string, int>> modes; ///< where each mode's maxLevel stands, and its value
 
     void report(const std::string& pointer, const std::string& what) {
         out << file << ": " << pointer << ": " << what << "\n";
@@ -45,6 +49,7 @@ struct Checker {
                 report(at + "/maxLevel", "a mode has 1 to 1000 levels");
                 continue;
             }
+            modes.emplace_back(at + "/maxLevel", levels.get<int>());
             for (int n = 1; n <= levels.get<int>(); ++n) {
                 const std::string scene = key + "_" + std::to_string(n);
                 if (!scenes.count(scene))
@@ -65,11 +70,24 @@ struct Checker {
                     catalogue(it.value()["modeINFO"], at + "/modeINFO");
                 else
                     walk(it.value(), at);
+                if (it.key() == "LevelManager" && it.value().is_object() &&
+                    it.value().contains("btnLevels") && it.value()["btnLevels"].is_array())
+                    buttons = static_cast<int>(it.value()["btnLevels"].size());
             }
         } else if (v.is_array()) {
             for (size_t i = 0; i < v.size(); ++i)
                 walk(v[i], pointer + "/" + std::to_string(i));
         }
+    }
+
+    // A level past the level list's last button can never be picked from the menu.
+    void levelButtons() {
+        if (buttons < 0) return;
+        for (const auto& [at, levels] : modes)
+            if (levels > buttons)
+                report(at, "the mode has " + std::to_string(levels) +
+                               " levels but the level list has buttons for " + std::to_string(buttons) +
+                               " (LevelManager.btnLevels)");
     }
 };
 
@@ -97,6 +115,7 @@ int run(const fs::path& contentDir, std::ostream& out) {
         if (doc.is_discarded()) continue; // the scene check reports unreadable files
         Checker c{out, "scenes/" + name + ".json", scenes, built};
         c.walk(doc, "");
+        c.levelButtons();
         problems += c.problems;
     }
     return problems;

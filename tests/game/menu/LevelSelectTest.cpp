@@ -241,12 +241,14 @@ TEST(CatalogueCheckTest, AnEntryNamingAMissingSceneIsReportedWithItsPlace) {
     std::ofstream(dir / "scenes/A_1.json") << R"({"objects": []})";
     std::ofstream(dir / "scenes/B_1.json") << R"({"objects": []})";
     std::ofstream(dir / "scenes/C_1.json") << R"({"objects": []})";
+    // A level list of one button: mode A's second level could never be picked.
     std::ofstream(dir / "scenes/M.json")
         << R"({"objects": [{"name": "List", "components": {"SelectModeManager":
         {"modeINFO": [{"keyMode": "A", "maxLevel": 2}, {"keyMode": "B", "maxLevel": 1}, {"keyMode": "A", "maxLevel": 1},
-                      {"keyMode": "C", "maxLevel": 1}, {"keyMode": "D", "maxLevel": 0}]}}}]})";
+                      {"keyMode": "C", "maxLevel": 1}, {"keyMode": "D", "maxLevel": 0}]}}},
+        {"name": "Levels", "components": {"LevelManager": {"btnLevels": [null]}}}]})";
     std::ostringstream out;
-    EXPECT_EQ(CatalogueCheck::run(dir, out), 4) << out.str();
+    EXPECT_EQ(CatalogueCheck::run(dir, out), 5) << out.str();
     const std::string text = out.str();
     const char* pointer = "scenes/M.json: /objects/0/components/SelectModeManager/modeINFO/";
     EXPECT_NE(text.find(std::string(pointer) + "0: level scene 'A_2' does not exist"), std::string::npos)
@@ -257,5 +259,9 @@ TEST(CatalogueCheckTest, AnEntryNamingAMissingSceneIsReportedWithItsPlace) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find(std::string(pointer) + "4/maxLevel"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(pointer) +
+                        "0/maxLevel: the mode has 2 levels but the level list has buttons for 1"),
+              std::string::npos)
+        << text;
     fs::remove_all(dir);
 }
