@@ -208,14 +208,19 @@
     return;
   }
 
-  window.addEventListener("error", (e) => {
-    // An error before the first frame is a download or start-up failure (the data package
-    // reports a failed download by throwing from its request handler).
-    if (!state.started) fail("The game could not be loaded: " + (e.message || "a file failed to download") + ". Check the connection and reload the page.");
-  });
-  window.addEventListener("unhandledrejection", (e) => {
-    if (!state.started) fail("The game could not be loaded: " + (e.reason && e.reason.message ? e.reason.message : e.reason) + ". Check the connection and reload the page.");
-  });
+  // An error before the first frame is a download or start-up failure: the data package
+  // reports a failed download by throwing from its request handler ("NetworkError for:
+  // ragfight.data"), the module's download by a rejected fetch ("Failed to fetch").
+  function loadFailed(what) {
+    if (state.started) return;
+    const text = String(what || "a file failed to download");
+    const file = /ragfight\.data/.test(text) ? "data (ragfight.data)"
+      : /ragfight\.wasm|Failed to fetch|wasm binary/i.test(text) ? "program (ragfight.wasm)" : null;
+    if (file) fail(`The game's ${file} could not be downloaded. Check the connection and reload the page.`);
+    else fail("The game could not be loaded: " + text + ". Check the connection and reload the page.");
+  }
+  window.addEventListener("error", (e) => loadFailed(e.message));
+  window.addEventListener("unhandledrejection", (e) => loadFailed(e.reason && e.reason.message ? e.reason.message : e.reason));
   canvas.addEventListener("webglcontextlost", (e) => {
     e.preventDefault();
     fail("The browser took the game's drawing surface away (WebGL context lost). Reload the page to play again.");

@@ -450,8 +450,8 @@ async function refusals(browser, base) {
   const cases = [
     { name: "no WebAssembly", init: () => { delete window.WebAssembly; }, words: /WebAssembly/ },
     { name: "no WebGL", init: () => { HTMLCanvasElement.prototype.getContext = () => null; }, words: /WebGL/ },
-    { name: "failed data download", route: "**/ragfight.data", words: /could not be (loaded|downloaded)/ },
-    { name: "failed module download", route: "**/ragfight.wasm", words: /could not be (loaded|downloaded)|stopped/ },
+    { name: "failed data download", route: "**/ragfight.data", words: /data \(ragfight\.data\) could not be downloaded/ },
+    { name: "failed module download", route: "**/ragfight.wasm", words: /program \(ragfight\.wasm\) could not be downloaded/ },
   ];
   for (const c of cases) {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
@@ -464,6 +464,7 @@ async function refusals(browser, base) {
       .then(() => page.evaluate(() => document.getElementById("status").textContent))
       .catch(() => "");
     const visible = await page.evaluate(() => !document.getElementById("overlay").classList.contains("hidden"));
+    await page.screenshot({ path: path.join(outDir, `web-refusal-${c.name.replace(/ /g, "-")}.png`) });
     check(`refusal (${c.name}): the page says so`, c.words.test(text) && visible, text || "no message");
     await context.close();
   }
