@@ -1,12 +1,14 @@
 #include "game/menu/Item_Booster.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/menu/Booster_Item.h"
 #include "game/menu/EventAnimBuyCompleted.h"
+#include "game/menu/InAppManager.h"
 #include "game/state/CoinManager.h"
 
 #include <string>
@@ -47,6 +49,8 @@ void Item_Booster::OnClickBuy() {
     if (!onSale()) return;
     if (price > CoinManager::coin) {
         engine::log::info("Khong du tien");
+        // Too few coins: the panel that earns more opens, as the character shop's coins tab does.
+        if (InAppManager* coins = engine::Engine::current().findObjectOfType<InAppManager>()) coins->showInApp();
         return;
     }
     CoinManager::add(-price);

@@ -72,7 +72,9 @@ TEST_F(BoosterShop, ExactlyThePriceBuysOneAndLeavesNoCoinsAndTooFewBuysNothing) 
         EXPECT_EQ(CoinManager::coin, price - 1);
         EXPECT_EQ(store.getInt(kKeys[i]), 3);
         EXPECT_EQ(label(item(i, "Tile/Stock/Label")), "X 3");
-        EXPECT_FALSE(shown("/Canvas/GUIBoosters/PopupBooster")) << "a refused purchase shows nothing";
+        EXPECT_FALSE(shown("/Canvas/GUIBoosters/PopupBooster")) << "a refused purchase buys nothing";
+        EXPECT_TRUE(shown("/Canvas/GUIInApp")) << "too few coins: the panel that earns more opens";
+        ASSERT_TRUE(press("/Canvas/GUIInApp/Card/BtnClose"));
 
         CoinManager::coin = price;
         ASSERT_TRUE(press(item(i, "BtnBuy")));
