@@ -95,8 +95,8 @@ void writeMarkdown(const fs::path& file, const std::vector<LevelStats>& rows, co
         if (r.level.mode != mode) {
             mode = r.level.mode;
             md << "\n## " << mode << "\n\n"
-               << "| level | win rate | mean s | longest s | mean stars | won in s | 3rd mission | blows dealt "
-                  "| blows taken | coins earned | notes |\n"
+               << "| level | win rate | mean s | longest s | mean stars | won in s | 3rd mission | "
+                  "blows dealt | blows taken | coins earned | notes |\n"
                << "|---|---|---|---|---|---|---|---|---|---|---|\n";
         }
         std::string notes;
@@ -108,9 +108,8 @@ void writeMarkdown(const fs::path& file, const std::vector<LevelStats>& rows, co
            << (r.starRuns ? fixed(r.stars / r.starRuns, 2) : "-") << " | "
            << (r.winFights ? fixed(r.winFight / r.winFights, 1) : "-") << " | "
            << (r.wins ? std::to_string(r.thirdMet) + " of " + std::to_string(r.wins) + " wins" : "-") << " | "
-           << fixed(r.mean(r.blowsDealt), 1)
-           << " | " << fixed(r.mean(r.blowsTaken), 1) << " | " << fixed(r.mean(r.coins), 1) << " | " << notes
-           << " |\n";
+           << fixed(r.mean(r.blowsDealt), 1) << " | " << fixed(r.mean(r.blowsTaken), 1) << " | "
+           << fixed(r.mean(r.coins), 1) << " | " << notes << " |\n";
     }
 }
 
@@ -212,8 +211,8 @@ bool writeChart(const fs::path& file, const std::vector<LevelStats>& rows, std::
     };
     panel(top + 40, "Win rate of the autoplay bot", 100, " %", 25, 60, "level 15 between 25 and 60 %", true,
           [](const LevelStats& r) { return r.winRate(); });
-    panel(top + 40 + plotH + gap, "Mean match time (game seconds)", maxSeconds, " s", 15, 120,
-          "15 to 120 s", false, [](const LevelStats& r) { return r.mean(r.seconds); });
+    panel(top + 40 + plotH + gap, "Mean match time (game seconds)", maxSeconds, " s", 15, 120, "15 to 120 s",
+          false, [](const LevelStats& r) { return r.mean(r.seconds); });
     for (size_t m = 0; m < modeOrder.size(); ++m) {
         const int y = top + 60 + static_cast<int>(m) * 34;
         const Rgba c = palette[m % std::size(palette)];
@@ -328,6 +327,15 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
     if (o.progress && tty) std::cerr << "\n";
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
+    // The runs in level and seed order, however the workers happened to finish.
+    std::map<std::string, size_t> levelIndex;
+    for (size_t l = 0; l < levels.size(); ++l)
+        levelIndex[levels[l].scene] = l;
+    std::stable_sort(runs.begin(), runs.end(), [&](const nlohmann::json& a, const nlohmann::json& b) {
+        const size_t la = levelIndex[a.value("scene", std::string())],
+                     lb = levelIndex[b.value("scene", std::string())];
+        return la != lb ? la < lb : a.value("seed", 0ull) < b.value("seed", 0ull);
+    });
     writeMarkdown(o.out / "balance.md", rows, o, wall);
     writeJson(o.out / "balance.json", rows, runs);
     std::string error;
