@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
@@ -23,9 +25,11 @@ class RenderContent : public ::testing::Test {
 protected:
     void SetUp() override {
         previous = contentDir();
-        dir = fs::temp_directory_path() / ("ragfight-render-content-" +
-                                           std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // One folder per test and process: ctest starts these tests side by side, each in a
+        // process of its own, where the fixture's address and the time-based seed can repeat.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("ragfight-render-content-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::create_directories(dir / "sprites" / "ui");
         // a 4 × 2 image, half red half blue
         std::vector<uint8_t> px;
