@@ -321,6 +321,7 @@ void Engine::processDestroys(bool all) {
 void Engine::destroyComponentNow(Component& c) {
     if (c.m_destroyRequested) return;
     c.m_destroyRequested = true;
+    detail::receiversChanged();
     GameObject& go = *c.m_go;
     const bool live = go.scene() && go.scene()->isLive();
     if (live && c.m_enableCalled) {
@@ -335,6 +336,7 @@ void Engine::destroyComponentNow(Component& c) {
 
 void Engine::destroyNow(GameObject& go, bool hooks) {
     if (go.m_destroyRequested) return;
+    detail::receiversChanged();
     std::vector<GameObject*> tree;
     go.transform().visit([&](Transform& t) {
         tree.push_back(&t.gameObject());
@@ -366,6 +368,7 @@ void Engine::destroyNow(GameObject& go, bool hooks) {
             unregisterBehaviour(*c);
         }
     }
+    detail::receiversChanged(); // the hooks above ran with some flags still unset
     if (Transform* p = go.transform().m_parent) {
         auto& v = p->m_children;
         v.erase(std::find(v.begin(), v.end(), &go.transform()));

@@ -60,6 +60,7 @@ void GameObject::removeComponent(Component& c) {
 }
 
 void GameObject::refreshContactListeners() {
+    detail::receiversChanged();
     m_contactMask = m_sharedContactMask = 0;
     for (size_t i = 0; i < m_componentMasks.size(); ++i) {
         const uint8_t m = m_componentMasks[i];
@@ -73,6 +74,7 @@ void GameObject::refreshContactListeners() {
 }
 
 void GameObject::refreshActiveInHierarchy(bool parentActive) {
+    detail::receiversChanged();
     m_activeInHierarchy = parentActive && m_activeSelf;
     for (Transform* ch : m_transform->children()) ch->gameObject().refreshActiveInHierarchy(m_activeInHierarchy);
 }

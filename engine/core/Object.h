@@ -38,6 +38,15 @@ inline ObjectTable& objectTable() {
     static ObjectTable t;
     return t;
 }
+
+/// Moves on whenever anything that decides which components hear a contact may have changed,
+/// anywhere: an object or component deleted or marked for destruction, components added or
+/// removed, an object activated or deactivated, a collider put on another body (or none).
+/// Contact delivery remembers each touching pair's receivers and trusts them while it stays put.
+inline uint64_t receiversEpoch = 1;
+inline void receiversChanged() {
+    ++receiversEpoch;
+}
 } // namespace detail
 
 class Object {

@@ -151,6 +151,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         c->m_ownStatic = nullptr;
         c->m_attached = nullptr;
         c->m_world = nullptr;
+        detail::receiversChanged();
         c->m_worldIndex = -1;
     }
     for (Joint2D* j : joints) {
@@ -253,6 +254,7 @@ void PhysicsWorldImpl::SayGoodbye(b2Fixture* f) noexcept {
     if (Collider2D* c = colliderOf(f); c && c->m_fixture == f) {
         c->m_fixture = nullptr;
         c->m_attached = nullptr;
+        detail::receiversChanged();
     }
 }
 
@@ -538,7 +540,12 @@ void PhysicsWorldImpl::dispatchContacts() {
                 deliverPair(pairs[i], kEnter);
             } else {
                 // No stay while both bodies sleep.
-                if (p.bodyA->IsAwake() || p.bodyB->IsAwake()) deliverPair(pairs[i], kStay);
+                if (p.bodyA->IsAwake() || p.bodyB->IsAwake()) {
+                    if (p.sensor)
+                        deliverSensorStay(pairs[i]);
+                    else
+                        deliverPair(pairs[i], kStay);
+                }
             }
         } else {
             // Ended during the step (a touch that began and ended inside one step still reports both).
@@ -634,6 +641,87 @@ void PhysicsWorldImpl::deliverPair(Pair& p, int kind) {
         return; // a handler destroyed one side at once
     GameObject* bodyObjB = rbB ? &rbB->gameObject() : nullptr;
     deliverCollision(&cb->gameObject(), bodyObjB, kind, colB);
+}
+
+void PhysicsWorldImpl::rememberStayReceivers(Pair& p) {
+    // What deliverPair(p, kStay) and deliverTo would find, worked out once: the four places a
+    // trigger stay goes (each side's collider object, then its body's object when that is
+    // another one) and the component that hears it at each. A place with two or more listeners
+    // is left to the general way.
+    constexpr uint8_t bit = handlerBit(kStay, false);
+    p.stayEpoch = detail::receiversEpoch;
+    p.stayKnown = false;
+    for (Component*& r : p.stayReceivers)
+        r = nullptr;
+    p.stayBodyA = p.stayBodyB = {};
+    Collider2D* ca = p.a.get();
+    Collider2D* cb = p.b.get();
+    if (!ca || !cb) {
+        p.stayKnown = true; // nobody hears it (a side is gone, and stays gone)
+        return;
+    }
+    GameObject* places[4] = {&ca->gameObject(), nullptr, &cb->gameObject(), nullptr};
+    if (const Rigidbody2D* r = ca->attachedRigidbody(); r && &r->gameObject() != places[0])
+        places[1] = &r->gameObject();
+    if (const Rigidbody2D* r = cb->attachedRigidbody(); r && &r->gameObject() != places[2])
+        places[3] = &r->gameObject();
+    for (int k = 0; k < 4; ++k) {
+        GameObject* go = places[k];
+        if (!go || !(go->contactMask() & bit)) continue;
+        if (!go->activeInHierarchy() || go->isDestroyRequested()) continue;
+        if (go->sharedContactMask() & bit) return; // several listeners
+        Component& c = *go->components()[go->soleContactListener(kStay + 3)];
+        if (!c.isBeingDestroyed()) p.stayReceivers[k] = &c;
+    }
+    p.stayA = ca;
+    p.stayB = cb;
+    if (places[1]) p.stayBodyA = places[1]->handle();
+    if (places[3]) p.stayBodyB = places[3]->handle();
+    p.stayKnown = true;
+}
+
+void PhysicsWorldImpl::deliverSensorStay(Pair& p) {
+    // A scene being unloaded: the general way (which tells nobody).
+    if (const Engine* e = Engine::currentOrNull(); e && e->phase() == FramePhase::SceneChange)
+        return deliverPair(p, kStay);
+    if (p.stayEpoch != detail::receiversEpoch) rememberStayReceivers(p);
+    if (!p.stayKnown) return deliverPair(p, kStay);
+    // Copies: handlers may move or drop pairs.
+    Component* receivers[4] = {p.stayReceivers[0], p.stayReceivers[1], p.stayReceivers[2], p.stayReceivers[3]};
+    Collider2D* ca = p.stayA;
+    Collider2D* cb = p.stayB;
+    const Ref<Collider2D> ra = p.a, rb = p.b;
+    const ObjectHandle bodyA = p.stayBodyA, bodyB = p.stayBodyB;
+    const uint64_t epoch = p.stayEpoch;
+    for (int k = 0; k < 4; ++k) {
+        if (!receivers[k]) continue;
+        receivers[k]->onTriggerStay(k < 2 ? *cb : *ca);
+        if (detail::receiversEpoch == epoch) continue;
+        // The handler changed who may hear what (or destroyed something): the rest goes the
+        // general way, from where deliverPair would be after this call.
+        finishSensorStay(ra, rb, bodyA, bodyB, k);
+        return;
+    }
+}
+
+void PhysicsWorldImpl::finishSensorStay(const Ref<Collider2D>& ra, const Ref<Collider2D>& rb,
+                                        ObjectHandle bodyA, ObjectHandle bodyB, int done) {
+    constexpr uint8_t bit = handlerBit(kStay, false);
+    // Side A's body object after its collider object (deliverTrigger).
+    if (done == 0 && !bodyA.isNull())
+        if (auto* g = static_cast<GameObject*>(Object::resolve(bodyA)); g && rb.get())
+            deliverTo(*g, kStay, nullptr, rb.get());
+    if (done <= 1) {
+        Collider2D* ca = ra.get();
+        Collider2D* cb = rb.get();
+        if (!ca || !cb) return;
+        GameObject* bodyObjB = cb->attachedRigidbody() ? &cb->attachedRigidbody()->gameObject() : nullptr;
+        if (listens(cb->gameObject(), bodyObjB, bit)) deliverTrigger(&cb->gameObject(), bodyObjB, kStay, *ca);
+        return;
+    }
+    if (done == 2 && !bodyB.isNull())
+        if (auto* g = static_cast<GameObject*>(Object::resolve(bodyB)); g && ra.get())
+            deliverTo(*g, kStay, nullptr, ra.get());
 }
 
 void PhysicsWorldImpl::flushQueuedExits() {
@@ -796,6 +884,7 @@ bool PhysicsWorldImpl::deliverTo(GameObject& go, int kind, const Collision2D* co
 // ---------------------------------------------------------------- bodies
 
 void PhysicsWorldImpl::addBody(Rigidbody2D& rb) {
+    detail::receiversChanged();
     Transform& t = rb.transform();
     rb.m_tf = &t;
     b2BodyDef d;
@@ -836,6 +925,7 @@ void PhysicsWorldImpl::addBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorldImpl::removeBody(Rigidbody2D& rb, bool reattach) {
+    detail::receiversChanged();
     if (!rb.m_body) return;
     b2Body* b = rb.m_body;
     rb.m_velocity = fromB2(b->GetLinearVelocity());
@@ -867,6 +957,7 @@ void PhysicsWorldImpl::removeBody(Rigidbody2D& rb, bool reattach) {
 // ---------------------------------------------------------------- colliders
 
 void PhysicsWorldImpl::addCollider(Collider2D& c) {
+    detail::receiversChanged();
     if (c.m_worldIndex >= 0) return;
     c.m_worldIndex = static_cast<int32_t>(colliders.size());
     colliders.push_back(&c);
@@ -874,6 +965,7 @@ void PhysicsWorldImpl::addCollider(Collider2D& c) {
 }
 
 void PhysicsWorldImpl::removeCollider(Collider2D& c, bool forgetIgnores) {
+    detail::receiversChanged();
     detachCollider(c);
     const int32_t i = c.m_worldIndex;
     if (i >= 0 && i < int32_t(colliders.size()) && colliders[size_t(i)] == &c) {
@@ -905,6 +997,7 @@ void PhysicsWorldImpl::detachCollider(Collider2D& c) {
         world.DestroyBody(s);
     }
     c.m_attached = nullptr;
+    detail::receiversChanged();
     if (was && was->m_body && !was->isBeingDestroyed()) was->applyMassData();
 }
 
@@ -979,6 +1072,7 @@ void PhysicsWorldImpl::attachCollider(Collider2D& c) {
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.m_fixture = body->CreateFixture(&fd);
     c.m_attached = rb;
+    detail::receiversChanged();
     c.m_shapeVersion = ct.version();
     if (rb) rb->applyMassData();
 }

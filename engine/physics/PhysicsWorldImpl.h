@@ -20,6 +20,7 @@ class Rigidbody2D;
 class Collider2D;
 class Joint2D;
 class GameObject;
+class Component;
 
 inline b2Vec2 toB2(Vec2 v) {
     return {v.x, v.y};
@@ -70,6 +71,13 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
         bool reported = false; ///< enter was dispatched
         bool dead = false;     ///< dropped (exit handled); removed at the next compaction
         Vec2 beginRelVel;      ///< b's velocity minus a's when the touch began (before the solver)
+        // Trigger stays: who hears them, as worked out at detail::receiversEpoch == stayEpoch.
+        uint64_t stayEpoch = 0;
+        bool stayKnown = false;              ///< false: some place has several listeners (the general way)
+        Component* stayReceivers[4] = {};    ///< a's object, a's body object, b's object, b's body object
+        Collider2D* stayA = nullptr;         ///< the colliders then (alive while the epoch holds)
+        Collider2D* stayB = nullptr;
+        ObjectHandle stayBodyA, stayBodyB;   ///< the body objects, when other than the colliders' own
     };
     std::vector<Pair> pairs;
     std::unordered_map<PairKey, uint32_t, PairKeyHash> pairIndex;
@@ -150,6 +158,12 @@ private:
     void queueExit(const Pair& p);
     void deliverPair(Pair& p, int kind); // 0 enter, 1 stay, 2 exit
     void deliverExit(const QueuedExit& e);
+    /// A trigger stay through the pair's remembered receivers (worked out again when the epoch moved).
+    void deliverSensorStay(Pair& p);
+    void rememberStayReceivers(Pair& p);
+    /// The rest of a trigger stay after a handler at place `done` (0..3) changed the receivers.
+    void finishSensorStay(const Ref<Collider2D>& ra, const Ref<Collider2D>& rb, ObjectHandle bodyA,
+                          ObjectHandle bodyB, int done);
     /// Each returns whether any handler ran (when none did, nothing can have changed).
     bool deliverCollision(GameObject* self, GameObject* selfBodyObj, int kind, const struct Collision2D& col);
     bool deliverTrigger(GameObject* self, GameObject* selfBodyObj, int kind, Collider2D& other);

@@ -1,5 +1,8 @@
 #include "PhysicsFixture.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace engine;
 using test::contactLog;
 using test::PhysicsTest;
@@ -358,4 +361,102 @@ TEST_F(PhysicsTest, ContactsReachEveryComponentWithAHandlerInOrder) {
     frames(2);
     EXPECT_EQ(contactLog(), (std::vector<std::string>{"u.exit", "t.tenter"}));
     (void)zone;
+}
+
+namespace {
+// Hears trigger stays as "id(other object)"; can act once from inside its handler.
+struct StayLogger : Component {
+    ENGINE_COMPONENT(StayLogger)
+public:
+    std::string id;
+    std::function<void()> once;
+    void onTriggerStay(Collider2D& other) override {
+        contactLog().push_back(id + "(" + other.gameObject().name() + ")");
+        if (once) std::exchange(once, nullptr)();
+    }
+};
+} // namespace
+
+// Who hears a trigger stay is remembered per pair; every change of who may hear shows at the
+// next stay, and a change a handler makes shows within the same stay. Here a zone on a child of
+// a body (its stays go to the zone's object, then to the body's) overlaps a target.
+TEST_F(PhysicsTest, TriggerStayReceiversFollowChanges) {
+    noGravity();
+    auto& arm = scene().createObject("Arm");
+    arm.addComponent<Rigidbody2D>();
+    auto& zone = scene().createObject("Zone", &arm.transform());
+    auto& zc = zone.addComponent<BoxCollider2D>();
+    zc.setSize({2, 2});
+    zc.setIsTrigger(true);
+    auto& target = box("Target", {0.5f, 0});
+    auto logger = [](GameObject& go, const char* id) -> StayLogger& {
+        auto& l = go.addComponent<StayLogger>();
+        l.id = id;
+        return l;
+    };
+    // One step; its stays, sorted (which side of a pair goes first is not ours to say), and
+    // whether `first` came before `then` (one side's places go in order).
+    auto step = [&] {
+        rb(arm).wakeUp();
+        rb(target).wakeUp();
+        contactLog().clear();
+        frames(1);
+        return contactLog();
+    };
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    auto before = [](const std::vector<std::string>& v, const std::string& first, const std::string& then) {
+        const auto a = std::find(v.begin(), v.end(), first), b = std::find(v.begin(), v.end(), then);
+        return a != v.end() && b != v.end() && a < b;
+    };
+    using L = std::vector<std::string>;
+
+    auto& armLog = logger(arm, "arm");
+    logger(target, "target");
+    frames(1); // the enter
+    EXPECT_EQ(sorted(step()), (L{"arm(Target)", "target(Zone)"}));
+    EXPECT_EQ(sorted(step()), (L{"arm(Target)", "target(Zone)"})); // the remembered way
+
+    // A listener added on the zone's own object hears before the body's.
+    auto& zoneLog = logger(zone, "zone");
+    L got = step();
+    EXPECT_EQ(sorted(got), (L{"arm(Target)", "target(Zone)", "zone(Target)"}));
+    EXPECT_TRUE(before(got, "zone(Target)", "arm(Target)"));
+
+    // A listener taken off hears no more.
+    destroy(armLog);
+    frames(1);
+    EXPECT_EQ(sorted(step()), (L{"target(Zone)", "zone(Target)"}));
+
+    // Two listeners on one object: both, in the order they came.
+    logger(target, "target2");
+    got = step();
+    EXPECT_EQ(sorted(got), (L{"target(Zone)", "target2(Zone)", "zone(Target)"}));
+    EXPECT_TRUE(before(got, "target(Zone)", "target2(Zone)"));
+    EXPECT_EQ(sorted(step()), (L{"target(Zone)", "target2(Zone)", "zone(Target)"}));
+
+    // From inside the zone's stay: a listener added on the body's object hears this very stay...
+    zoneLog.once = [&] { logger(arm, "late"); };
+    got = step();
+    EXPECT_EQ(sorted(got), (L{"late(Target)", "target(Zone)", "target2(Zone)", "zone(Target)"}));
+    EXPECT_TRUE(before(got, "zone(Target)", "late(Target)"));
+    EXPECT_EQ(sorted(step()), (L{"late(Target)", "target(Zone)", "target2(Zone)", "zone(Target)"}));
+    // ...and one destroyed there hears nothing more, not even this stay.
+    zoneLog.once = [&] { eng->destroyComponentNow(*arm.getComponent<StayLogger>()); };
+    EXPECT_EQ(sorted(step()), (L{"target(Zone)", "target2(Zone)", "zone(Target)"}));
+    EXPECT_EQ(sorted(step()), (L{"target(Zone)", "target2(Zone)", "zone(Target)"}));
+
+    // A handler that destroys the zone mid-stay: nothing of it is told after that.
+    logger(arm, "arm");
+    destroy(*target.getComponents<StayLogger>().back());
+    frames(1);
+    EXPECT_EQ(sorted(step()), (L{"arm(Target)", "target(Zone)", "zone(Target)"}));
+    target.getComponent<StayLogger>()->once = [&] { eng->destroyNow(zone); };
+    got = sorted(step());
+    // Either the target's side came first (its handler ends the stay) or last.
+    EXPECT_TRUE(got == (L{"target(Zone)"}) || got == (L{"arm(Target)", "target(Zone)", "zone(Target)"}))
+        << ::testing::PrintToString(got);
+    EXPECT_TRUE(step().empty());
 }
