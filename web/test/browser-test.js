@@ -375,6 +375,17 @@ async function touch(browser, base) {
         await page.screenshot({ path: file });
         return colorStats(decodePng(fs.readFileSync(file)), COLORS.player, 12, 60);
       };
+      // The keyboard first, away from the enemies standing to the right: a fighter the joystick
+      // has run into them gets knocked down, and a fighter on the floor hardly moves.
+      const rested = await shot("web-keys-before.png");
+      await page.keyboard.down("ArrowLeft");
+      await page.waitForTimeout(1500);
+      const left = await shot("web-keys-left.png");
+      await page.keyboard.up("ArrowLeft");
+      const kx = left.x - rested.x;
+      check("keyboard: holding the left arrow moves the fighter left", kx < -15, `fighter centre moved ${kx.toFixed(0)} px`);
+      await page.waitForTimeout(500);
+      // Then the joystick steers the same fighter back.
       const start = await shot("web-touch-before.png");
       const cdp = await context.newCDPSession(page);
       const cx = stick.x + stick.w / 2, cy = stick.y + stick.h / 2;
@@ -389,15 +400,6 @@ async function touch(browser, base) {
       await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
       const dx = moved.x - start.x;
       check("touch: dragging the joystick right moves the fighter right", dx > 15, `fighter centre moved ${dx.toFixed(0)} px`);
-      await page.waitForTimeout(500);
-      // The keyboard steers the same fighter.
-      const rested = await shot("web-keys-before.png");
-      await page.keyboard.down("ArrowLeft");
-      await page.waitForTimeout(1500);
-      const left = await shot("web-keys-left.png");
-      await page.keyboard.up("ArrowLeft");
-      const kx = left.x - rested.x;
-      check("keyboard: holding the left arrow moves the fighter left", kx < -15, `fighter centre moved ${kx.toFixed(0)} px`);
     }
     check("touch (sandbox): no page errors", errors.length === 0, errors.slice(0, 3).join(" | "));
     await context.close();
