@@ -7,7 +7,10 @@ namespace engine {
 
 Component::Component(const Component& o) : Object(o), m_enabled(o.m_enabled) {}
 
-Component::~Component() = default;
+Component::~Component() {
+    // Only a component that hears contacts can be one a touching pair remembers.
+    if (m_contactMask != 0) detail::receiversChanged();
+}
 
 Transform& Component::transform() const { return m_go->transform(); }
 

@@ -60,7 +60,9 @@ void GameObject::removeComponent(Component& c) {
 }
 
 void GameObject::refreshContactListeners() {
-    detail::receiversChanged();
+    const uint8_t mask = m_contactMask, shared = m_sharedContactMask;
+    uint8_t sole[6];
+    std::copy(std::begin(m_soleListener), std::end(m_soleListener), sole);
     m_contactMask = m_sharedContactMask = 0;
     for (size_t i = 0; i < m_componentMasks.size(); ++i) {
         const uint8_t m = m_componentMasks[i];
@@ -71,11 +73,16 @@ void GameObject::refreshContactListeners() {
     }
     // Indices that do not fit a byte are left to the general way.
     if (m_componentMasks.size() > 255) m_sharedContactMask = m_contactMask;
+    // Who hears what on this object changed: remembered receivers are worked out again.
+    if (mask != m_contactMask || shared != m_sharedContactMask || !std::equal(sole, sole + 6, m_soleListener))
+        detail::receiversChanged();
 }
 
 void GameObject::refreshActiveInHierarchy(bool parentActive) {
-    detail::receiversChanged();
-    m_activeInHierarchy = parentActive && m_activeSelf;
+    const bool active = parentActive && m_activeSelf;
+    // An object without listeners hears nothing either way.
+    if (active != m_activeInHierarchy && m_contactMask != 0) detail::receiversChanged();
+    m_activeInHierarchy = active;
     for (Transform* ch : m_transform->children()) ch->gameObject().refreshActiveInHierarchy(m_activeInHierarchy);
 }
 

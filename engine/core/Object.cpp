@@ -33,7 +33,6 @@ Object::~Object() {
     ++s.generation;
     t.freeList.push_back(m_handle.index);
     --t.live;
-    detail::receiversChanged();
 }
 
 size_t Object::liveCount() { return table().live; }

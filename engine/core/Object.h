@@ -40,8 +40,9 @@ inline ObjectTable& objectTable() {
 }
 
 /// Moves on whenever anything that decides which components hear a contact may have changed,
-/// anywhere: an object or component deleted or marked for destruction, components added or
-/// removed, an object activated or deactivated, a collider put on another body (or none).
+/// anywhere: a component that hears contacts or a collider deleted, an object or component marked
+/// for destruction, an object's listeners changed, an object with listeners activated or
+/// deactivated, a collider put on another body while contacts are being told.
 /// Contact delivery remembers each touching pair's receivers and trusts them while it stays put.
 inline uint64_t receiversEpoch = 1;
 inline void receiversChanged() {

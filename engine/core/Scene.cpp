@@ -21,7 +21,6 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
         ref.transform().m_parent = parent;
         parent->m_children.push_back(&ref.transform());
         ref.m_activeInHierarchy = parent->gameObject().activeInHierarchy();
-        detail::receiversChanged();
     }
     return ref;
 }

@@ -13,6 +13,7 @@ Collider2D::Collider2D(const Collider2D& o)
       m_bounciness(o.m_bounciness) {}
 
 Collider2D::~Collider2D() {
+    detail::receiversChanged(); // pairs remember their colliders
     if (m_world) m_world->impl().removeCollider(*this);
 }
 

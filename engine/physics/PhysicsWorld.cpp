@@ -997,7 +997,8 @@ void PhysicsWorldImpl::detachCollider(Collider2D& c) {
         world.DestroyBody(s);
     }
     c.m_attached = nullptr;
-    detail::receiversChanged();
+    // Its pairs are gone with its fixture; only a stay being told may still go on to its side.
+    if (dispatching) detail::receiversChanged();
     if (was && was->m_body && !was->isBeingDestroyed()) was->applyMassData();
 }
 
@@ -1072,7 +1073,7 @@ void PhysicsWorldImpl::attachCollider(Collider2D& c) {
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.m_fixture = body->CreateFixture(&fd);
     c.m_attached = rb;
-    detail::receiversChanged();
+    if (dispatching) detail::receiversChanged();
     c.m_shapeVersion = ct.version();
     if (rb) rb->applyMassData();
 }

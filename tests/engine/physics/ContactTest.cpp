@@ -414,6 +414,7 @@ TEST_F(PhysicsTest, TriggerStayReceiversFollowChanges) {
     using L = std::vector<std::string>;
 
     auto& armLog = logger(arm, "arm");
+    auto& deaf = target.addComponent<Deaf>(); // sits before the target's listener
     logger(target, "target");
     frames(1); // the enter
     EXPECT_EQ(sorted(step()), (L{"arm(Target)", "target(Zone)"}));
@@ -428,6 +429,15 @@ TEST_F(PhysicsTest, TriggerStayReceiversFollowChanges) {
     // A listener taken off hears no more.
     destroy(armLog);
     frames(1);
+    EXPECT_EQ(sorted(step()), (L{"target(Zone)", "zone(Target)"}));
+
+    // A component without handlers taken off before a listener (which moves up a place); and
+    // one that came and went elsewhere, hearing nothing: the same stays.
+    destroy(deaf);
+    frames(1);
+    EXPECT_EQ(sorted(step()), (L{"target(Zone)", "zone(Target)"}));
+    destroy(scene().createObject("Smoke").addComponent<Deaf>());
+    EXPECT_EQ(sorted(step()), (L{"target(Zone)", "zone(Target)"}));
     EXPECT_EQ(sorted(step()), (L{"target(Zone)", "zone(Target)"}));
 
     // Two listeners on one object: both, in the order they came.
