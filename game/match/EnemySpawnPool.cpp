@@ -21,22 +21,30 @@ int EnemySpawnPool::randomIndex(int max) {
     return engine::Random::rangeExclusive(0, max);
 }
 
-engine::Vec3 EnemySpawnPool::positionSpwan(engine::Vec3 posPlayer) {
-    auto dist = [&](engine::Vec3 p) {
-        const float dx = p.x - posPlayer.x, dy = p.y - posPlayer.y, dz = p.z - posPlayer.z;
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
-    };
+namespace {
+// Index of the spawn point farthest from `from` among those `usable` accepts (the first of equal
+// distances), or -1 when there is none.
+template <class Usable>
+int farthestSpawn(const std::vector<engine::Ref<engine::Transform>>& points, engine::Vec3 from, Usable usable) {
     int best = -1;
     float bestDistance = 0;
-    for (int i = 0; i < static_cast<int>(posSpawn.size()); ++i) {
-        engine::Transform* t = posSpawn[i].get();
-        if (!t) continue;
-        const float d = dist(t->position());
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+        engine::Transform* t = points[i].get();
+        if (!t || !usable(t->position())) continue;
+        const engine::Vec3 p = t->position();
+        const float dx = p.x - from.x, dy = p.y - from.y, dz = p.z - from.z;
+        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (best < 0 || d > bestDistance) {
             best = i;
             bestDistance = d;
         }
     }
+    return best;
+}
+} // namespace
+
+engine::Vec3 EnemySpawnPool::positionSpwan(engine::Vec3 posPlayer) {
+    const int best = farthestSpawn(posSpawn, posPlayer, [](engine::Vec3) { return true; });
     if (best < 0) return {0, 0, 0};
     indexMax = best;
     return posSpawn[best]->position();
@@ -57,21 +65,7 @@ engine::Vec3 EnemySpawnPool::freeSpawnPoint(engine::Vec3 posPlayer) {
         return false;
     };
     if (!taken(farthest)) return farthest;
-    auto dist = [&](engine::Vec3 p) {
-        const float dx = p.x - posPlayer.x, dy = p.y - posPlayer.y, dz = p.z - posPlayer.z;
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
-    };
-    int best = -1;
-    float bestDistance = 0;
-    for (int i = 0; i < static_cast<int>(posSpawn.size()); ++i) {
-        engine::Transform* t = posSpawn[i].get();
-        if (!t || taken(t->position())) continue;
-        const float d = dist(t->position());
-        if (best < 0 || d > bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-    }
+    const int best = farthestSpawn(posSpawn, posPlayer, [&](engine::Vec3 p) { return !taken(p); });
     if (best < 0) {
         indexMax = farthestIndex;
         return farthest;
