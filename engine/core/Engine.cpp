@@ -559,19 +559,31 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 position, float
     return copyInto(sceneFor(parent), original, parent, &position, rotation);
 }
 
+const std::vector<GameObject*>& Engine::taggedObjects(std::string_view tag) const {
+    auto it = m_tagLists.find(tag);
+    if (it == m_tagLists.end()) it = m_tagLists.emplace(std::string(tag), TagList{}).first;
+    TagList& list = it->second;
+    const uint64_t now = GameObject::listsVersion() + 1; // never 0, the version of a new list
+    if (list.version != now) {
+        list.version = now;
+        list.objects.clear();
+        forEachLiveObject([&](GameObject& go) {
+            if (go.compareTag(tag)) list.objects.push_back(&go);
+        });
+    }
+    return list.objects;
+}
+
 GameObject* Engine::findWithTag(const std::string& tag) const {
-    GameObject* found = nullptr;
-    forEachLiveObject([&](GameObject& go) {
-        if (!found && go.activeInHierarchy() && !go.isDestroyRequested() && go.tag() == tag) found = &go;
-    });
-    return found;
+    for (GameObject* go : taggedObjects(tag))
+        if (go->activeInHierarchy() && !go->isDestroyRequested()) return go;
+    return nullptr;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    forEachLiveObject([&](GameObject& go) {
-        if (go.activeInHierarchy() && !go.isDestroyRequested() && go.tag() == tag) out.push_back(&go);
-    });
+    for (GameObject* go : taggedObjects(tag))
+        if (go->activeInHierarchy() && !go->isDestroyRequested()) out.push_back(go);
     return out;
 }
 

@@ -15,7 +15,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
 
+#include <cassert>
+#include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -100,6 +103,18 @@ public:
         });
         return out;
     }
+    /// Every object of the live scenes with this tag, in the order forEachLiveObject visits them,
+    /// active or not and destroy marks included (callers filter). The list is remembered per tag
+    /// until an object is made, deleted or retagged, so a per-frame search costs only its matches.
+    /// `f` must not make, delete or retag objects while it runs.
+    template <class F> void forEachWithTag(std::string_view tag, F&& f) const {
+        const std::vector<GameObject*>& list = taggedObjects(tag);
+        [[maybe_unused]] const uint64_t version = GameObject::listsVersion();
+        for (size_t i = 0; i < list.size(); ++i) {
+            f(*list[i]);
+            assert(GameObject::listsVersion() == version && "forEachWithTag: objects changed inside f");
+        }
+    }
     template <class F> void forEachLiveObject(F&& f) const {
         for (Scene* s : {m_active.get(), m_persistent.get()})
             for (size_t i = 0; i < s->m_objects.size(); ++i)
@@ -144,6 +159,12 @@ private:
     /// they came (emptied slots are null until the list is compacted).
     std::vector<Component*> m_hooked[3];
     std::vector<Ref<Component>> m_pendingStarts;
+    const std::vector<GameObject*>& taggedObjects(std::string_view tag) const;
+    struct TagList {
+        uint64_t version = 0;
+        std::vector<GameObject*> objects;
+    };
+    mutable std::map<std::string, TagList, std::less<>> m_tagLists; // nodes stay put while in use
     struct PendingDestroy {
         ObjectHandle target;
         double due;

@@ -15,12 +15,14 @@ GameObject::GameObject(std::string name, Scene* scene) : m_name(std::move(name))
     t->m_contactMask = 0; // no frame hooks
     t->m_typeNumber = t->componentTypeNumber();
     m_components.push_back(std::move(t));
+    ++s_listsVersion;
     m_componentMasks.push_back(0);
 }
 
 GameObject::~GameObject() {
     // Components go in reverse order of attachment; the Transform (first) last.
     while (!m_components.empty()) m_components.pop_back();
+    ++s_listsVersion;
 }
 
 void GameObject::setLayer(int layer) {

@@ -28,8 +28,14 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string n) { m_name = std::move(n); }
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string t) { m_tag = std::move(t); }
+    void setTag(std::string t) {
+        m_tag = std::move(t);
+        ++s_listsVersion;
+    }
     bool compareTag(std::string_view t) const { return m_tag == t; }
+    /// Moves whenever a scene gains, loses or reorders objects or an object changes its tag:
+    /// whatever remembers objects by tag must look again once it has moved.
+    static uint64_t listsVersion() { return s_listsVersion; }
     /// Physics layer 0..31.
     int layer() const { return m_layer; }
     void setLayer(int layer);
@@ -95,6 +101,7 @@ private:
     uint8_t m_sharedContactMask = 0;
     uint8_t m_soleListener[6] = {};
     void refreshContactListeners();
+    static inline uint64_t s_listsVersion = 0;
 };
 
 } // namespace engine

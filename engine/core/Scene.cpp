@@ -9,6 +9,7 @@ Scene::Scene(std::string name, int buildIndex) : m_name(std::move(name)), m_buil
 Scene::~Scene() {
     // Objects first (their components may still talk to the extensions), then the extensions.
     m_objects.clear();
+    ++GameObject::s_listsVersion;
     while (!m_extensions.empty()) m_extensions.pop_back();
 }
 
@@ -17,6 +18,7 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     GameObject& ref = *go;
     ref.m_sceneSlot = m_objects.size();
     m_objects.push_back(std::move(go));
+    ++GameObject::s_listsVersion;
     if (parent) {
         ref.transform().m_parent = parent;
         parent->m_children.push_back(&ref.transform());
@@ -37,12 +39,14 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> go) {
     ref.m_scene = this;
     ref.m_sceneSlot = m_objects.size();
     m_objects.push_back(std::move(go));
+    ++GameObject::s_listsVersion;
     return ref;
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& go) {
     if (go.m_sceneSlot >= m_objects.size() || m_objects[go.m_sceneSlot].get() != &go) return nullptr;
     ++m_holes;
+    ++GameObject::s_listsVersion;
     return std::move(m_objects[go.m_sceneSlot]);
 }
 
@@ -57,6 +61,7 @@ void Scene::compact() const {
     }
     m_objects.resize(w);
     m_holes = 0;
+    ++GameObject::s_listsVersion;
 }
 
 } // namespace engine

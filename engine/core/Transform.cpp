@@ -28,10 +28,14 @@ void Transform::setLocalScale(Vec3 s) {
 }
 
 Transform::Affine Transform::localMatrix() const {
+    if (m_localKnown && m_localVersion == m_version) return m_local;
     float r = m_localRotation * kDeg2Rad;
     float c = std::cos(r), s = std::sin(r);
-    return {c * m_localScale.x, s * m_localScale.x, -s * m_localScale.y, c * m_localScale.y, m_localPosition.x,
-            m_localPosition.y};
+    m_local = {c * m_localScale.x, s * m_localScale.x, -s * m_localScale.y, c * m_localScale.y, m_localPosition.x,
+               m_localPosition.y};
+    m_localVersion = m_version;
+    m_localKnown = true;
+    return m_local;
 }
 
 Transform::Affine Transform::worldMatrix() const {

@@ -83,6 +83,11 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     uint32_t m_version = 0;
+    // The local matrix as last worked out (its sine and cosine are the costly part), and the
+    // version it was worked out for: world positions read it once per ancestor.
+    mutable Affine m_local{};
+    mutable uint32_t m_localVersion = 0;
+    mutable bool m_localKnown = false;
 };
 
 } // namespace engine

@@ -22,10 +22,10 @@ Graphic* Selectable::graphic() const {
     return hasGameObject() ? getComponent<Graphic>() : nullptr;
 }
 
-void Selectable::applyTint() {
+void Selectable::applyTint(bool interactableNow) {
     Graphic* g = graphic();
     if (!g) return;
-    if (!isInteractable())
+    if (!interactableNow)
         g->setTint(disabledColor);
     else
         g->setTint(isPressed() ? pressedColor : normalColor);
@@ -46,8 +46,10 @@ void Selectable::awake() {
     applyTint();
 }
 void Selectable::lateUpdate() {
-    if (!isInteractable()) m_run->pressCount = 0;
-    applyTint();
+    // Once a frame: the walk up the canvas groups is done once for both.
+    const bool ok = isInteractable();
+    if (!ok) m_run->pressCount = 0;
+    applyTint(ok);
 }
 
 void Selectable::onDisable() {

@@ -37,7 +37,8 @@ public:
 
 protected:
     Graphic* graphic() const;
-    void applyTint();
+    void applyTint() { applyTint(isInteractable()); }
+    void applyTint(bool interactableNow);
 
 private:
     struct Run {

@@ -60,13 +60,13 @@ bool AutoplayBot::betterTarget(int percentA, float distA, int percentB, float di
 }
 
 engine::GameObject* AutoplayBot::chooseTarget(Vec2 from) const {
-    // Walks the live objects in place: the bot runs every frame, and a list of the tagged
-    // objects would be a fresh heap block each time.
+    // The engine's remembered list of the tag: the bot runs every frame, and a walk over every
+    // object (or a fresh list of the tagged ones) would cost it each time.
     engine::GameObject* best = nullptr;
     int bestPercent = 0;
     float bestDist = 0;
-    engine::Engine::current().forEachLiveObject([&](engine::GameObject& e) {
-        if (!e.activeInHierarchy() || e.isDestroyRequested() || !e.compareTag(targetTag)) return;
+    engine::Engine::current().forEachWithTag(targetTag, [&](engine::GameObject& e) {
+        if (!e.activeInHierarchy() || e.isDestroyRequested()) return;
         const HealthScript* h = e.getComponent<HealthScript>();
         if (h && h->deathed) return;
         const int percent = h ? h->perHealthLeft() : 100;
@@ -82,8 +82,8 @@ engine::GameObject* AutoplayBot::chooseTarget(Vec2 from) const {
 
 Vec2 AutoplayBot::hazardAvoidance(Vec2 me) const {
     Vec2 push;
-    engine::Engine::current().forEachLiveObject([&](engine::GameObject& h) {
-        if (!h.activeInHierarchy() || !h.compareTag("SPIKES")) return;
+    engine::Engine::current().forEachWithTag("SPIKES", [&](engine::GameObject& h) {
+        if (!h.activeInHierarchy()) return;
         const engine::BoxCollider2D* box = h.getComponent<engine::BoxCollider2D>();
         if (!box || box->isTrigger()) return;
         // Nearest point of the hazard's box; a turned box (the saw spins) counts by its largest

@@ -28,6 +28,10 @@ Vec2 BotWeaponSeek::approach(Vec2 hand, Vec2 weapon) {
 bool BotWeaponSeek::steer(engine::GameObject& fighter, Vec2& from, Vec2& to) {
     const HealthScript* health = fighter.getComponent<HealthScript>();
     if (health && health->deathed) return false;
+    if (StickWeaponScript::wokenCount() == 0) { // none anywhere: none held, none to take
+        m_goal.reset();
+        return false;
+    }
     std::vector<PickUpWeapon*> hands = fighter.getComponentsInChildren<PickUpWeapon>();
     if (hands.empty()) return false;
     for (const PickUpWeapon* h : hands)
@@ -41,10 +45,6 @@ bool BotWeaponSeek::steer(engine::GameObject& fighter, Vec2& from, Vec2& to) {
     const double now = engine::Time::realtimeSinceStartup;
     if (goal && (!takeable(*goal) || now - m_since > giveUpSeconds)) goal = nullptr;
     if (!goal) {
-        if (StickWeaponScript::wokenCount() == 0) { // none anywhere: no need to look
-            m_goal.reset();
-            return false;
-        }
         std::vector<engine::GameObject*> near;
         engine::Engine::current().forEachLiveObject([&](engine::GameObject& go) {
             if (go.getComponent<StickWeaponScript>() && takeable(go) &&
