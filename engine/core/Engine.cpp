@@ -111,7 +111,8 @@ void Engine::frame() {
         Time::inFixedStep = true;
         for (size_t i = 0; i < m_hooked[0].size(); ++i) {
             Component* c = m_hooked[0][i];
-            if (c && c->m_started && c->m_enabled && c->m_go->m_activeInHierarchy) c->fixedUpdate();
+            assert(!c || c->m_goActive == c->m_go->m_activeInHierarchy);
+            if (c && c->m_started && c->m_enabled && c->m_goActive) c->fixedUpdate();
         }
         for (Scene* s : {m_active.get(), m_persistent.get()})
             for (size_t e = 0; e < s->m_extensions.size(); ++e) s->m_extensions[e].second->fixedStep(fdt);
@@ -124,7 +125,8 @@ void Engine::frame() {
     runPendingStarts();
     for (size_t i = 0; i < m_hooked[1].size(); ++i) {
         Component* c = m_hooked[1][i];
-        if (c && c->m_started && c->m_enabled && c->m_go->m_activeInHierarchy) c->update();
+        assert(!c || c->m_goActive == c->m_go->m_activeInHierarchy);
+        if (c && c->m_started && c->m_enabled && c->m_goActive) c->update();
     }
 
     m_phase = FramePhase::Routines;
@@ -133,7 +135,8 @@ void Engine::frame() {
     m_phase = FramePhase::LateUpdate;
     for (size_t i = 0; i < m_hooked[2].size(); ++i) {
         Component* c = m_hooked[2][i];
-        if (c && c->m_started && c->m_enabled && c->m_go->m_activeInHierarchy) c->lateUpdate();
+        assert(!c || c->m_goActive == c->m_go->m_activeInHierarchy);
+        if (c && c->m_started && c->m_enabled && c->m_goActive) c->lateUpdate();
     }
 
     m_phase = FramePhase::Destroy;

@@ -37,6 +37,7 @@ void GameObject::setLayer(int layer) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->m_go = this;
+    c->m_goActive = m_activeInHierarchy;
     c->m_contactMask = c->isBehaviour() ? c->contactHandlers() : 0;
     c->m_typeNumber = c->componentTypeNumber();
     Component& ref = *c;
@@ -84,8 +85,13 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     const bool active = parentActive && m_activeSelf;
     // An object without listeners hears nothing either way.
     if (active != m_activeInHierarchy && m_contactMask != 0) detail::receiversChanged();
-    m_activeInHierarchy = active;
+    setActiveInHierarchy(active);
     for (Transform* ch : m_transform->children()) ch->gameObject().refreshActiveInHierarchy(m_activeInHierarchy);
+}
+
+void GameObject::setActiveInHierarchy(bool active) {
+    m_activeInHierarchy = active;
+    for (auto& c : m_components) c->m_goActive = active;
 }
 
 void GameObject::setActive(bool active) {

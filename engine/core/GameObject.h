@@ -85,6 +85,8 @@ private:
     void attach(std::unique_ptr<Component> c);
     void removeComponent(Component& c); // engine: deletes it now
     void refreshActiveInHierarchy(bool parentActive);
+    /// Sets activeInHierarchy, and its copy in every component.
+    void setActiveInHierarchy(bool active);
 
     std::string m_name;
     std::string m_tag = "Untagged";

@@ -22,7 +22,7 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     if (parent) {
         ref.transform().m_parent = parent;
         parent->m_children.push_back(&ref.transform());
-        ref.m_activeInHierarchy = parent->gameObject().activeInHierarchy();
+        ref.setActiveInHierarchy(parent->gameObject().activeInHierarchy());
     }
     return ref;
 }

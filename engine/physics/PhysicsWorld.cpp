@@ -543,7 +543,7 @@ void PhysicsWorldImpl::dispatchContacts() {
                 if (p.bodyA->IsAwake() || p.bodyB->IsAwake()) {
                     if (p.sensor)
                         deliverSensorStay(pairs[i]);
-                    else
+                    else if (p.silentStayEpoch != detail::receiversEpoch)
                         deliverPair(pairs[i], kStay);
                 }
             }
@@ -583,8 +583,10 @@ void PhysicsWorldImpl::deliverPair(Pair& p, int kind) {
         const Rigidbody2D* ba = ca->attachedRigidbody();
         const Rigidbody2D* bb = cb->attachedRigidbody();
         if (!listens(ca->gameObject(), ba ? &ba->gameObject() : nullptr, bit) &&
-            !listens(cb->gameObject(), bb ? &bb->gameObject() : nullptr, bit))
+            !listens(cb->gameObject(), bb ? &bb->gameObject() : nullptr, bit)) {
+            if (kind == kStay && !p.sensor) p.silentStayEpoch = detail::receiversEpoch;
             return;
+        }
     }
     if (p.sensor) {
         // Copy what is needed first: handlers may invalidate `p` (pairs can move or die).

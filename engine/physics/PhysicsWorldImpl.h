@@ -78,6 +78,9 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
         Collider2D* stayA = nullptr;         ///< the colliders then (alive while the epoch holds)
         Collider2D* stayB = nullptr;
         ObjectHandle stayBodyA, stayBodyB;   ///< the body objects, when other than the colliders' own
+        /// Collision stays: at detail::receiversEpoch == silentStayEpoch nobody on either side
+        /// listens (0: not known). A fixture keeps its body, so only that counter can change it.
+        uint64_t silentStayEpoch = 0;
     };
     std::vector<Pair> pairs;
     std::unordered_map<PairKey, uint32_t, PairKeyHash> pairIndex;

@@ -16,12 +16,6 @@ using engine::Vec2;
 ENGINE_REGISTER_COMPONENT(AutoplayBot)
 
 namespace {
-/// Where a fighter is: its tracking point when it has one, else its root.
-Vec2 centreOf(const engine::GameObject& fighter) {
-    for (const char* name : {"CenterPoint", "FollowPoint"})
-        if (const engine::Transform* t = fighter.transform().find(name)) return t->position().xy();
-    return fighter.transform().position().xy();
-}
 
 /// The direction away from the floor a fighter at height y lies on: the arena's two halves fall
 /// in opposite directions (towards the ground below y = 0, towards the ceiling above it).
@@ -29,6 +23,25 @@ float upFor(float y) {
     return y > 0 ? -1.f : 1.f;
 }
 } // namespace
+
+Vec2 AutoplayBot::centreOf(const engine::GameObject& fighter) const {
+    // The point of each fighter is looked up once and remembered until objects change.
+    if (m_centresVersion != engine::GameObject::listsVersion()) {
+        m_centres.clear();
+        m_centresVersion = engine::GameObject::listsVersion();
+    }
+    const engine::Transform* point = nullptr;
+    auto known = std::find_if(m_centres.begin(), m_centres.end(), [&](const auto& e) { return e.first == &fighter; });
+    if (known != m_centres.end()) {
+        point = known->second;
+    } else {
+        for (const char* name : {"CenterPoint", "FollowPoint"})
+            if ((point = fighter.transform().find(name))) break;
+        if (!point) point = &fighter.transform();
+        m_centres.emplace_back(&fighter, point);
+    }
+    return point->position().xy();
+}
 
 void AutoplayBot::reflect(engine::Fields& f) {
     f("horizontalAxis", horizontalAxis);

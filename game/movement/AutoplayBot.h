@@ -14,6 +14,8 @@
 #include "game/movement/BotWeaponSeek.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class AutoplayBot : public engine::Component {
     ENGINE_COMPONENT(AutoplayBot)
@@ -52,6 +54,8 @@ private:
     /// A push away from every hazard the bot is closer to than hazardMargin (zero when clear).
     engine::Vec2 hazardAvoidance(engine::Vec2 me) const;
     void write(engine::Vec2 s);
+    /// Where a fighter is: its tracking point when it has one, else its root.
+    engine::Vec2 centreOf(const engine::GameObject& fighter) const;
 
     BotWeaponSeek m_weapons; ///< with empty hands, a weapon within reach comes first
 
@@ -59,4 +63,7 @@ private:
     double m_anchorTime = 0;   ///< real time of that restart
     double m_escapeUntil = -1; ///< a break-free manoeuvre runs until this real time
     engine::Vec2 m_escape;     ///< its steering
+    /// Each fighter's tracking point, while no object has been made or deleted since.
+    mutable std::vector<std::pair<const engine::GameObject*, const engine::Transform*>> m_centres;
+    mutable uint64_t m_centresVersion = 0;
 };

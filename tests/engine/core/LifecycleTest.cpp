@@ -298,6 +298,59 @@ TEST_F(Lifecycle, HierarchyLookupsAndTags) {
     EXPECT_EQ(root.getComponentsInChildren<Probe>(true).size(), 1u);
 }
 
+// The per-tag lists are remembered between searches: each kind of change must be seen.
+TEST_F(Lifecycle, TagSearchesFollowObjectsMadeDeletedRetaggedAndScenesSwitched) {
+    engine.scenes().registerScene("One", [](Scene& s) {
+        s.createObject("E1").setTag("Enemy");
+        return true;
+    });
+    engine.scenes().registerScene("Two", [](Scene& s) {
+        s.createObject("E2").setTag("Enemy");
+        return true;
+    });
+    engine.scenes().load("One");
+    engine.frame();
+    auto names = [&] {
+        std::vector<std::string> out;
+        engine.forEachWithTag("Enemy", [&](GameObject& go) { out.push_back(go.name()); });
+        return out;
+    };
+    EXPECT_EQ(names(), (V{"E1"}));
+    GameObject& made = engine.activeScene().createObject("Made");
+    made.setTag("Enemy");
+    GameObject& kept = engine.activeScene().createObject("Kept");
+    engine.dontDestroyOnLoad(kept);
+    EXPECT_EQ(names(), (V{"E1", "Made"})) << "made, then tagged";
+    kept.setTag("Enemy");
+    EXPECT_EQ(names(), (V{"E1", "Made", "Kept"})) << "retagged into the list, persistent scene last";
+    made.setTag("Untagged");
+    EXPECT_EQ(names(), (V{"E1", "Kept"})) << "retagged out of it";
+    engine.destroy(*engine.find("E1"));
+    engine.frame();
+    EXPECT_EQ(names(), (V{"Kept"})) << "deleted";
+    EXPECT_EQ(engine.findWithTag("Enemy"), &kept);
+    engine.scenes().load("Two");
+    engine.frame();
+    EXPECT_EQ(names(), (V{"E2", "Kept"})) << "the scene switched";
+    EXPECT_EQ(engine.findAllWithTag("Enemy").size(), 2u);
+}
+
+TEST_F(Lifecycle, WorldPositionsFollowEveryLocalChangeOfAnAncestor) {
+    Scene& s = engine.activeScene();
+    auto& p = s.createObject("P");
+    auto& c = s.createObject("C", &p.transform());
+    c.transform().setLocalPosition({1, 0, 0});
+    EXPECT_NEAR(c.transform().position().x, 1, 1e-5);
+    p.transform().setLocalRotation(90);
+    EXPECT_NEAR(c.transform().position().y, 1, 1e-5) << "rotation seen after a read";
+    p.transform().setLocalScale({2, 2, 1});
+    EXPECT_NEAR(c.transform().position().y, 2, 1e-5) << "scale seen";
+    p.transform().setLocalPosition({3, 0, 0});
+    EXPECT_NEAR(c.transform().position().x, 3, 1e-5) << "position seen";
+    c.transform().setLocalPosition({0, 1, 0});
+    EXPECT_NEAR(c.transform().position().x, 1, 1e-5) << "the child's own change seen";
+}
+
 TEST_F(Lifecycle, TransformParentingKeepsOrResetsWorldPose) {
     Scene& s = engine.activeScene();
     auto& p = s.createObject("P");
