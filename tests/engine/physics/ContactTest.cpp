@@ -321,6 +321,34 @@ struct UndeclaredExit : Deaf {
 };
 } // namespace
 
+// Stays nobody hears are skipped until a listener can have come: one added on either side, on
+// the collider's object or on the body's, hears the next stay, and none after it is gone.
+TEST_F(PhysicsTest, CollisionStaysReachListenersAddedMidContact) {
+    auto& floor = staticBox("Floor", {0, -1}, {20, 1});
+    auto& fighter = scene().createObject("Fighter");
+    fighter.transform().setPosition({0, 0.3f, 0});
+    fighter.addComponent<Rigidbody2D>();
+    auto& foot = scene().createObject("Foot", &fighter.transform());
+    foot.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
+    auto stays = [&] {
+        rb(fighter).wakeUp();
+        contactLog().clear();
+        frames(1);
+        return std::count(contactLog().begin(), contactLog().end(), "s.stay");
+    };
+    frames(30); // landed; its stays have gone untold
+    EXPECT_EQ(stays(), 0);
+    for (GameObject* at : {&foot, &fighter, &floor}) {
+        SCOPED_TRACE(at->name());
+        auto& l = at->addComponent<StaysOnly>();
+        EXPECT_EQ(stays(), 1);
+        EXPECT_EQ(stays(), 1);
+        destroy(l);
+        frames(1);
+        EXPECT_EQ(stays(), 0);
+    }
+}
+
 TEST_F(PhysicsTest, ContactsReachEveryComponentWithAHandlerInOrder) {
     noGravity();
     auto& wall = staticBox("Wall", {3, 0}, {1, 4});
