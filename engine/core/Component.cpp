@@ -18,6 +18,7 @@ void Component::setEnabled(bool e) {
     if (m_enabled == e) return;
     m_enabled = e;
     if (!m_go || !Engine::exists()) return;
+    if (m_registered) Engine::current().hookRunChanged(*this);
     if (e) Engine::current().enableComponent(*this);
     else Engine::current().disableComponent(*this);
 }

@@ -126,8 +126,6 @@ private:
     bool m_enableCalled = false;
     bool m_destroyRequested = false;
     bool m_pendingStart = false;
-    bool m_goActive = true;                   ///< a copy of the object's activeInHierarchy, beside
-                                              ///< the other flags the frame hook loops read
     bool m_registered = false;                ///< in the engine's frame hook lists
     int32_t m_hookIndex[3] = {-1, -1, -1};    ///< position in each of them (fixed, update, late)
     uint8_t m_contactMask = kAllContactHandlers;

@@ -110,9 +110,8 @@ void Engine::frame() {
         Time::deltaTime = fdt;
         Time::inFixedStep = true;
         for (size_t i = 0; i < m_hooked[0].size(); ++i) {
-            Component* c = m_hooked[0][i];
-            assert(!c || c->m_goActive == c->m_go->m_activeInHierarchy);
-            if (c && c->m_started && c->m_enabled && c->m_goActive) c->fixedUpdate();
+            assert(m_hookRuns[0][i] == (m_hooked[0][i] && runsHooks(*m_hooked[0][i])));
+            if (m_hookRuns[0][i]) m_hooked[0][i]->fixedUpdate();
         }
         for (Scene* s : {m_active.get(), m_persistent.get()})
             for (size_t e = 0; e < s->m_extensions.size(); ++e) s->m_extensions[e].second->fixedStep(fdt);
@@ -124,9 +123,8 @@ void Engine::frame() {
     m_phase = FramePhase::Update;
     runPendingStarts();
     for (size_t i = 0; i < m_hooked[1].size(); ++i) {
-        Component* c = m_hooked[1][i];
-        assert(!c || c->m_goActive == c->m_go->m_activeInHierarchy);
-        if (c && c->m_started && c->m_enabled && c->m_goActive) c->update();
+        assert(m_hookRuns[1][i] == (m_hooked[1][i] && runsHooks(*m_hooked[1][i])));
+        if (m_hookRuns[1][i]) m_hooked[1][i]->update();
     }
 
     m_phase = FramePhase::Routines;
@@ -134,9 +132,8 @@ void Engine::frame() {
 
     m_phase = FramePhase::LateUpdate;
     for (size_t i = 0; i < m_hooked[2].size(); ++i) {
-        Component* c = m_hooked[2][i];
-        assert(!c || c->m_goActive == c->m_go->m_activeInHierarchy);
-        if (c && c->m_started && c->m_enabled && c->m_goActive) c->lateUpdate();
+        assert(m_hookRuns[2][i] == (m_hooked[2][i] && runsHooks(*m_hooked[2][i])));
+        if (m_hookRuns[2][i]) m_hooked[2][i]->lateUpdate();
     }
 
     m_phase = FramePhase::Destroy;
@@ -175,6 +172,7 @@ void Engine::registerBehaviour(Component& c) {
         if (hooks & (1 << h)) {
             c.m_hookIndex[h] = static_cast<int32_t>(m_hooked[h].size());
             m_hooked[h].push_back(&c);
+            m_hookRuns[h].push_back(runsHooks(c));
         }
 }
 
@@ -184,9 +182,20 @@ void Engine::unregisterBehaviour(Component& c) {
     for (int h = 0; h < 3; ++h)
         if (c.m_hookIndex[h] >= 0) {
             m_hooked[h][static_cast<size_t>(c.m_hookIndex[h])] = nullptr;
+            m_hookRuns[h][static_cast<size_t>(c.m_hookIndex[h])] = 0;
             c.m_hookIndex[h] = -1;
         }
     m_behavioursDirty = true;
+}
+
+bool Engine::runsHooks(const Component& c) {
+    return c.m_started && c.m_enabled && c.m_go->m_activeInHierarchy;
+}
+
+void Engine::hookRunChanged(Component& c) {
+    const uint8_t runs = runsHooks(c);
+    for (int h = 0; h < 3; ++h)
+        if (const int32_t i = c.m_hookIndex[h]; i >= 0) m_hookRuns[h][static_cast<size_t>(i)] = runs;
 }
 
 void Engine::componentAttached(Component& c) {
@@ -280,6 +289,7 @@ void Engine::runPendingStarts() {
             if (c->m_started || c->m_destroyRequested) continue;
             if (!c->isActiveAndEnabled() || !c->m_awoken) continue; // re-queued when enabled/activated
             c->m_started = true;
+            if (c->m_registered) hookRunChanged(*c);
             c->start();
         }
     }
@@ -408,14 +418,17 @@ void Engine::compactBehaviours() {
     m_behavioursDirty = false;
     for (int h = 0; h < 3; ++h) {
         std::vector<Component*>& list = m_hooked[h];
+        std::vector<uint8_t>& runs = m_hookRuns[h];
         size_t w = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
             list[w] = list[r];
+            runs[w] = runs[r];
             list[w]->m_hookIndex[h] = static_cast<int32_t>(w);
             ++w;
         }
         list.resize(w);
+        runs.resize(w);
     }
 }
 

@@ -14,6 +14,7 @@ GameObject::GameObject(std::string name, Scene* scene) : m_name(std::move(name))
     t->m_go = this;
     t->m_contactMask = 0; // no frame hooks
     t->m_typeNumber = t->componentTypeNumber();
+    m_componentTypes.push_back(t->m_typeNumber);
     m_components.push_back(std::move(t));
     ++s_listsVersion;
     m_componentMasks.push_back(0);
@@ -21,7 +22,10 @@ GameObject::GameObject(std::string name, Scene* scene) : m_name(std::move(name))
 
 GameObject::~GameObject() {
     // Components go in reverse order of attachment; the Transform (first) last.
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty()) {
+        m_componentTypes.pop_back(); // first: lookups from a destructor see the lists agree
+        m_components.pop_back();
+    }
     ++s_listsVersion;
 }
 
@@ -37,11 +41,12 @@ void GameObject::setLayer(int layer) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->m_go = this;
-    c->m_goActive = m_activeInHierarchy;
     c->m_contactMask = c->isBehaviour() ? c->contactHandlers() : 0;
     c->m_typeNumber = c->componentTypeNumber();
     Component& ref = *c;
+    m_componentTypes.push_back(ref.m_typeNumber);
     m_components.push_back(std::move(c));
+    ++s_listsVersion;
     m_componentMasks.push_back(ref.m_contactMask);
     refreshContactListeners();
     if (Engine::exists()) Engine::current().componentAttached(ref);
@@ -55,11 +60,17 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
 
 void GameObject::removeComponent(Component& c) {
     auto it = std::find_if(m_components.begin(), m_components.end(), [&](auto& p) { return p.get() == &c; });
+    std::unique_ptr<Component> gone; // deleted once the lists agree again
     if (it != m_components.end()) {
-        m_componentMasks.erase(m_componentMasks.begin() + (it - m_components.begin()));
+        const auto at = it - m_components.begin();
+        gone = std::move(*it);
+        m_componentMasks.erase(m_componentMasks.begin() + at);
+        m_componentTypes.erase(m_componentTypes.begin() + at);
         m_components.erase(it);
+        ++s_listsVersion;
     }
     refreshContactListeners();
+    gone.reset();
 }
 
 void GameObject::refreshContactListeners() {
@@ -90,8 +101,11 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::setActiveInHierarchy(bool active) {
+    if (m_activeInHierarchy == active) return;
     m_activeInHierarchy = active;
-    for (auto& c : m_components) c->m_goActive = active;
+    if (Engine::exists())
+        for (auto& c : m_components)
+            if (c->m_registered) Engine::current().hookRunChanged(*c);
 }
 
 void GameObject::setActive(bool active) {

@@ -33,8 +33,9 @@ public:
         ++s_listsVersion;
     }
     bool compareTag(std::string_view t) const { return m_tag == t; }
-    /// Moves whenever a scene gains, loses or reorders objects or an object changes its tag:
-    /// whatever remembers objects by tag must look again once it has moved.
+    /// Moves whenever a scene gains, loses or reorders objects, or an object changes its tag,
+    /// gains or loses a component or changes parent: whatever remembers objects or components
+    /// found by tag or through the hierarchy must look again once it has moved.
     static uint64_t listsVersion() { return s_listsVersion; }
     /// Physics layer 0..31.
     int layer() const { return m_layer; }
@@ -72,6 +73,8 @@ public:
 
     template <class T> T* getComponent() const;
     template <class T> std::vector<T*> getComponents() const;
+    /// Calls f(T&) on each of its components that is a T and is not being destroyed, in order.
+    template <class T, class F> void forEachComponentOf(F&& f) const;
     template <class T> T* getComponentInParent() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
@@ -85,7 +88,7 @@ private:
     void attach(std::unique_ptr<Component> c);
     void removeComponent(Component& c); // engine: deletes it now
     void refreshActiveInHierarchy(bool parentActive);
-    /// Sets activeInHierarchy, and its copy in every component.
+    /// Sets activeInHierarchy, and tells the engine's frame hook lists.
     void setActiveInHierarchy(bool active);
 
     std::string m_name;
@@ -99,6 +102,7 @@ private:
     Transform* m_transform = nullptr; // first entry of m_components
     std::vector<std::unique_ptr<Component>> m_components;
     std::vector<uint8_t> m_componentMasks; // parallel to m_components
+    std::vector<int32_t> m_componentTypes; // parallel to m_components: their class numbers
     uint8_t m_contactMask = 0;
     uint8_t m_sharedContactMask = 0;
     uint8_t m_soleListener[6] = {};
@@ -111,6 +115,11 @@ private:
 namespace engine {
 namespace detail {
 template <class T> T* componentAs(Component* c); // Component.h
+template <class T> std::vector<uint8_t>& castAnswers(); // Component.h
+/// True when components of class number n are known not to be the type `known` answers for.
+inline bool knownNotA(const std::vector<uint8_t>& known, int32_t n) {
+    return n > 0 && static_cast<size_t>(n) < known.size() && known[static_cast<size_t>(n)] == 2;
+}
 // Hierarchy access that works while Transform is still incomplete (include-order safe).
 const Transform* parentOf(const Transform* t);
 const std::vector<Transform*>& childrenOf(const Transform* t);
@@ -118,15 +127,32 @@ GameObject& ownerOf(const Transform* t);
 } // namespace detail
 
 template <class T> T* GameObject::getComponent() const {
-    for (auto& c : m_components)
-        if (auto* t = detail::componentAs<T>(c.get()); t && !detail::isBeingDestroyed(c.get())) return t;
+    // Components whose class is known not to be a T are passed over by number, unread.
+    const std::vector<uint8_t>& known = detail::castAnswers<std::remove_cv_t<T>>();
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        if (detail::knownNotA(known, m_componentTypes[i])) continue;
+        Component* c = m_components[i].get();
+        if (auto* t = detail::componentAs<T>(c); t && !detail::isBeingDestroyed(c)) return t;
+    }
     return nullptr;
 }
 template <class T> std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
-    for (auto& c : m_components)
-        if (auto* t = detail::componentAs<T>(c.get()); t && !detail::isBeingDestroyed(c.get())) out.push_back(t);
+    const std::vector<uint8_t>& known = detail::castAnswers<std::remove_cv_t<T>>();
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        if (detail::knownNotA(known, m_componentTypes[i])) continue;
+        Component* c = m_components[i].get();
+        if (auto* t = detail::componentAs<T>(c); t && !detail::isBeingDestroyed(c)) out.push_back(t);
+    }
     return out;
+}
+template <class T, class F> void GameObject::forEachComponentOf(F&& f) const {
+    const std::vector<uint8_t>& known = detail::castAnswers<std::remove_cv_t<T>>();
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        if (detail::knownNotA(known, m_componentTypes[i])) continue;
+        Component* c = m_components[i].get();
+        if (auto* t = detail::componentAs<T>(c); t && !detail::isBeingDestroyed(c)) f(*t);
+    }
 }
 template <class T> T* GameObject::getComponentInParent() const {
     for (const Transform* t = m_transform; t; t = detail::parentOf(t))
@@ -142,8 +168,12 @@ template <class T> T* GameObject::getComponentInChildren(bool includeInactive) c
 }
 template <class T> void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !m_activeInHierarchy) return;
-    for (auto& c : m_components)
-        if (auto* t = detail::componentAs<T>(c.get()); t && !detail::isBeingDestroyed(c.get())) out.push_back(t);
+    const std::vector<uint8_t>& known = detail::castAnswers<std::remove_cv_t<T>>();
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        if (detail::knownNotA(known, m_componentTypes[i])) continue;
+        Component* c = m_components[i].get();
+        if (auto* t = detail::componentAs<T>(c); t && !detail::isBeingDestroyed(c)) out.push_back(t);
+    }
     for (const Transform* ch : detail::childrenOf(m_transform))
         detail::ownerOf(ch).collectInChildren<T>(out, includeInactive);
 }

@@ -154,6 +154,7 @@ void Transform::setSiblingIndex(int i) {
     v.erase(std::find(v.begin(), v.end(), this));
     i = std::clamp(i, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + i, this);
+    ++GameObject::s_listsVersion;
 }
 
 void Transform::visit(const std::function<bool(Transform&)>& f) {
@@ -177,6 +178,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    ++GameObject::s_listsVersion; // what is found by walking up or down may differ now
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);

@@ -229,6 +229,7 @@ void PhysicsWorldImpl::endContact(b2Contact* c) {
     // pointers are about to dangle, so the exit is queued with its own copy of the data.
     if (p.reported) queueExit(p);
     p.dead = true;
+    ++deadPairs;
     pairIndex.erase(it);
     if (!dispatching) compactPairs();
 }
@@ -268,6 +269,7 @@ void PhysicsWorldImpl::forgetPairsOf(const b2Fixture* f) {
         if (p.dead || (p.key.a != f && p.key.b != f)) continue;
         if (p.reported) queueExit(p);
         p.dead = true;
+        ++deadPairs;
         p.touching = false;
         p.contact = nullptr;
         pairIndex.erase(p.key);
@@ -306,6 +308,8 @@ void PhysicsWorldImpl::removePairAt(uint32_t i) {
 }
 
 void PhysicsWorldImpl::compactPairs() {
+    if (deadPairs == 0) return;
+    deadPairs = 0;
     for (uint32_t i = 0; i < pairs.size();) {
         if (pairs[i].dead)
             removePairAt(i);
@@ -556,6 +560,7 @@ void PhysicsWorldImpl::dispatchContacts() {
             Pair& q = pairs[i];
             if (!q.dead) {
                 q.dead = true;
+                ++deadPairs;
                 pairIndex.erase(q.key);
                 deliverPair(pairs[i], kExit);
             }

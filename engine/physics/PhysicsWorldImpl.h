@@ -83,6 +83,7 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
         uint64_t silentStayEpoch = 0;
     };
     std::vector<Pair> pairs;
+    uint32_t deadPairs = 0; ///< pairs marked dead since the last compaction
     std::unordered_map<PairKey, uint32_t, PairKeyHash> pairIndex;
     struct QueuedExit {
         Ref<Collider2D> a, b;

@@ -16,10 +16,9 @@ namespace {
 template <class F> void forGroupsUp(const GameObject& go, F&& f) {
     // Walks the components in place: buttons ask this every frame.
     for (const Transform* t = &go.transform(); t; t = t->parent())
-        for (auto& c : t->gameObject().components())
-            if (auto* g = detail::componentAs<CanvasGroup>(c.get());
-                g && g->enabled() && !c->isBeingDestroyed())
-                f(*g);
+        t->gameObject().forEachComponentOf<CanvasGroup>([&](CanvasGroup& g) {
+            if (g.enabled()) f(g);
+        });
 }
 } // namespace
 
@@ -33,6 +32,18 @@ bool CanvasGroup::interactableFor(const GameObject& go) {
     bool ok = true;
     forGroupsUp(go, [&](CanvasGroup& g) { ok = ok && g.interactable; });
     return ok;
+}
+
+void CanvasGroup::groupsFor(const GameObject& go, std::vector<CanvasGroup*>& out) {
+    out.clear();
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        t->gameObject().forEachComponentOf<CanvasGroup>([&](CanvasGroup& g) { out.push_back(&g); });
+}
+
+bool CanvasGroup::interactableAmong(const std::vector<CanvasGroup*>& groups) {
+    for (const CanvasGroup* g : groups)
+        if (g->enabled() && !g->isBeingDestroyed() && !g->interactable) return false;
+    return true;
 }
 
 bool CanvasGroup::blocksRaycastsFor(const GameObject& go) {

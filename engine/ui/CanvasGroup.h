@@ -4,6 +4,8 @@
 // blocksRaycasts false lets pointers pass through the subtree's graphics.
 #include "engine/core/Component.h"
 
+#include <vector>
+
 namespace engine {
 
 class CanvasGroup : public Component {
@@ -19,6 +21,10 @@ public:
     static float alphaFor(const GameObject& go);
     /// False if an enabled group on `go` or above it is not interactable.
     static bool interactableFor(const GameObject& go);
+    /// The groups on `go` and above it, nearest first, enabled or not (into `out`, cleared first).
+    static void groupsFor(const GameObject& go, std::vector<CanvasGroup*>& out);
+    /// False if one of these groups is enabled and not interactable.
+    static bool interactableAmong(const std::vector<CanvasGroup*>& groups);
     /// False if an enabled group on `go` or above it does not block raycasts.
     static bool blocksRaycastsFor(const GameObject& go);
 };

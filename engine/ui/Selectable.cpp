@@ -14,7 +14,14 @@ void Selectable::reflect(Fields& f) {
 }
 
 bool Selectable::isInteractable() const {
-    return interactable && hasGameObject() && CanvasGroup::interactableFor(gameObject());
+    if (!interactable || !hasGameObject()) return false;
+    Run& run = *m_run;
+    if (!run.groupsKnown || run.groupsVersion != GameObject::listsVersion()) {
+        CanvasGroup::groupsFor(gameObject(), run.groups);
+        run.groupsVersion = GameObject::listsVersion();
+        run.groupsKnown = true;
+    }
+    return CanvasGroup::interactableAmong(run.groups);
 }
 
 Graphic* Selectable::graphic() const {

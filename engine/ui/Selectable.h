@@ -7,8 +7,11 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RuntimeState.h"
 
+#include <vector>
+
 namespace engine {
 
+class CanvasGroup;
 class Graphic;
 
 class Selectable : public Component, public PointerHandler {
@@ -43,8 +46,13 @@ protected:
 private:
     struct Run {
         int pressCount = 0;
+        // The canvas groups on this object and above it, as found while no object, component or
+        // parent has changed since (GameObject::listsVersion): controls ask every frame.
+        std::vector<CanvasGroup*> groups;
+        uint64_t groupsVersion = 0;
+        bool groupsKnown = false;
     };
-    RuntimeState<Run> m_run;
+    mutable RuntimeState<Run> m_run;
 };
 
 } // namespace engine
