@@ -97,6 +97,29 @@ TEST_F(Dispatch, ANonInteractableButtonSwallowsClicksADisabledOneLetsThemThrough
     EXPECT_EQ(clicks.back(), "Inner");
 }
 
+// A control remembers the groups above it between frames: each change that brings or takes a
+// group must be seen at the next question.
+TEST_F(Dispatch, AControlSeesCanvasGroupsAddedRemovedAndMovedAbove) {
+    GameObject& canvas = makeCanvas();
+    GameObject& panel = makeRect("Panel", canvas, {0, 0}, {600, 400});
+    GameObject& locked = makeRect("Locked", canvas, {0, 0}, {600, 400});
+    locked.addComponent<CanvasGroup>().interactable = false;
+    Button& b = button("Ok", panel, {0, 0});
+    EXPECT_TRUE(b.isInteractable());
+    auto& group = panel.addComponent<CanvasGroup>();
+    group.interactable = false;
+    EXPECT_FALSE(b.isInteractable()) << "a group added above";
+    group.setEnabled(false);
+    EXPECT_TRUE(b.isInteractable()) << "a disabled group does not count";
+    group.setEnabled(true);
+    Engine::current().destroyComponentNow(group);
+    EXPECT_TRUE(b.isInteractable()) << "a group removed";
+    b.transform().setParent(&locked.transform(), false);
+    EXPECT_FALSE(b.isInteractable()) << "moved under a locked panel";
+    b.transform().setParent(&panel.transform(), false);
+    EXPECT_TRUE(b.isInteractable()) << "and back";
+}
+
 TEST_F(Dispatch, PointersOnUiAreConsumedOthersAreLeftToTheGame) {
     GameObject& canvas = makeCanvas();
     button("Pause", canvas, {0, 0});
