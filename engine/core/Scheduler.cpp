@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -120,7 +121,7 @@ void Scheduler::release(uint32_t i) {
     if (h) h.destroy();
     // A routine waiting on a stopped one carries on as if it had ended.
     if (stillWaiting(waiter, waiterGeneration))
-        m_slots[waiter].kind = WaitKind::NextFrame, m_slots[waiter].frame = Time::frameCount - 1;
+        m_slots[waiter].kind = WaitKind::NextFrame, m_slots[waiter].frame = Time::frameCount - 1, m_polled = true;
 }
 
 void Scheduler::cancel(uint32_t i) {
@@ -157,6 +158,27 @@ void Scheduler::suspendOn(uint32_t i, WaitKind kind, double seconds) {
     else if (kind == WaitKind::RealSeconds) s.until = Time::realtimeSinceStartup + seconds;
     else if (kind == WaitKind::EndOfFrame && m_inEndOfFrame) s.frame = Time::frameCount; // next frame's end
     else if (kind == WaitKind::EndOfFrame) s.frame = Time::frameCount - 1;               // this frame's end
+    noteWait(s);
+}
+
+void Scheduler::noteWait(const Slot& s) {
+    switch (s.kind) {
+    case WaitKind::None: break;
+    case WaitKind::GameSeconds: m_firstGameDue = std::min(m_firstGameDue, s.until); break;
+    case WaitKind::RealSeconds: m_firstRealDue = std::min(m_firstRealDue, s.until); break;
+    case WaitKind::EndOfFrame: m_endOfFrame = true; break;
+    case WaitKind::Routine:
+        if (s.awaited != 0) m_polled = true;
+        break;
+    default: m_polled = true; break;
+    }
+}
+
+void Scheduler::recountWaits() {
+    m_polled = m_endOfFrame = false;
+    m_firstGameDue = m_firstRealDue = std::numeric_limits<double>::infinity();
+    for (const uint32_t i : m_order)
+        if (const Slot& s = m_slots[i]; s.inUse && !s.cancelled) noteWait(s);
 }
 
 bool Scheduler::startChild(Routine child, uint32_t parentSlot) {
@@ -183,6 +205,7 @@ void Scheduler::waitFor(uint32_t slot, uint32_t target, uint32_t targetGeneratio
         s.awaited = target;
         s.awaitedGeneration = targetGeneration;
         s.frame = Time::frameCount - 1;
+        m_polled = true;
         return;
     }
     s.awaited = 0;
@@ -191,6 +214,10 @@ void Scheduler::waitFor(uint32_t slot, uint32_t target, uint32_t targetGeneratio
 }
 
 void Scheduler::resumeFramePhase() {
+    if (!m_polled && Time::time < m_firstGameDue - 1e-9 && Time::realtimeSinceStartup < m_firstRealDue - 1e-9) {
+        if (m_needsCompact) compact();
+        return; // nothing can be due
+    }
     const int64_t frame = Time::frameCount;
     for (size_t k = 0; k < m_order.size(); ++k) {
         uint32_t i = m_order[k];
@@ -207,9 +234,14 @@ void Scheduler::resumeFramePhase() {
         if (due) run(i);
     }
     if (m_needsCompact) compact();
+    recountWaits();
 }
 
 void Scheduler::resumeEndOfFrame() {
+    if (!m_endOfFrame) {
+        if (m_needsCompact) compact();
+        return;
+    }
     const int64_t frame = Time::frameCount;
     m_inEndOfFrame = true;
     for (size_t k = 0; k < m_order.size(); ++k) {
@@ -219,6 +251,7 @@ void Scheduler::resumeEndOfFrame() {
     }
     m_inEndOfFrame = false;
     if (m_needsCompact) compact();
+    recountWaits();
 }
 
 void Scheduler::compact() {

@@ -353,9 +353,17 @@ void PhysicsWorldImpl::step(float dt) {
 }
 
 void PhysicsWorldImpl::syncBeforeStep(float dt) {
-    // Objects moved from code teleport their bodies.
+    // Objects moved from code teleport their bodies. Nothing here writes a transform, so the
+    // signature of a parent shared by several bodies (the parts of one figure) is taken once.
+    const Transform* lastParent = nullptr;
+    uint64_t lastParentSig = 0;
     for (Rigidbody2D* rb : bodies) {
-        syncFromTransform(*rb);
+        const Transform* par = rb->m_tf->parent();
+        if (par && par != lastParent) {
+            lastParent = par;
+            lastParentSig = poseSig(*par);
+        }
+        syncFromTransform(*rb, rb->m_tf->version() + (par ? lastParentSig : 0));
         if (pendingMoves == 0) continue;
         if (rb->m_moveRotationPending) {
             b2Body* b = rb->m_body;
@@ -402,8 +410,11 @@ void PhysicsWorldImpl::syncBeforeStep(float dt) {
 }
 
 void PhysicsWorldImpl::syncFromTransform(Rigidbody2D& rb) {
+    syncFromTransform(rb, poseSig(*rb.m_tf));
+}
+
+void PhysicsWorldImpl::syncFromTransform(Rigidbody2D& rb, uint64_t sig) {
     const Transform& t = *rb.m_tf;
-    const uint64_t sig = poseSig(t);
     if (sig == rb.m_poseSig) return; // nothing moved it since the last sync
     rb.m_poseSig = sig;
     const Vec2 p = t.position().xy();
@@ -469,7 +480,7 @@ void PhysicsWorldImpl::syncAfterStep() {
         t.setLocalRotation(localRot);
         rb->m_syncedPos = p;
         rb->m_syncedRot = r;
-        rb->m_poseSig = poseSig(t);
+        rb->m_poseSig = t.version() + (par ? cachedSig : 0); // poseSig(t): its own and its parent's
     }
 }
 

@@ -144,6 +144,8 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void syncBeforeStep(float dt);
     /// Teleports the body if its object was moved from code since the last sync.
     void syncFromTransform(Rigidbody2D& rb);
+    /// The same, given poseSig of the body's transform.
+    void syncFromTransform(Rigidbody2D& rb, uint64_t sig);
     void syncAfterStep();
     void checkBreaks(float dt);
     void dispatchContacts();

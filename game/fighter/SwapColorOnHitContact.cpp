@@ -283,8 +283,9 @@ engine::Routine SwapColorOnHit::delayShield() {
 // ---------------------------------------------------------------- lunges
 
 void SwapColorOnHit::onTriggerEnter(engine::Collider2D& other) {
-    GameObject& O = other.gameObject();
+    // Its own flags first: a striking part is usually busy, and the other side is then unread.
     if (!autoAttack || isHit || blockdame || attacked) return;
+    GameObject& O = other.gameObject();
     if (!O.compareTag(tagTriggerCheckAttack)) return;
     SwapColorOnHit* Z = O.getComponentInParent<SwapColorOnHit>();
     if (!Z || Z->blockdame) return;
@@ -308,9 +309,9 @@ void SwapColorOnHit::onTriggerStay(engine::Collider2D& other) {
     onTriggerEnter(other);
 
     // Armed-limb push: a limb holding a weapon keeps a little distance from the opponent's fist.
+    if (bolbox || !fixWeapon || blockAddforceFixLeg) return;
     GameObject& O = other.gameObject();
-    if (!bolbox && fixWeapon && pickUp && pickUp->picked && !tagHit.empty() && O.compareTag(tagHit) &&
-        !blockAddforceFixLeg) {
+    if (pickUp && pickUp->picked && !tagHit.empty() && O.compareTag(tagHit)) {
         normalPush(*this, pos(*this) - pos(O));
         blockAddforceFixLeg = true;
         startRoutine(delay_blockAddforceFixLeg());

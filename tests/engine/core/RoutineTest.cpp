@@ -229,3 +229,42 @@ TEST_F(Routines, EveryRoutineAwaitingOneHandleResumesWhenItEnds) {
     engine.stepRealSeconds(5.1);
     EXPECT_EQ(phases, (std::vector<std::string>{"long inner done", "first", "second"}));
 }
+
+// Frames where no wait can end pass the routines by: a wait that begins later, beside long
+// ones, must still end on its frame.
+TEST_F(Routines, ShortWaitsBesideLongOnesEndOnTime) {
+    Waiter& longGame = engine.activeScene().createObject("L1").addComponent<Waiter>();
+    Waiter& longReal = engine.activeScene().createObject("L2").addComponent<Waiter>();
+    Waiter& late = engine.activeScene().createObject("S").addComponent<Waiter>();
+    longGame.startRoutine(longGame.waitGame(10));
+    longReal.startRoutine(longReal.waitReal(10));
+    engine.stepRealSeconds(1);
+    const double start = Time::realtimeSinceStartup;
+    w.startRoutine(w.waitGame(0.2f));
+    late.startRoutine(late.waitReal(0.3f));
+    engine.stepRealSeconds(0.15);
+    EXPECT_EQ(w.doneFrame, -1);
+    engine.stepRealSeconds(0.07);
+    EXPECT_NE(w.doneFrame, -1) << "a game-time wait begun after the long ones";
+    EXPECT_EQ(late.doneFrame, -1);
+    engine.stepRealSeconds(0.1);
+    EXPECT_NE(late.doneFrame, -1) << "a real-time wait begun after the long ones";
+    EXPECT_LT(late.doneReal - start, 0.3 + 1.0 / 60 + 1e-9);
+
+    std::vector<std::string> phases;
+    w.phases = &phases;
+    w.startRoutine(w.phaseProbe());
+    engine.frame();
+    std::erase(phases, "update");
+    std::erase(phases, "lateUpdate");
+    EXPECT_EQ(phases, (std::vector<std::string>{"started", "nextFrame", "endOfFrame"}));
+    w.phases = nullptr;
+    w.startRoutine(w.ticker());
+    engine.stepFrames(3);
+    EXPECT_EQ(w.steps, 3);
+    EXPECT_EQ(longGame.doneFrame, -1);
+    EXPECT_EQ(longReal.doneFrame, -1);
+    engine.stepRealSeconds(10);
+    EXPECT_NE(longGame.doneFrame, -1);
+    EXPECT_NE(longReal.doneFrame, -1);
+}
