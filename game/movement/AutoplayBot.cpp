@@ -24,23 +24,36 @@ float upFor(float y) {
 }
 } // namespace
 
+const engine::Transform* AutoplayBot::pointOf(const engine::GameObject& fighter) {
+    for (const char* name : {"CenterPoint", "FollowPoint"})
+        if (const engine::Transform* t = fighter.transform().find(name)) return t;
+    return &fighter.transform();
+}
+
 Vec2 AutoplayBot::centreOf(const engine::GameObject& fighter) const {
-    // The point of each fighter is looked up once and remembered until objects change.
-    if (m_centresVersion != engine::GameObject::listsVersion()) {
-        m_centres.clear();
-        m_centresVersion = engine::GameObject::listsVersion();
-    }
-    const engine::Transform* point = nullptr;
-    auto known = std::find_if(m_centres.begin(), m_centres.end(), [&](const auto& e) { return e.first == &fighter; });
-    if (known != m_centres.end()) {
-        point = known->second;
-    } else {
-        for (const char* name : {"CenterPoint", "FollowPoint"})
-            if ((point = fighter.transform().find(name))) break;
-        if (!point) point = &fighter.transform();
-        m_centres.emplace_back(&fighter, point);
-    }
-    return point->position().xy();
+    refreshView();
+    if (&fighter == &gameObject()) return m_selfPoint->position().xy();
+    for (const Seen& t : m_targets)
+        if (t.go == &fighter) return t.point->position().xy();
+    return pointOf(fighter)->position().xy();
+}
+
+void AutoplayBot::refreshView() const {
+    // The tagged fighters and hazards, each with what the bot reads of it, are looked up once and
+    // remembered until an object, a component or a parent changes.
+    if (m_viewKnown && m_viewVersion == engine::GameObject::listsVersion()) return;
+    m_targets.clear();
+    m_hazards.clear();
+    const engine::Engine& e = engine::Engine::current();
+    e.forEachWithTag(targetTag, [&](engine::GameObject& go) {
+        m_targets.push_back({&go, go.getComponent<HealthScript>(), nullptr, pointOf(go)});
+    });
+    e.forEachWithTag("SPIKES", [&](engine::GameObject& go) {
+        m_hazards.push_back({&go, nullptr, go.getComponent<engine::BoxCollider2D>(), nullptr});
+    });
+    m_selfPoint = pointOf(gameObject());
+    m_viewVersion = engine::GameObject::listsVersion();
+    m_viewKnown = true;
 }
 
 void AutoplayBot::reflect(engine::Fields& f) {
@@ -73,32 +86,36 @@ bool AutoplayBot::betterTarget(int percentA, float distA, int percentB, float di
 }
 
 engine::GameObject* AutoplayBot::chooseTarget(Vec2 from) const {
-    // The engine's remembered list of the tag: the bot runs every frame, and a walk over every
-    // object (or a fresh list of the tagged ones) would cost it each time.
+    refreshView();
     engine::GameObject* best = nullptr;
     int bestPercent = 0;
     float bestDist = 0;
-    engine::Engine::current().forEachWithTag(targetTag, [&](engine::GameObject& e) {
-        if (!e.activeInHierarchy() || e.isDestroyRequested()) return;
-        const HealthScript* h = e.getComponent<HealthScript>();
-        if (h && h->deathed) return;
+    for (const Seen& t : m_targets) {
+        engine::GameObject& e = *t.go;
+        if (!e.activeInHierarchy() || e.isDestroyRequested()) continue;
+        // A remembered component on its way out is not the one a lookup would give now.
+        const HealthScript* h = t.health && !t.health->isBeingDestroyed() ? t.health : e.getComponent<HealthScript>();
+        if (h && h->deathed) continue;
         const int percent = h ? h->perHealthLeft() : 100;
-        const float dist = Vec2::distance(from, centreOf(e));
+        const float dist = Vec2::distance(from, t.point->position().xy());
         if (!best || betterTarget(percent, dist, bestPercent, bestDist)) {
             best = &e;
             bestPercent = percent;
             bestDist = dist;
         }
-    });
+    }
     return best;
 }
 
 Vec2 AutoplayBot::hazardAvoidance(Vec2 me) const {
+    refreshView();
     Vec2 push;
-    engine::Engine::current().forEachWithTag("SPIKES", [&](engine::GameObject& h) {
-        if (!h.activeInHierarchy()) return;
-        const engine::BoxCollider2D* box = h.getComponent<engine::BoxCollider2D>();
-        if (!box || box->isTrigger()) return;
+    for (const Seen& seen : m_hazards) {
+        const engine::GameObject& h = *seen.go;
+        if (!h.activeInHierarchy()) continue;
+        const engine::BoxCollider2D* box =
+            seen.box && !seen.box->isBeingDestroyed() ? seen.box : h.getComponent<engine::BoxCollider2D>();
+        if (!box || box->isTrigger()) continue;
         // Nearest point of the hazard's box; a turned box (the saw spins) counts by its largest
         // half side all round.
         const Vec2 c = h.transform().position().xy();
@@ -114,7 +131,7 @@ Vec2 AutoplayBot::hazardAvoidance(Vec2 me) const {
             d = 0;
         }
         if (d < hazardMargin) push = push + away.normalized() * (1.f - d / hazardMargin);
-    });
+    }
     return push;
 }
 

@@ -14,8 +14,12 @@
 #include "game/movement/BotWeaponSeek.h"
 
 #include <string>
-#include <utility>
 #include <vector>
+
+class HealthScript;
+namespace engine {
+class BoxCollider2D;
+}
 
 class AutoplayBot : public engine::Component {
     ENGINE_COMPONENT(AutoplayBot)
@@ -56,6 +60,8 @@ private:
     void write(engine::Vec2 s);
     /// Where a fighter is: its tracking point when it has one, else its root.
     engine::Vec2 centreOf(const engine::GameObject& fighter) const;
+    static const engine::Transform* pointOf(const engine::GameObject& fighter);
+    void refreshView() const;
 
     BotWeaponSeek m_weapons; ///< with empty hands, a weapon within reach comes first
 
@@ -63,7 +69,16 @@ private:
     double m_anchorTime = 0;   ///< real time of that restart
     double m_escapeUntil = -1; ///< a break-free manoeuvre runs until this real time
     engine::Vec2 m_escape;     ///< its steering
-    /// Each fighter's tracking point, while no object has been made or deleted since.
-    mutable std::vector<std::pair<const engine::GameObject*, const engine::Transform*>> m_centres;
-    mutable uint64_t m_centresVersion = 0;
+    /// What the bot reads of the fighters it fights and of the hazards, as found while no object,
+    /// component or parent has changed since (engine::GameObject::listsVersion).
+    struct Seen {
+        engine::GameObject* go;
+        const HealthScript* health;
+        const engine::BoxCollider2D* box;
+        const engine::Transform* point;
+    };
+    mutable std::vector<Seen> m_targets, m_hazards;
+    mutable const engine::Transform* m_selfPoint = nullptr;
+    mutable uint64_t m_viewVersion = 0;
+    mutable bool m_viewKnown = false;
 };
