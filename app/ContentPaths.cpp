@@ -32,10 +32,11 @@ bool loadGameContent(engine::Engine& engine, const std::filesystem::path& conten
     return true;
 }
 
-void startAutoplay(engine::Engine& engine) {
-    if (engine::GameObject* player = engine.findWithTag("Player"))
-        player->addComponent<AutoplayBot>();
-    else
+void startAutoplay(engine::Engine& engine, bool warnWithoutPlayer) {
+    if (engine::GameObject* player = engine.findWithTag("Player")) {
+        if (!player->getComponent<AutoplayBot>()) player->addComponent<AutoplayBot>();
+    }
+    else if (warnWithoutPlayer)
         engine::log::warn("No fighter tagged \"Player\" for the autoplay bot");
     AutoplayBot::addForPlayerTwo(engine);
     // The demo presses the mission panel's start button as a player would.

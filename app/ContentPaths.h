@@ -11,4 +11,4 @@ bool loadGameContent(engine::Engine& engine, const std::filesystem::path& conten
 
 /// Hands the fighter tagged "Player" in the active scene to the autoplay bot and lets the
 /// autopilot press the match's start button (demo runs).
-void startAutoplay(engine::Engine& engine);
+void startAutoplay(engine::Engine& engine, bool warnWithoutPlayer = true);

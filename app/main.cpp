@@ -243,10 +243,14 @@ int run(int argc, char** argv) {
         return true;
     };
     if (!size.empty()) parseSize(size, play.width, play.height);
-    play.sceneStarted = [autoplay, presses, pressFrames](engine::Engine& e) {
-        if (autoplay) startAutoplay(e);
-        startScriptedPresses(e, presses, pressFrames);
-    };
+    // The bot takes player one in every fight the run comes to (a run started on the menu plays
+    // whatever level is chosen there); only a scene named on the command line must have a fighter.
+    if (autoplay)
+        play.sceneLoaded = [named = !play.scene.empty()](engine::Engine& e) mutable {
+            startAutoplay(e, named);
+            named = false;
+        };
+    play.sceneStarted = [presses, pressFrames](engine::Engine& e) { startScriptedPresses(e, presses, pressFrames); };
     // Playing shows the game's own adverts.
     AdsManager::useHouseAds();
     AdsManager::initialize();

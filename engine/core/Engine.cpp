@@ -467,6 +467,7 @@ void Engine::switchScene(const std::string& name) {
     m_active = std::move(next);
     if (m_behavioursDirty) compactBehaviours();
     makeLive(*m_active);
+    if (m_scenes.m_loaded) m_scenes.m_loaded(*this);
 }
 
 bool Engine::loadSceneNow(const std::string& name) {

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Engine;
 class Scene;
 
 /// Fills a fresh scene with its objects. Returns false (after logging why) if it cannot;
@@ -35,13 +36,17 @@ public:
     /// The active scene (never null once the engine runs).
     Scene& activeScene() const;
     bool hasPendingLoad() const { return m_pending.has_value(); }
+    /// Called after each scene load has gone live (the first one included), before its first
+    /// frame: for what a run adds to every scene it plays (the demo bot). One listener; empty: none.
+    void setLoadedListener(std::function<void(Engine&)> listener) { m_loaded = std::move(listener); }
 
 private:
     friend class Engine;
     std::unordered_map<std::string, SceneSource> m_sources;
     std::vector<std::string> m_buildList;
     std::optional<std::string> m_pending;
-    class Engine* m_engine = nullptr;
+    std::function<void(Engine&)> m_loaded;
+    Engine* m_engine = nullptr;
 };
 
 } // namespace engine

@@ -293,13 +293,14 @@ int App::start() {
         log::error("Unknown scene \"{}\" (the build list has: {})", scene,
                    names.empty() ? "no scenes" : names);
         return kExitBadArgument;
-    } else if (!im.engine->loadSceneNow(scene)) {
+    }
+    if (m_options.sceneLoaded) im.engine->scenes().setLoadedListener(m_options.sceneLoaded);
+    if (!im.engine->loadSceneNow(scene)) {
         log::error("Scene \"{}\" could not be loaded", scene);
         return kExitFailed;
-    } else {
-        m_startScene = scene;
-        if (m_options.sceneStarted) m_options.sceneStarted(*im.engine);
     }
+    m_startScene = scene;
+    if (m_options.sceneStarted) m_options.sceneStarted(*im.engine);
     return kExitOk;
 }
 

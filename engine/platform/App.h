@@ -49,6 +49,9 @@ struct AppOptions {
     /// Called once the start scene is loaded, before its first frame (the game uses it to hand
     /// player one to the autoplay bot in demo runs).
     std::function<void(Engine&)> sceneStarted;
+    /// Called after every scene load, the start scene's included (before sceneStarted), before
+    /// its first frame (the game hands each fight to the autoplay bot in demo runs).
+    std::function<void(Engine&)> sceneLoaded;
 };
 
 class App {

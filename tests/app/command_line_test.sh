@@ -63,6 +63,21 @@ if [[ $? -ne 0 || "$out" == *"for the autoplay bot"* ]]; then
     failures=$((failures + 1))
 fi
 
+# A demo started on the menu: the level chosen there is played by the bot too (it wins the first
+# level within the run, which a fighter left alone does not), and the menu itself, which has no
+# fighter, draws no warning.
+out="$("$bin" --headless --autoplay --seed 1 --seconds 90 --data-dir "$work/menu" \
+    --press /Canvas/winDaily/Card/Days/Day1 --press /Canvas/GUIStart/Buttons/BtnPlay \
+    --press /Canvas/GUIContinue/Card/BtnCampaign --press /Canvas/GUISelectMode/Modes/Mode_Classic/bttnMode \
+    --press /Canvas/GUISelect/Levels/Level1 2>&1)"
+stars="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["values"].get("Classic1", {}).get("i", 0))' \
+    "$work/menu/settings.json" 2>/dev/null)"
+if [[ "$out" == *"for the autoplay bot"* || "$stars" != [123] ]]; then
+    echo "FAIL: ragfight --autoplay started on the menu did not play the chosen level (Classic1 = $stars)"
+    echo "$out" | tail -10
+    failures=$((failures + 1))
+fi
+
 # Coins earned in a fight scene add to the stored balance: two runs on one data folder pay twice
 # (the second, a replay of a level won before, also pays its star coins).
 coins_after() {

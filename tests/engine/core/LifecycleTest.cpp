@@ -335,6 +335,24 @@ TEST_F(Lifecycle, TagSearchesFollowObjectsMadeDeletedRetaggedAndScenesSwitched) 
     EXPECT_EQ(engine.findAllWithTag("Enemy").size(), 2u);
 }
 
+TEST_F(Lifecycle, TheLoadedListenerHearsEverySceneThatWentLiveAndNoFailedOne) {
+    engine.scenes().registerScene("One", [](Scene& s) {
+        s.createObject("A");
+        return true;
+    });
+    engine.scenes().registerScene("Broken", [](Scene&) { return false; });
+    std::vector<std::string> heard;
+    engine.scenes().setLoadedListener([&](Engine& e) {
+        heard.push_back(e.activeScene().name() + (e.find("A") ? "+A" : ""));
+    });
+    ASSERT_TRUE(engine.loadSceneNow("One"));
+    engine.scenes().load("Broken");
+    engine.frame();
+    engine.scenes().reload();
+    engine.frame();
+    EXPECT_EQ(heard, (V{"One+A", "One+A"})) << "live with its objects, at once and on reload";
+}
+
 TEST_F(Lifecycle, WorldPositionsFollowEveryLocalChangeOfAnAncestor) {
     Scene& s = engine.activeScene();
     auto& p = s.createObject("P");
