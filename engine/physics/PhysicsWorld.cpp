@@ -554,11 +554,12 @@ void PhysicsWorldImpl::dispatchContacts() {
                 p.reported = true;
                 deliverPair(pairs[i], kEnter);
             } else {
-                // No stay while both bodies sleep.
-                if (p.bodyA->IsAwake() || p.bodyB->IsAwake()) {
+                // No stay while both bodies sleep; a stay nobody hears need not look.
+                if ((p.sensor || p.silentStayEpoch != detail::receiversEpoch) &&
+                    (p.bodyA->IsAwake() || p.bodyB->IsAwake())) {
                     if (p.sensor)
                         deliverSensorStay(pairs[i]);
-                    else if (p.silentStayEpoch != detail::receiversEpoch)
+                    else
                         deliverPair(pairs[i], kStay);
                 }
             }

@@ -63,8 +63,11 @@ void EnemyMovement::update() {
     engine::Transform* centre = pointCenter.get();
     engine::Transform* goal = transPlayer.get();
 
+    // Both points are read once: nothing below moves them.
+    const Vec3 goalAt = goal ? goal->position() : Vec3{};
+    const Vec3 centreAt = centre ? centre->position() : Vec3{};
     if (target && !target->deathed && centre && goal) {
-        direction = normalised(goal->position() - centre->position());
+        direction = normalised(goalAt - centreAt);
         const Vec2 d = direction.xy();
         if (switchDirec) {
             const Vec2 s = evasiveInput(d, moveBackward, move90);
@@ -83,7 +86,7 @@ void EnemyMovement::update() {
     }
 
     // A target that is gone leaves the last distance in use.
-    if (goal && centre) distance = (centre->position() - goal->position()).length();
+    if (goal && centre) distance = (centreAt - goalAt).length();
     inRanger = distance <= rangeAttack;
     if (modeBoxer && m) m->inranger = inRanger;
 }
