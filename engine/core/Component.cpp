@@ -23,6 +23,18 @@ void Component::setEnabled(bool e) {
     else Engine::current().disableComponent(*this);
 }
 
+void Component::sleepHook(FrameHook h) {
+    if (m_hooksAsleep & h) return;
+    m_hooksAsleep |= h;
+    if (m_registered && Engine::exists()) Engine::current().hookRunChanged(*this);
+}
+
+void Component::wakeHook(FrameHook h) {
+    if (!(m_hooksAsleep & h)) return;
+    m_hooksAsleep &= static_cast<uint8_t>(~h);
+    if (m_registered && Engine::exists()) Engine::current().hookRunChanged(*this);
+}
+
 bool Component::isActiveAndEnabled() const { return m_enabled && m_go && m_go->activeInHierarchy(); }
 
 RoutineHandle Component::startRoutine(Routine r) {

@@ -103,6 +103,12 @@ public:
     /// out): the engine calls only those, in the order the components came.
     enum FrameHook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };
     virtual uint8_t frameHooks() const { return kAllFrameHooks; }
+    /// A component with nothing to do in a frame hook for a while takes itself out of it (its
+    /// place in the order is kept) and puts itself back the moment it has work again: a hook it
+    /// sleeps through is simply not called. Both are cheap and may be called from any hook.
+    void sleepHook(FrameHook h);
+    void wakeHook(FrameHook h);
+    bool hookAsleep(FrameHook h) const { return (m_hooksAsleep & h) != 0; }
     /// A type that does not say is taken to handle every contact.
     virtual uint8_t contactHandlers() const { return kAllContactHandlers; }
     /// The number of this component's class (ENGINE_COMPONENT gives each class one), or 0 for a
@@ -127,6 +133,7 @@ private:
     bool m_destroyRequested = false;
     bool m_pendingStart = false;
     bool m_registered = false;                ///< in the engine's frame hook lists
+    uint8_t m_hooksAsleep = 0;                ///< FrameHook bits taken out by sleepHook
     int32_t m_hookIndex[3] = {-1, -1, -1};    ///< position in each of them (fixed, update, late)
     uint8_t m_contactMask = kAllContactHandlers;
     int32_t m_typeNumber = 0;

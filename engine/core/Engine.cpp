@@ -110,7 +110,7 @@ void Engine::frame() {
         Time::deltaTime = fdt;
         Time::inFixedStep = true;
         for (size_t i = 0; i < m_hooked[0].size(); ++i) {
-            assert(m_hookRuns[0][i] == (m_hooked[0][i] && runsHooks(*m_hooked[0][i])));
+            assert(m_hookRuns[0][i] == (m_hooked[0][i] && runsHook(*m_hooked[0][i], 0)));
             if (m_hookRuns[0][i]) m_hooked[0][i]->fixedUpdate();
         }
         for (Scene* s : {m_active.get(), m_persistent.get()})
@@ -123,7 +123,7 @@ void Engine::frame() {
     m_phase = FramePhase::Update;
     runPendingStarts();
     for (size_t i = 0; i < m_hooked[1].size(); ++i) {
-        assert(m_hookRuns[1][i] == (m_hooked[1][i] && runsHooks(*m_hooked[1][i])));
+        assert(m_hookRuns[1][i] == (m_hooked[1][i] && runsHook(*m_hooked[1][i], 1)));
         if (m_hookRuns[1][i]) m_hooked[1][i]->update();
     }
 
@@ -132,7 +132,7 @@ void Engine::frame() {
 
     m_phase = FramePhase::LateUpdate;
     for (size_t i = 0; i < m_hooked[2].size(); ++i) {
-        assert(m_hookRuns[2][i] == (m_hooked[2][i] && runsHooks(*m_hooked[2][i])));
+        assert(m_hookRuns[2][i] == (m_hooked[2][i] && runsHook(*m_hooked[2][i], 2)));
         if (m_hookRuns[2][i]) m_hooked[2][i]->lateUpdate();
     }
 
@@ -172,7 +172,7 @@ void Engine::registerBehaviour(Component& c) {
         if (hooks & (1 << h)) {
             c.m_hookIndex[h] = static_cast<int32_t>(m_hooked[h].size());
             m_hooked[h].push_back(&c);
-            m_hookRuns[h].push_back(runsHooks(c));
+            m_hookRuns[h].push_back(runsHook(c, h));
         }
 }
 
@@ -188,14 +188,13 @@ void Engine::unregisterBehaviour(Component& c) {
     m_behavioursDirty = true;
 }
 
-bool Engine::runsHooks(const Component& c) {
-    return c.m_started && c.m_enabled && c.m_go->m_activeInHierarchy;
+bool Engine::runsHook(const Component& c, int h) {
+    return c.m_started && c.m_enabled && c.m_go->m_activeInHierarchy && !(c.m_hooksAsleep & (1 << h));
 }
 
 void Engine::hookRunChanged(Component& c) {
-    const uint8_t runs = runsHooks(c);
     for (int h = 0; h < 3; ++h)
-        if (const int32_t i = c.m_hookIndex[h]; i >= 0) m_hookRuns[h][static_cast<size_t>(i)] = runs;
+        if (const int32_t i = c.m_hookIndex[h]; i >= 0) m_hookRuns[h][static_cast<size_t>(i)] = runsHook(c, h);
 }
 
 void Engine::componentAttached(Component& c) {

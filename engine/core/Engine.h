@@ -123,7 +123,8 @@ public:
 
     // ---- used by GameObject / Component ----
     void componentAttached(Component& c);
-    /// A registered component was started, enabled or disabled, or its object's activity changed.
+    /// A registered component was started, enabled or disabled, slept or woke a hook, or its
+    /// object's activity changed.
     void hookRunChanged(Component& c);
     void activateTree(GameObject& root);
     void deactivateTree(GameObject& root);
@@ -160,10 +161,10 @@ private:
     /// The behaviours with their own fixedUpdate, update and lateUpdate, each list in the order
     /// they came (emptied slots are null until the list is compacted).
     std::vector<Component*> m_hooked[3];
-    /// Beside each list: whether that component runs now (started, enabled, its object active),
-    /// so the loops touch only the components that run.
+    /// Beside each list: whether that component runs now (started, enabled, its object active,
+    /// that hook not asleep), so the loops touch only the components that run.
     std::vector<uint8_t> m_hookRuns[3];
-    static bool runsHooks(const Component& c);
+    static bool runsHook(const Component& c, int hook);
     std::vector<Ref<Component>> m_pendingStarts;
     const std::vector<GameObject*>& taggedObjects(std::string_view tag) const;
     struct TagList {

@@ -58,6 +58,7 @@ const std::vector<ParticleSystem*>& ParticleSystem::all() {
 }
 
 void ParticleSystem::play() {
+    wakeHook(kUpdate);
     m_run.emitting = true;
     m_run.elapsed = 0;
     m_run.emitDebt = 0;
@@ -77,6 +78,7 @@ void ParticleSystem::emit(int count) {
     const int room = std::max(0, maxParticles) - particleCount();
     count = std::min(count, room);
     if (count <= 0) return;
+    wakeHook(kUpdate);
     const Vec2 origin = hasGameObject() ? transform().position().xy() : Vec2{};
     const float baseAngle = (hasGameObject() ? transform().rotation() : 0.f) + 90.f; // object's up
     const float spread = clampf(spreadAngle, 0.f, 360.f);
@@ -132,6 +134,11 @@ void ParticleSystem::simulate(float dt) {
 }
 
 void ParticleSystem::update() {
+    // Nothing alive and nothing to emit: asleep until played or emitted into again.
+    if (m_run.particles.empty() && !m_run.emitting) {
+        sleepHook(kUpdate);
+        return;
+    }
     simulate(Time::deltaTime);
 }
 

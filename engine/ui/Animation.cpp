@@ -71,12 +71,14 @@ void Animation::sample(float t) {
 void Animation::play() {
     if (!loop && m_run->time >= length()) m_run->time = 0;
     m_run->playing = true;
+    wakeHook(kUpdate);
     sample(m_run->time);
 }
 
 void Animation::restart() {
     rebind();
     m_run->playing = true;
+    wakeHook(kUpdate);
 }
 
 void Animation::rebind() {
@@ -93,6 +95,11 @@ void Animation::onEnable() {
 }
 
 void Animation::update() {
+    // A stopped animation has nothing to do until it plays again.
+    if (!m_run->playing) {
+        sleepHook(kUpdate);
+        return;
+    }
     advance(ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime);
 }
 

@@ -25,10 +25,14 @@ void TitleSkillEffect::SetText(const std::string& text) {
         t->text.append(text);
     }
     m_left = kLife;
+    wakeHook(kUpdate);
 }
 
 void TitleSkillEffect::update() {
-    if (m_left <= 0.f) return;
+    if (m_left <= 0.f) {
+        sleepHook(kUpdate); // shown again through SetText
+        return;
+    }
     m_left -= engine::Time::deltaTime;
     if (m_left > 0.f) return;
     m_left = 0.f;

@@ -67,6 +67,7 @@ void PickUpWeapon::tryPickUp(const engine::Collision2D& collision) {
     // segment it touched), so it watches, frees and drops the right one.
     stickWeapon = target;
     picked = true;
+    wakeHook(kLateUpdate);
     ++m_holdCount;
     check_();
 }
@@ -84,7 +85,11 @@ engine::Routine PickUpWeapon::delayCheck() {
 }
 
 void PickUpWeapon::lateUpdate() {
-    if (!picked || delayOff) return;
+    // An empty hand (or one already being freed) has nothing to watch until it takes a weapon.
+    if (!picked || delayOff) {
+        sleepHook(kLateUpdate);
+        return;
+    }
     const StickWeaponScript* w = stickWeapon.get();
     if (w && w->transform().parent() == &transform()) return;
     // The weapon has left the hand in some way: free the hand later.

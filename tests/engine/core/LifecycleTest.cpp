@@ -353,6 +353,34 @@ TEST_F(Lifecycle, TheLoadedListenerHearsEverySceneThatWentLiveAndNoFailedOne) {
     EXPECT_EQ(heard, (V{"One+A", "One+A"})) << "live with its objects, at once and on reload";
 }
 
+// A hook asleep is not called; woken, it runs again in its place, and sleeping survives
+// disabling and enabling (only waking ends it).
+TEST_F(Lifecycle, ASleepingHookIsSkippedAndWakesInItsPlace) {
+    Scene& s = engine.activeScene();
+    auto& a = s.createObject("A").addComponent<Probe>("a");
+    auto& b = s.createObject("B").addComponent<Probe>("b");
+    auto& c = s.createObject("C").addComponent<Probe>("c");
+    engine.frame();
+    take();
+    b.sleepHook(Component::kUpdate);
+    engine.frame();
+    EXPECT_EQ(take(), (V{"a.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate"}));
+    b.setEnabled(false);
+    b.setEnabled(true);
+    engine.frame();
+    EXPECT_EQ(take(), (V{"b.onDisable", "b.onEnable", "a.update", "c.update", "a.lateUpdate", "b.lateUpdate",
+                         "c.lateUpdate"}))
+        << "still asleep after a disable and enable";
+    // Woken from inside an earlier component's update: it runs in this very pass, in its place.
+    a.onUpdate = [&](Probe&) { b.wakeHook(Component::kUpdate); };
+    c.onUpdate = [&](Probe& self) { self.sleepHook(Component::kUpdate); };
+    engine.frame();
+    EXPECT_EQ(take(), (V{"a.update", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate"}));
+    engine.frame();
+    EXPECT_EQ(take(), (V{"a.update", "b.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate"}))
+        << "one that put itself to sleep stays out";
+}
+
 TEST_F(Lifecycle, WorldPositionsFollowEveryLocalChangeOfAnAncestor) {
     Scene& s = engine.activeScene();
     auto& p = s.createObject("P");

@@ -44,6 +44,16 @@ TEST_F(ParticleTest, BurstLivesItsLifetimeThenTheSystemStops) {
     engine.stepRealSeconds(0.15);
     EXPECT_EQ(ps.particleCount(), 0);
     EXPECT_TRUE(ps.isStopped());
+    // An idle system sits out its frames; played or emitted into again, it ages its particles.
+    engine.stepFrames(5);
+    ps.play();
+    engine.stepRealSeconds(0.6);
+    EXPECT_EQ(ps.particleCount(), 0) << "a burst played after going idle";
+    engine.stepFrames(5);
+    ps.emit(3);
+    EXPECT_EQ(ps.particleCount(), 3);
+    engine.stepRealSeconds(0.6);
+    EXPECT_EQ(ps.particleCount(), 0) << "particles emitted after going idle";
 }
 
 TEST_F(ParticleTest, StopKeepsLiveParticlesClearRemovesThem) {
