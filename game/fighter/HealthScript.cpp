@@ -93,6 +93,10 @@ void HealthScript::start() {
 void HealthScript::update() {
     // Until the joints are off the root is still pulled by the head; keep it from gathering
     // speed of its own (a steering lock that ends switches its gravity on again).
+    if (!rootHeld && !inRevive) {
+        sleepHook(kUpdate); // woken when the root is held at a death or a revival begins
+        return;
+    }
     if (rootHeld && !inRevive) holdRoot(false);
     if (!inRevive) return;
     transform().setPosition(posHead);
@@ -184,6 +188,7 @@ void HealthScript::death() {
     // loose in the arena for the seconds until it goes, bumping into fighters and platforms.
     setRootColliding(false);
     rootHeld = true;
+    wakeHook(kUpdate);
     holdRoot(false);
 
     startRoutine(_delay());
@@ -269,6 +274,7 @@ engine::Routine HealthScript::delay_revivePlayer() {
     if (CameraScript::Instance) CameraScript::Instance->slowCam();
 
     inRevive = true;
+    wakeHook(kUpdate);
     // The root is a dynamic body with its box again; its gravity comes back with the movement's.
     rootHeld = false;
     if (auto* rb = getComponent<engine::Rigidbody2D>()) {

@@ -32,6 +32,7 @@ void FadeScript::loadIn(float duration) {
     isLoadIn = true;
     isLoadOut = false;
     isPlay = true;
+    wakeHook(kUpdate);
     setAlpha(255);
     timeMax = duration;
     showBlock(true);
@@ -42,6 +43,7 @@ void FadeScript::loadOut(float duration) {
     isLoadIn = false;
     isLoadOut = true;
     isPlay = false;
+    wakeHook(kUpdate);
     setAlpha(0);
     timeMax = duration;
     showBlock(true);
@@ -58,6 +60,10 @@ void FadeScript::offblock() {
 }
 
 void FadeScript::update() {
+    if (!isLoadIn && !isLoadOut) {
+        sleepHook(kUpdate); // until the next fade
+        return;
+    }
     const float dt = engine::Time::unscaledDeltaTime;
     if (isLoadIn) {
         timer += dt;
