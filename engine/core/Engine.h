@@ -105,7 +105,7 @@ public:
     }
     /// Every object of the live scenes with this tag, in the order forEachLiveObject visits them,
     /// active or not and destroy marks included (callers filter). The list is remembered per tag
-    /// until an object is made, deleted or retagged, so a per-frame search costs only its matches.
+    /// while GameObject::listsVersion stands still, so a per-frame search costs only its matches.
     /// `f` must not make, delete or retag objects while it runs.
     template <class F> void forEachWithTag(std::string_view tag, F&& f) const {
         const std::vector<GameObject*>& list = taggedObjects(tag);

@@ -138,12 +138,7 @@ template <class T> T* GameObject::getComponent() const {
 }
 template <class T> std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
-    const std::vector<uint8_t>& known = detail::castAnswers<std::remove_cv_t<T>>();
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        if (detail::knownNotA(known, m_componentTypes[i])) continue;
-        Component* c = m_components[i].get();
-        if (auto* t = detail::componentAs<T>(c); t && !detail::isBeingDestroyed(c)) out.push_back(t);
-    }
+    forEachComponentOf<T>([&](T& t) { out.push_back(&t); });
     return out;
 }
 template <class T, class F> void GameObject::forEachComponentOf(F&& f) const {
@@ -168,12 +163,7 @@ template <class T> T* GameObject::getComponentInChildren(bool includeInactive) c
 }
 template <class T> void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !m_activeInHierarchy) return;
-    const std::vector<uint8_t>& known = detail::castAnswers<std::remove_cv_t<T>>();
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        if (detail::knownNotA(known, m_componentTypes[i])) continue;
-        Component* c = m_components[i].get();
-        if (auto* t = detail::componentAs<T>(c); t && !detail::isBeingDestroyed(c)) out.push_back(t);
-    }
+    forEachComponentOf<T>([&](T& t) { out.push_back(&t); });
     for (const Transform* ch : detail::childrenOf(m_transform))
         detail::ownerOf(ch).collectInChildren<T>(out, includeInactive);
 }
