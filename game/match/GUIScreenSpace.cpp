@@ -33,6 +33,7 @@ void GUIScreenSpace::reflect(engine::Fields& f) {
 void GUIScreenSpace::awake() {
     if (!Instance) Instance = this;
     timer = 0;
+    m_shownSeconds = -1;
     setCoin(CoinManager::coin);
     if (GUIPlay) GUIPlay->setActive(false);
     twoPlayer = static_cast<bool>(CanvasPlayerSecond);
@@ -66,7 +67,12 @@ void GUIScreenSpace::start() {
 void GUIScreenSpace::update() {
     if (endLessMode || BadLogic::win || BadLogic::lose || BadLogic::pause) return;
     timer += engine::Time::deltaTime;
-    setTextTime(static_cast<int>(timer));
+    // The clock shows whole seconds: its text changes once a second, not every frame.
+    const int shown = static_cast<int>(timer);
+    if (shown != m_shownSeconds) {
+        m_shownSeconds = shown;
+        setTextTime(shown);
+    }
 }
 
 void GUIScreenSpace::setTextTime(int value) {

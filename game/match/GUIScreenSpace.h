@@ -52,4 +52,5 @@ public:
 
 private:
     engine::Routine delayCountdown();
+    int m_shownSeconds = -1; ///< the whole seconds the clock shows (-1: none yet)
 };
