@@ -174,12 +174,6 @@ void Scheduler::noteWait(const Slot& s) {
     }
 }
 
-void Scheduler::recountWaits() {
-    m_polled = m_endOfFrame = false;
-    m_firstGameDue = m_firstRealDue = std::numeric_limits<double>::infinity();
-    for (const uint32_t i : m_order)
-        if (const Slot& s = m_slots[i]; s.inUse && !s.cancelled) noteWait(s);
-}
 
 bool Scheduler::startChild(Routine child, uint32_t parentSlot) {
     if (!child.valid()) return false;
@@ -219,22 +213,28 @@ void Scheduler::resumeFramePhase() {
         return; // nothing can be due
     }
     const int64_t frame = Time::frameCount;
+    // The pass counts again what may be due as it goes: a routine left waiting is noted here, a
+    // resumed one notes its next wait itself when it suspends.
+    m_polled = m_endOfFrame = false;
+    m_firstGameDue = m_firstRealDue = std::numeric_limits<double>::infinity();
     for (size_t k = 0; k < m_order.size(); ++k) {
         uint32_t i = m_order[k];
         Slot& s = m_slots[i];
-        if (!s.inUse || s.running || s.cancelled || s.frame >= frame) continue;
+        if (!s.inUse || s.cancelled) continue;
         bool due = false;
-        switch (s.kind) {
-        case WaitKind::NextFrame: due = true; break;
-        case WaitKind::GameSeconds: due = Time::time >= s.until - 1e-9; break;
-        case WaitKind::RealSeconds: due = Time::realtimeSinceStartup >= s.until - 1e-9; break;
-        case WaitKind::Routine: due = s.awaited != 0 && isDone(s.awaited, s.awaitedGeneration); break;
-        default: break;
+        if (!s.running && s.frame < frame) {
+            switch (s.kind) {
+            case WaitKind::NextFrame: due = true; break;
+            case WaitKind::GameSeconds: due = Time::time >= s.until - 1e-9; break;
+            case WaitKind::RealSeconds: due = Time::realtimeSinceStartup >= s.until - 1e-9; break;
+            case WaitKind::Routine: due = s.awaited != 0 && isDone(s.awaited, s.awaitedGeneration); break;
+            default: break;
+            }
         }
         if (due) run(i);
+        else noteWait(s);
     }
     if (m_needsCompact) compact();
-    recountWaits();
 }
 
 void Scheduler::resumeEndOfFrame() {
@@ -244,14 +244,16 @@ void Scheduler::resumeEndOfFrame() {
     }
     const int64_t frame = Time::frameCount;
     m_inEndOfFrame = true;
+    m_endOfFrame = false; // counted again below, and by the routines that wait once more
     for (size_t k = 0; k < m_order.size(); ++k) {
         uint32_t i = m_order[k];
         Slot& s = m_slots[i];
-        if (s.inUse && !s.running && !s.cancelled && s.kind == WaitKind::EndOfFrame && s.frame < frame) run(i);
+        if (!s.inUse || s.cancelled || s.kind != WaitKind::EndOfFrame) continue;
+        if (!s.running && s.frame < frame) run(i);
+        else m_endOfFrame = true;
     }
     m_inEndOfFrame = false;
     if (m_needsCompact) compact();
-    recountWaits();
 }
 
 void Scheduler::compact() {

@@ -70,13 +70,13 @@ private:
     bool m_needsCompact = false;
     bool m_inEndOfFrame = false;
     // What may be due, kept on the safe side between full passes (a stopped routine can leave
-    // them too eager, never too late): a pass that could resume nothing is skipped.
+    // them too eager, never too late) and counted again by each pass: a pass that could resume
+    // nothing is skipped.
     bool m_polled = false;      ///< some routine waits for a frame or checks another each frame
     bool m_endOfFrame = false;  ///< some routine waits for the end of a frame
     double m_firstGameDue = 0;  ///< no game-time wait ends before this
     double m_firstRealDue = 0;  ///< no real-time wait ends before this
     void noteWait(const Slot& s);
-    void recountWaits();
     Scheduler* m_previous = nullptr;
 };
 
