@@ -119,8 +119,11 @@ def classic(n, t):
     ledges = [(-12, -2), (12, -2)] if n % 3 == 1 else ()
     hz = [spikes_left()] if n >= 6 else []
     mission = ("health", int(lerp(20, 45, t))) if n % 2 else ("time", time_limit(count))
+    # Weapons from the third level on, one more every few levels: the first two teach the bare fists.
+    melee = ["stick", "baton", "sword", "dagger", "nunchaku", "axe", "gloves"]
+    weapons = [melee[(n + k) % len(melee)] for k in range(0 if n < 3 else 1 + (n >= 8) + (n >= 12))]
     return level(arena, enemies=roster(t, count), player_health=lerp(70, 55, t), mission=mission, ledges=ledges,
-                 hazards=hz)
+                 hazards=hz, weapons=weapons)
 
 
 def brawl(n, t):
@@ -147,7 +150,8 @@ def hazard(n, t):
         hz.append(sliding_saw(-6, 4 if arena != "arena/low_room" else -1, 12))
     if n >= 10:
         hz.append(spikes_right())
-    guns = ["pistol"] + (["burst_gun"] if n >= 4 else []) + (["pistol"] if n >= 9 else [])
+    guns = ["pistol"] + (["burst_gun"] if n >= 4 else []) + (["sword"] if n >= 6 else []) + \
+        (["pistol"] if n >= 9 else [])
     mission = ("health", int(lerp(20, 40, t))) if n % 2 else ("time", time_limit(count) + 10)
     return level(arena, enemies=roster(t, count), player_health=lerp(75, 60, t), mission=mission, hazards=hz,
                  weapons=guns)
@@ -164,13 +168,14 @@ def boss(n, t):
             "enemies": ["fighters/wave_basic", "fighters/wave_heavy"], "maxEnemy": pool,
             "posSpawn": ["@/SpawnLeft", "@/SpawnRight"]}}}
         weapon = ["sword", "dagger", "nunchaku", "axe", "pistol"][(n // 3 - 1) % 5]
+        extra = ["baton"] if n >= 9 else []
         doc = level(arena, enemies=roster(t, count), player_health=lerp(75, 60, t),
-                    mission=("time", time_limit(count + pool)), weapons=[weapon], wave=wave)
+                    mission=("time", time_limit(count + pool)), weapons=[weapon] + extra, wave=wave)
         # Below the arena's gravity line (y = 0): a fighter brought in above it falls to the ceiling.
         doc["objects"] += [{"name": "SpawnLeft", "position": [-17, -2]}, {"name": "SpawnRight", "position": [17, -2]}]
         return doc
     minions = int(t * 2.5)
-    weapons = ["axe"] if n % 2 else ["burst_gun"]
+    weapons = (["axe"] if n % 2 else ["burst_gun"]) + (["nunchaku"] if n >= 8 else [])
     return level(arena, enemies=roster(t, minions, boss=True)[:5], player_health=lerp(80, 65, t),
                  mission=("health", int(lerp(15, 35, t))), weapons=weapons,
                  hazards=[spikes_left()] if n >= 7 else [])
