@@ -25,7 +25,9 @@ float upFor(float y) {
 } // namespace
 
 const engine::Transform* AutoplayBot::pointOf(const engine::GameObject& fighter) {
-    for (const char* name : {"CenterPoint", "FollowPoint"})
+    // The upper torso is where a fighter is; the tracking points sit where the enemies' steering
+    // wants them (an enemy's at its feet, the player's over the head), not at the body's middle.
+    for (const char* name : {"2Quad_NECT (2)_1_top", "CenterPoint", "FollowPoint"})
         if (const engine::Transform* t = fighter.transform().find(name)) return t;
     return &fighter.transform();
 }

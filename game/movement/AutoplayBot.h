@@ -39,7 +39,7 @@ public:
     static void addForPlayerTwo(engine::Engine& engine);
 
     /// Distance (centre to centre) at which the bot stops steering at its target.
-    float holdDistance = 6.f;
+    float holdDistance = 10.f;
     /// Distance from a hazard's edge inside which the bot steers away from it.
     float hazardMargin = 1.f;
     /// Real seconds of a run at the target without getting anywhere before the bot breaks free.
