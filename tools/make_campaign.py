@@ -51,7 +51,7 @@ def enemy(kind, spot, i, health, speed, power, ratio):
             "MovementScript.power": int(round(power)),
             "SetupScript.ratioAttack": int(round(ratio)),
         },
-        "components": {"EnemyMovement": {"movement": "@", "rangeAttack": 3.5 + 0.5 * (i % 2)}},
+        "components": {"EnemyMovement": {"movement": "@", "rangeAttack": 6.5 + 0.5 * (i % 2)}},
     }
 
 
