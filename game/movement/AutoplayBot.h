@@ -58,7 +58,7 @@ private:
     /// A push away from every hazard the bot is closer to than hazardMargin (zero when clear).
     engine::Vec2 hazardAvoidance(engine::Vec2 me) const;
     void write(engine::Vec2 s);
-    /// Where a fighter is: its tracking point when it has one, else its root.
+    /// Where a fighter is: its upper torso, else its tracking point, else its root.
     engine::Vec2 centreOf(const engine::GameObject& fighter) const;
     static const engine::Transform* pointOf(const engine::GameObject& fighter);
     void refreshView() const;
