@@ -75,6 +75,11 @@ void AutoplayBot::addForPlayerTwo(engine::Engine& engine) {
         bot.verticalAxis = "Vertical2";
         bot.targetTag = "Player";
     }
+    // Two fighters steered by people: neither comes to the other by itself, so both bots close
+    // in further before they let the momentum carry them.
+    if (!engine.findObjectsOfType<PlayerNumberTwoMovement>().empty())
+        for (AutoplayBot* bot : engine.findObjectsOfType<AutoplayBot>())
+            bot->holdDistance = twoPlayerHoldDistance;
 }
 
 Vec2 AutoplayBot::engage(Vec2 me, Vec2 enemy) const {

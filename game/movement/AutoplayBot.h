@@ -40,6 +40,8 @@ public:
 
     /// Distance (centre to centre) at which the bot stops steering at its target.
     float holdDistance = 10.f;
+    /// The same against another player's fighter (two-player arenas), which does not come at the bot.
+    static constexpr float twoPlayerHoldDistance = 6.f;
     /// Distance from a hazard's edge inside which the bot steers away from it.
     float hazardMargin = 1.f;
     /// Real seconds of a run at the target without getting anywhere before the bot breaks free.

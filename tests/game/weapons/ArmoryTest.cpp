@@ -12,7 +12,7 @@ TEST(Armory, TheBotTakesAWeaponAndTheMatchCountsWeaponBlowsAndBullets) {
     o.scene = "Armory";
     o.autoplay = true;
     // The seed picks the weapon the bot goes for; with this one it takes the burst gun.
-    o.seed = 2;
+    o.seed = 20;
     o.seconds = 60;
     double tookAt = -1;
     o.afterFrame = [&](engine::Engine& e) {
