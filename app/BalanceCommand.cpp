@@ -58,6 +58,40 @@ std::vector<CampaignLevel> campaignLevels(const fs::path& contentDir, const std:
 
 namespace {
 
+/// A measure's running mean and largest value over the matches that reported it.
+struct Measure {
+    double sum = 0, max = 0;
+    int n = 0;
+    void add(double v) {
+        max = n ? std::max(max, v) : v;
+        sum += v;
+        ++n;
+    }
+    double mean() const { return n ? sum / n : 0; }
+};
+
+/// The numeric fields of a result line that the report reads on its own; any other number in
+/// the line is a measure of the fight (deadTime, outsideArenaMax, or what a later build adds)
+/// and gets its mean and largest value per level and per mode.
+bool baseField(const std::string& key) {
+    static const char* const known[] = {"seed",         "seconds",         "fightSeconds", "blowsDealt",
+                                        "blowsTaken",   "kills",           "coinsPaid",    "bulletsFired",
+                                        "bulletsReturned", "COIN",          "maxAbsX",      "maxAbsY",
+                                        "stars",        "healthLeft",      "BESTKILL",     "slowMotionSeconds"};
+    for (const char* k : known)
+        if (key == k) return true;
+    return false;
+}
+
+/// The measures shown first and as per cent (shares of the fight); others follow by name.
+const char* const kShareMeasures[] = {"deadTime", "slowMotionShare", "outsideArenaMean", "outsideArenaMax"};
+
+bool shareMeasure(const std::string& key) {
+    for (const char* k : kShareMeasures)
+        if (key == k) return true;
+    return false;
+}
+
 struct LevelStats {
     CampaignLevel level;
     int runs = 0, wins = 0, losses = 0, timeouts = 0, failures = 0;
@@ -69,8 +103,35 @@ struct LevelStats {
     double maxAbsX = 0, maxAbsY = 0;
     bool nonFinite = false;
     std::string failure; ///< the first failure's reason
+    std::map<std::string, Measure> measures;
     double winRate() const { return runs ? 100.0 * wins / runs : 0; }
     double mean(double v) const { return runs ? v / runs : 0; }
+    double meanStars() const { return starRuns ? stars / starRuns : 0; }
+};
+
+/// What the report shows: every policy's rows (level by level, in the same order), and which of
+/// the policies has its details shown (the bot when it played, else the last one).
+struct Report {
+    std::vector<MatchPolicy> policies;
+    std::vector<std::vector<LevelStats>> rows; ///< [policy][level]
+    size_t details = 0;
+    const std::vector<LevelStats>& detailRows() const { return rows[details]; }
+    /// The measure names met in the details policy's runs: the shares first, then by name.
+    std::vector<std::string> measureNames() const {
+        std::vector<std::string> names;
+        for (const char* k : kShareMeasures)
+            for (const LevelStats& r : detailRows())
+                if (r.measures.count(k)) {
+                    names.push_back(k);
+                    break;
+                }
+        std::map<std::string, bool> others;
+        for (const LevelStats& r : detailRows())
+            for (const auto& [k, m] : r.measures)
+                if (!shareMeasure(k)) others[k] = true;
+        for (const auto& [k, yes] : others) names.push_back(k);
+        return names;
+    }
 };
 
 std::string fixed(double v, int digits) {
@@ -79,84 +140,241 @@ std::string fixed(double v, int digits) {
     return s.str();
 }
 
-void writeMarkdown(const fs::path& file, const std::vector<LevelStats>& rows, const BalanceOptions& o,
-                   double wall) {
+std::string measureText(const std::string& key, double v) {
+    return shareMeasure(key) ? fixed(100.0 * v, 1) + " %" : fixed(v, 2);
+}
+
+std::string joinPolicies(const Report& rep, const std::string& sep) {
+    std::string s;
+    for (size_t p = 0; p < rep.policies.size(); ++p) s += (p ? sep : "") + std::string(policyName(rep.policies[p]));
+    return s;
+}
+
+/// The levels of each mode, in report order: mode name and the indices of its rows.
+std::vector<std::pair<std::string, std::vector<size_t>>> modesOf(const std::vector<LevelStats>& rows) {
+    std::vector<std::pair<std::string, std::vector<size_t>>> modes;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (modes.empty() || modes.back().first != rows[i].level.mode) modes.push_back({rows[i].level.mode, {}});
+        modes.back().second.push_back(i);
+    }
+    return modes;
+}
+
+/// A mode's win rate over all its matches, and its measures over all its matches.
+double modeWinRate(const std::vector<LevelStats>& rows, const std::vector<size_t>& levels) {
+    int runs = 0, wins = 0;
+    for (size_t i : levels) {
+        runs += rows[i].runs;
+        wins += rows[i].wins;
+    }
+    return runs ? 100.0 * wins / runs : 0;
+}
+
+Measure modeMeasure(const std::vector<LevelStats>& rows, const std::vector<size_t>& levels, const std::string& key) {
+    Measure all;
+    for (size_t i : levels) {
+        const auto it = rows[i].measures.find(key);
+        if (it == rows[i].measures.end() || !it->second.n) continue;
+        all.max = all.n ? std::max(all.max, it->second.max) : it->second.max;
+        all.sum += it->second.sum;
+        all.n += it->second.n;
+    }
+    return all;
+}
+
+void writeMarkdown(const fs::path& file, const Report& rep, const BalanceOptions& o, double wall) {
+    const std::vector<LevelStats>& rows = rep.detailRows();
+    const std::string details = policyName(rep.policies[rep.details]);
+    const std::string slash = joinPolicies(rep, " / ");
+    const bool several = rep.policies.size() > 1;
+    const std::vector<std::string> measures = rep.measureNames();
     std::ofstream md(file);
     md << "# Balance report\n\n"
-       << rows.size() << " levels x " << o.seeds << " seeds, autoplay bot, " << fixed(o.seconds, 0)
-       << " s limit per match; " << fixed(wall, 1) << " s wall time with "
+       << rows.size() << " levels x " << o.seeds << " seeds, played by " << joinPolicies(rep, ", ") << ", "
+       << fixed(o.seconds, 0) << " s limit per match; " << fixed(wall, 1) << " s wall time with "
        << (o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
        << " matches at once on " << std::thread::hardware_concurrency() << " cores.\n\n"
-       << "Match seconds are game seconds from the start to the result panel (the fight and the few "
-          "seconds before the panel shows); *won in s* is the fight clock of the won matches; *3rd "
-          "mission* counts the wins that also met the level's own mission (a time or health limit).\n";
-    std::string mode;
-    for (const LevelStats& r : rows) {
-        if (r.level.mode != mode) {
-            mode = r.level.mode;
-            md << "\n## " << mode << "\n\n"
-               << "| level | win rate | mean s | longest s | mean stars | won in s | 3rd mission | "
-                  "blows dealt | blows taken | coins earned | notes |\n"
-               << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+       << "Policies: *idle* gives player one no input, *chase* holds the stick at full tilt toward the "
+          "nearest enemy's head, *bot* is the autoplay bot. The details of each level are the "
+       << details << "'s. Match seconds are game seconds from the start to the result panel (the fight and "
+                     "the few seconds before the panel shows); *won in s* is the fight clock of the won "
+                     "matches; *3rd mission* counts the wins that also met the level's own mission (a time "
+                     "or health limit).\n";
+    if (!measures.empty())
+        md << "\nFight measures (from GO! to the result, the " << details
+           << "'s matches): *deadTime* is the share of the fight clock in stretches of 3 s or more without "
+              "a hurting blow, *slowMotionShare* the share of real fight time in hit slow motion, "
+              "*outsideArenaMean* / *outsideArenaMax* the share of the camera's view outside the arena's "
+              "scenery (mean over the fight frames / largest); each is given as the mean over the matches "
+              "/ the largest match.\n";
+
+    const auto modes = modesOf(rows);
+    md << "\n## Summary\n\n| mode | win % " << slash << " |";
+    for (const std::string& m : measures) md << " " << m << " |";
+    md << "\n|---|---|";
+    for (size_t k = 0; k < measures.size(); ++k) md << "---|";
+    md << "\n";
+    for (const auto& [mode, levels] : modes) {
+        md << "| " << mode << " | ";
+        for (size_t p = 0; p < rep.policies.size(); ++p)
+            md << (p ? " / " : "") << fixed(modeWinRate(rep.rows[p], levels), 0);
+        md << " |";
+        for (const std::string& m : measures) {
+            const Measure all = modeMeasure(rows, levels, m);
+            md << " " << (all.n ? measureText(m, all.mean()) + " / " + measureText(m, all.max) : "-") << " |";
         }
-        std::string notes;
-        if (r.failures) notes += std::to_string(r.failures) + " failed: " + r.failure + "; ";
-        if (r.timeouts) notes += std::to_string(r.timeouts) + " timed out; ";
-        if (r.nonFinite) notes += "non-finite body; ";
-        md << "| " << r.level.level << " | " << fixed(r.winRate(), 0) << " % | "
-           << fixed(r.mean(r.seconds), 1) << " | " << fixed(r.longest, 1) << " | "
-           << (r.starRuns ? fixed(r.stars / r.starRuns, 2) : "-") << " | "
-           << (r.winFights ? fixed(r.winFight / r.winFights, 1) : "-") << " | "
-           << (r.wins ? std::to_string(r.thirdMet) + " of " + std::to_string(r.wins) + " wins" : "-") << " | "
-           << fixed(r.mean(r.blowsDealt), 1) << " | " << fixed(r.mean(r.blowsTaken), 1) << " | "
-           << fixed(r.mean(r.coins), 1) << " | " << notes << " |\n";
+        md << "\n";
+    }
+
+    for (const auto& [mode, levels] : modes) {
+        md << "\n## " << mode << "\n\n| level | win % " << slash << " | mean stars " << (several ? slash : "")
+           << " | mean s | longest s | won in s | 3rd mission | blows dealt | blows taken | coins earned | notes |\n"
+           << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+        for (size_t i : levels) {
+            const LevelStats& r = rows[i];
+            std::string notes;
+            if (r.failures) notes += std::to_string(r.failures) + " failed: " + r.failure + "; ";
+            if (r.timeouts) notes += std::to_string(r.timeouts) + " timed out; ";
+            if (r.nonFinite) notes += "non-finite body; ";
+            std::string wins, stars;
+            for (size_t p = 0; p < rep.policies.size(); ++p) {
+                const LevelStats& q = rep.rows[p][i];
+                wins += (p ? " / " : "") + fixed(q.winRate(), 0);
+                stars += (p ? " / " : "") + (q.starRuns ? fixed(q.meanStars(), 2) : std::string("-"));
+            }
+            md << "| " << r.level.level << " | " << wins << " % | " << stars << " | " << fixed(r.mean(r.seconds), 1)
+               << " | " << fixed(r.longest, 1) << " | "
+               << (r.winFights ? fixed(r.winFight / r.winFights, 1) : "-") << " | "
+               << (r.wins ? std::to_string(r.thirdMet) + " of " + std::to_string(r.wins) + " wins" : "-")
+               << " | " << fixed(r.mean(r.blowsDealt), 1) << " | " << fixed(r.mean(r.blowsTaken), 1) << " | "
+               << fixed(r.mean(r.coins), 1) << " | " << notes << " |\n";
+        }
+        if (measures.empty()) continue;
+        md << "\n| level |";
+        for (const std::string& m : measures) md << " " << m << " |";
+        md << "\n|---|";
+        for (size_t k = 0; k < measures.size(); ++k) md << "---|";
+        md << "\n";
+        for (size_t i : levels) {
+            md << "| " << rows[i].level.level << " |";
+            for (const std::string& m : measures) {
+                const auto it = rows[i].measures.find(m);
+                md << " "
+                   << (it != rows[i].measures.end() && it->second.n
+                           ? measureText(m, it->second.mean()) + " / " + measureText(m, it->second.max)
+                           : "-")
+                   << " |";
+            }
+            md << "\n";
+        }
     }
 }
 
-void writeJson(const fs::path& file, const std::vector<LevelStats>& rows, const nlohmann::json& runs) {
+nlohmann::ordered_json measuresJson(const std::map<std::string, Measure>& measures) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& [k, m] : measures)
+        if (m.n) j[k] = {{"mean", m.mean()}, {"max", m.max}, {"matches", m.n}};
+    return j;
+}
+
+nlohmann::ordered_json levelJson(const LevelStats& r) {
+    nlohmann::ordered_json l;
+    l["scene"] = r.level.scene;
+    l["mode"] = r.level.mode;
+    l["level"] = r.level.level;
+    l["runs"] = r.runs;
+    l["wins"] = r.wins;
+    l["losses"] = r.losses;
+    l["timeouts"] = r.timeouts;
+    l["failures"] = r.failures;
+    if (!r.failure.empty()) l["failure"] = r.failure;
+    l["winRate"] = r.winRate();
+    l["meanSeconds"] = r.mean(r.seconds);
+    l["longestSeconds"] = r.longest;
+    l["meanStars"] = r.meanStars();
+    l["meanWinFightSeconds"] = r.winFights ? r.winFight / r.winFights : 0.0;
+    l["thirdMissionMet"] = r.thirdMet;
+    l["meanBlowsDealt"] = r.mean(r.blowsDealt);
+    l["meanBlowsTaken"] = r.mean(r.blowsTaken);
+    l["meanCoins"] = r.mean(r.coins);
+    l["maxAbsX"] = r.maxAbsX;
+    l["maxAbsY"] = r.maxAbsY;
+    l["nonFinite"] = r.nonFinite;
+    l["measures"] = measuresJson(r.measures);
+    return l;
+}
+
+// The details policy's figures stay where they always were (levels[], runs[]); every policy's
+// own figures are under each level's "policies", its runs under "policyRuns", and each mode's
+// win rates and measures under "modes".
+void writeJson(const fs::path& file, const Report& rep, const std::vector<nlohmann::json>& runs) {
     nlohmann::ordered_json j;
+    j["policies"] = nlohmann::json::array();
+    for (MatchPolicy p : rep.policies) j["policies"].push_back(policyName(p));
+    j["detailsPolicy"] = policyName(rep.policies[rep.details]);
     j["levels"] = nlohmann::json::array();
-    for (const LevelStats& r : rows) {
-        nlohmann::ordered_json l;
-        l["scene"] = r.level.scene;
-        l["mode"] = r.level.mode;
-        l["level"] = r.level.level;
-        l["runs"] = r.runs;
-        l["wins"] = r.wins;
-        l["losses"] = r.losses;
-        l["timeouts"] = r.timeouts;
-        l["failures"] = r.failures;
-        if (!r.failure.empty()) l["failure"] = r.failure;
-        l["winRate"] = r.winRate();
-        l["meanSeconds"] = r.mean(r.seconds);
-        l["longestSeconds"] = r.longest;
-        l["meanStars"] = r.starRuns ? r.stars / r.starRuns : 0.0;
-        l["meanWinFightSeconds"] = r.winFights ? r.winFight / r.winFights : 0.0;
-        l["thirdMissionMet"] = r.thirdMet;
-        l["meanBlowsDealt"] = r.mean(r.blowsDealt);
-        l["meanBlowsTaken"] = r.mean(r.blowsTaken);
-        l["meanCoins"] = r.mean(r.coins);
-        l["maxAbsX"] = r.maxAbsX;
-        l["maxAbsY"] = r.maxAbsY;
-        l["nonFinite"] = r.nonFinite;
+    for (size_t i = 0; i < rep.detailRows().size(); ++i) {
+        nlohmann::ordered_json l = levelJson(rep.detailRows()[i]);
+        nlohmann::ordered_json by = nlohmann::ordered_json::object();
+        for (size_t p = 0; p < rep.policies.size(); ++p) {
+            nlohmann::ordered_json one = levelJson(rep.rows[p][i]);
+            for (const char* k : {"scene", "mode", "level"}) one.erase(k);
+            by[policyName(rep.policies[p])] = one;
+        }
+        l["policies"] = by;
         j["levels"].push_back(l);
     }
-    j["runs"] = runs;
+    j["modes"] = nlohmann::json::array();
+    for (const auto& [mode, levels] : modesOf(rep.detailRows())) {
+        nlohmann::ordered_json m;
+        m["mode"] = mode;
+        nlohmann::ordered_json rates = nlohmann::ordered_json::object();
+        for (size_t p = 0; p < rep.policies.size(); ++p)
+            rates[policyName(rep.policies[p])] = modeWinRate(rep.rows[p], levels);
+        m["winRate"] = rates;
+        nlohmann::ordered_json by = nlohmann::ordered_json::object();
+        for (size_t p = 0; p < rep.policies.size(); ++p) {
+            std::map<std::string, Measure> all;
+            for (size_t i : levels)
+                for (const auto& [k, v] : rep.rows[p][i].measures) all[k] = modeMeasure(rep.rows[p], levels, k);
+            by[policyName(rep.policies[p])] = measuresJson(all);
+        }
+        m["measures"] = by;
+        j["modes"].push_back(m);
+    }
+    j["runs"] = runs[rep.details];
+    nlohmann::ordered_json others = nlohmann::ordered_json::object();
+    for (size_t p = 0; p < rep.policies.size(); ++p)
+        if (p != rep.details) others[policyName(rep.policies[p])] = runs[p];
+    j["policyRuns"] = others;
     std::ofstream(file) << j.dump(1) << "\n";
 }
 
-// Two charts, one above the other: win rate and mean match seconds per level, a line per mode.
-bool writeChart(const fs::path& file, const std::vector<LevelStats>& rows, std::string* error) {
+// Two charts, one above the other: win rate and mean match time per level, a line per mode (the
+// details policy's; the idle player's win rate dashed in a lighter shade beside it).
+bool writeChart(const fs::path& file, const Report& rep, std::string* error) {
     using engine::Rgba;
+    const std::vector<LevelStats>& rows = rep.detailRows();
+    const std::vector<LevelStats>* idle = nullptr;
+    for (size_t p = 0; p < rep.policies.size(); ++p)
+        if (rep.policies[p] == MatchPolicy::Idle && p != rep.details) idle = &rep.rows[p];
+    const std::string who = rep.policies[rep.details] == MatchPolicy::Bot
+                                ? std::string("autoplay bot")
+                                : std::string(policyName(rep.policies[rep.details])) + " player";
     const Rgba palette[] = {{41, 98, 255},  {230, 81, 0},  {46, 125, 50},
                             {142, 36, 170}, {0, 151, 167}, {198, 40, 40}};
-    std::map<std::string, std::vector<const LevelStats*>> modes;
+    auto lighter = [](Rgba c) {
+        return Rgba{static_cast<uint8_t>((c.r + 2 * 255) / 3), static_cast<uint8_t>((c.g + 2 * 255) / 3),
+                    static_cast<uint8_t>((c.b + 2 * 255) / 3), c.a};
+    };
+    std::map<std::string, std::vector<size_t>> modes;
     std::vector<std::string> modeOrder;
     int maxLevel = 1;
     double maxSeconds = 150;
-    for (const LevelStats& r : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const LevelStats& r = rows[i];
         if (!modes.count(r.level.mode)) modeOrder.push_back(r.level.mode);
-        modes[r.level.mode].push_back(&r);
+        modes[r.level.mode].push_back(i);
         maxLevel = std::max(maxLevel, r.level.level);
         maxSeconds = std::max(maxSeconds, r.mean(r.seconds));
     }
@@ -165,12 +383,22 @@ bool writeChart(const fs::path& file, const std::vector<LevelStats>& rows, std::
     const int H = top + 40 + plotH + gap + plotH + bottom;
     const int plotW = W - left - right;
     engine::RasterImage img(W, H);
-    img.text(W / 2, 14, "Campaign balance: autoplay bot per level", 30, {30, 30, 30}, 1);
+    img.text(W / 2, 14, "Campaign balance: " + who + " per level", 30, {30, 30, 30}, 1);
 
+    // A line from (x0, y0) to (x1, y1) in dashes of about `dash` pixels.
+    auto dashed = [&](float x0, float y0, float x1, float y1, float thickness, Rgba c, float dash) {
+        const float len = std::hypot(x1 - x0, y1 - y0);
+        const int n = std::max(1, static_cast<int>(len / dash));
+        for (int k = 0; k < n; k += 2) {
+            const float a = float(k) / n, b = float(std::min(k + 1, n)) / n;
+            img.line(x0 + (x1 - x0) * a, y0 + (y1 - y0) * a, x0 + (x1 - x0) * b, y0 + (y1 - y0) * b, thickness, c);
+        }
+    };
     // `band` shades the part of the panel the levels should stay in (from, to in its units); its
     // label goes in a corner the lines keep clear of: top right, or bottom left with `labelLow`.
-    auto panel = [&](int y0, const char* title, double yMax, const char* unit, double bandFrom, double bandTo,
-                     const std::string& bandLabel, bool labelLow, auto value) {
+    // `under`, when set, is a second set of rows drawn first, dashed and lighter.
+    auto panel = [&](int y0, const std::string& title, double yMax, const char* unit, double bandFrom, double bandTo,
+                     const std::string& bandLabel, bool labelLow, const std::vector<LevelStats>* under, auto value) {
         img.text(left, y0 - 36, title, 22, {40, 40, 40});
         if (bandTo > bandFrom) {
             const int ya = y0 + plotH - static_cast<int>(plotH * std::clamp(bandTo / yMax, 0.0, 1.0));
@@ -194,30 +422,45 @@ bool writeChart(const fs::path& file, const std::vector<LevelStats>& rows, std::
         img.line(left, y0, left, y0 + plotH, 2, {60, 60, 60});
         img.line(left, y0 + plotH, left + plotW, y0 + plotH, 2, {60, 60, 60});
         img.text(left + plotW / 2, y0 + plotH + 34, "level", 18, {60, 60, 60}, 1);
-        for (size_t m = 0; m < modeOrder.size(); ++m) {
-            const Rgba c = palette[m % std::size(palette)];
-            float px = -1, py = -1;
-            for (const LevelStats* r : modes[modeOrder[m]]) {
-                const float x =
-                    left + plotW * (maxLevel == 1 ? 0.5f : (r->level.level - 1) / float(maxLevel - 1));
-                const float y =
-                    y0 + plotH - static_cast<float>(plotH * std::clamp(value(*r) / yMax, 0.0, 1.0));
-                if (px >= 0) img.line(px, py, x, y, 3, c);
-                img.disc(x, y, 4.5f, c);
-                px = x;
-                py = y;
+        for (const std::vector<LevelStats>* set : {under, &rows}) {
+            if (!set) continue;
+            const bool faint = set == under;
+            for (size_t m = 0; m < modeOrder.size(); ++m) {
+                const Rgba c = faint ? lighter(palette[m % std::size(palette)]) : palette[m % std::size(palette)];
+                float px = -1, py = -1;
+                for (size_t i : modes[modeOrder[m]]) {
+                    const LevelStats& r = (*set)[i];
+                    const float x =
+                        left + plotW * (maxLevel == 1 ? 0.5f : (r.level.level - 1) / float(maxLevel - 1));
+                    const float y =
+                        y0 + plotH - static_cast<float>(plotH * std::clamp(value(r) / yMax, 0.0, 1.0));
+                    if (px >= 0) {
+                        if (faint)
+                            dashed(px, py, x, y, 2, c, 9);
+                        else
+                            img.line(px, py, x, y, 3, c);
+                    }
+                    img.disc(x, y, faint ? 3.f : 4.5f, c);
+                    px = x;
+                    py = y;
+                }
             }
         }
     };
-    panel(top + 40, "Win rate of the autoplay bot", 100, " %", 25, 60, "level 15 between 25 and 60 %", true,
-          [](const LevelStats& r) { return r.winRate(); });
+    panel(top + 40, "Win rate of the " + who + (idle ? " (dashed, lighter: idle, no input)" : ""), 100, " %",
+          25, 60, "level 15 between 25 and 60 %", true, idle, [](const LevelStats& r) { return r.winRate(); });
     panel(top + 40 + plotH + gap, "Mean match time (game seconds)", maxSeconds, " s", 15, 120, "15 to 120 s",
-          false, [](const LevelStats& r) { return r.mean(r.seconds); });
+          false, nullptr, [](const LevelStats& r) { return r.mean(r.seconds); });
     for (size_t m = 0; m < modeOrder.size(); ++m) {
         const int y = top + 60 + static_cast<int>(m) * 34;
         const Rgba c = palette[m % std::size(palette)];
         img.line(W - right + 30, y + 12, W - right + 70, y + 12, 4, c);
         img.text(W - right + 80, y, modeOrder[m], 20, {40, 40, 40});
+    }
+    if (idle) {
+        const int y = top + 60 + static_cast<int>(modeOrder.size()) * 34 + 10;
+        dashed(W - right + 30, y + 12, W - right + 70, y + 12, 2, {150, 150, 150}, 9);
+        img.text(W - right + 80, y, "idle", 20, {110, 110, 110});
     }
     return img.savePng(file.string(), error);
 }
@@ -240,33 +483,43 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
         return 1;
     }
 
+    // The policies in a fixed order (idle, chase, bot), each once.
+    Report rep;
+    for (MatchPolicy p : {MatchPolicy::Idle, MatchPolicy::Chase, MatchPolicy::Bot})
+        if (std::find(o.policies.begin(), o.policies.end(), p) != o.policies.end()) rep.policies.push_back(p);
+    if (rep.policies.empty()) rep.policies.push_back(MatchPolicy::Bot);
+    rep.details = rep.policies.size() - 1; // the bot when it plays: it is last
+
     // Each worker plays a few seeds of one level in a row: starting a process and making its
     // sounds costs about as much as a short match.
     std::vector<std::vector<std::string>> jobs;
-    std::vector<size_t> jobLevel;
+    std::vector<size_t> jobLevel, jobPolicy;
     std::vector<int> jobSeeds;
     const int chunk = std::max(1, o.seedsPerWorker);
-    for (size_t l = 0; l < levels.size(); ++l)
-        for (int first = 1; first <= o.seeds; first += chunk) {
-            std::string list;
-            int n = 0;
-            for (int s = first; s <= o.seeds && s < first + chunk; ++s, ++n)
-                list += (list.empty() ? "" : ",") + std::to_string(s);
-            jobs.push_back({"balance", "--worker-scene", levels[l].scene, "--worker-seeds", list, "--seconds",
-                            fixed(o.seconds, 0), "--content", o.contentDir.string()});
-            jobLevel.push_back(l);
-            jobSeeds.push_back(n);
-        }
-    const size_t matches = static_cast<size_t>(o.seeds) * levels.size();
+    for (size_t p = 0; p < rep.policies.size(); ++p)
+        for (size_t l = 0; l < levels.size(); ++l)
+            for (int first = 1; first <= o.seeds; first += chunk) {
+                std::string list;
+                int n = 0;
+                for (int s = first; s <= o.seeds && s < first + chunk; ++s, ++n)
+                    list += (list.empty() ? "" : ",") + std::to_string(s);
+                jobs.push_back({"balance", "--worker-scene", levels[l].scene, "--worker-seeds", list,
+                                "--worker-policy", policyName(rep.policies[p]), "--seconds", fixed(o.seconds, 0),
+                                "--content", o.contentDir.string()});
+                jobLevel.push_back(l);
+                jobPolicy.push_back(p);
+                jobSeeds.push_back(n);
+            }
+    const size_t matches = static_cast<size_t>(o.seeds) * levels.size() * rep.policies.size();
 
-    std::vector<LevelStats> rows(levels.size());
-    for (size_t l = 0; l < levels.size(); ++l)
-        rows[l].level = levels[l];
-    nlohmann::json runs = nlohmann::json::array();
+    rep.rows.assign(rep.policies.size(), std::vector<LevelStats>(levels.size()));
+    for (auto& rows : rep.rows)
+        for (size_t l = 0; l < levels.size(); ++l) rows[l].level = levels[l];
+    std::vector<nlohmann::json> runs(rep.policies.size(), nlohmann::json::array());
     size_t finished = 0, reported = 0;
     const bool tty = ::isatty(STDERR_FILENO) != 0;
     runWorkers(self, jobs, o.jobs, [&](size_t i, const WorkerResult& w) {
-        LevelStats& r = rows[jobLevel[i]];
+        LevelStats& r = rep.rows[jobPolicy[i]][jobLevel[i]];
         int seen = 0;
         std::istringstream lines(w.output);
         for (std::string line; std::getline(lines, line);) {
@@ -304,7 +557,9 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
             r.maxAbsX = std::max(r.maxAbsX, j.value("maxAbsX", 0.0));
             r.maxAbsY = std::max(r.maxAbsY, j.value("maxAbsY", 0.0));
             r.nonFinite = r.nonFinite || j.value("nonFinite", false);
-            runs.push_back(j);
+            for (const auto& [key, v] : j.items())
+                if (v.is_number() && !baseField(key)) r.measures[key].add(v.get<double>());
+            runs[jobPolicy[i]].push_back(j);
         }
         // A worker that died (a crash, a signal) leaves its remaining seeds as failed runs.
         if (seen < jobSeeds[i]) {
@@ -317,8 +572,8 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
         }
         // On a terminal the line is rewritten in place; into a file or a pipe, a line every tenth.
         if (o.progress && tty)
-            std::cerr << "\rbalance: " << finished << "/" << matches << " matches (" << r.level.scene
-                      << ")     " << std::flush;
+            std::cerr << "\rbalance: " << finished << "/" << matches << " matches (" << r.level.scene << ", "
+                      << policyName(rep.policies[jobPolicy[i]]) << ")     " << std::flush;
         else if (o.progress && finished * 10 / matches != reported) {
             reported = finished * 10 / matches;
             std::cerr << "balance: " << finished << "/" << matches << " matches\n";
@@ -331,15 +586,16 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
     std::map<std::string, size_t> levelIndex;
     for (size_t l = 0; l < levels.size(); ++l)
         levelIndex[levels[l].scene] = l;
-    std::stable_sort(runs.begin(), runs.end(), [&](const nlohmann::json& a, const nlohmann::json& b) {
-        const size_t la = levelIndex[a.value("scene", std::string())],
-                     lb = levelIndex[b.value("scene", std::string())];
-        return la != lb ? la < lb : a.value("seed", 0ull) < b.value("seed", 0ull);
-    });
-    writeMarkdown(o.out / "balance.md", rows, o, wall);
-    writeJson(o.out / "balance.json", rows, runs);
+    for (nlohmann::json& list : runs)
+        std::stable_sort(list.begin(), list.end(), [&](const nlohmann::json& a, const nlohmann::json& b) {
+            const size_t la = levelIndex[a.value("scene", std::string())],
+                         lb = levelIndex[b.value("scene", std::string())];
+            return la != lb ? la < lb : a.value("seed", 0ull) < b.value("seed", 0ull);
+        });
+    writeMarkdown(o.out / "balance.md", rep, o, wall);
+    writeJson(o.out / "balance.json", rep, runs);
     std::string error;
-    if (!writeChart(o.out / "balance.png", rows, &error)) {
+    if (!writeChart(o.out / "balance.png", rep, &error)) {
         std::cerr << "ragfight balance: " << error << "\n";
         return 1;
     }
@@ -349,12 +605,12 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
 }
 
 int runBalanceWorker(const std::string& scene, const std::vector<uint64_t>& seeds, double seconds,
-                     const fs::path& contentDir) {
+                     const fs::path& contentDir, MatchPolicy policy) {
     int status = 0;
     for (const uint64_t seed : seeds) {
         SimOptions sim;
         sim.scene = scene;
-        sim.autoplay = true;
+        sim.policy = policy;
         sim.seed = seed;
         sim.seconds = seconds;
         sim.contentDir = contentDir;

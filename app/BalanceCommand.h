@@ -1,6 +1,9 @@
 #pragma once
-// `ragfight balance` plays every campaign level headless with the autoplay bot over several
-// seeds and writes a report; `ragfight shots` makes a contact sheet of every level.
+// `ragfight balance` plays every campaign level headless over several seeds, with the autoplay
+// bot or with any of the playing policies (idle, chase, bot), and writes a report; `ragfight
+// shots` makes a contact sheet of every level.
+#include "game/match/MatchRunner.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,15 +29,17 @@ struct BalanceOptions {
     int seedsPerWorker = 5; ///< matches each worker process plays one after another
     double seconds = 180;   ///< time limit of each match
     bool progress = true;
+    /// Who steers player one, each policy over every level and seed (default: the bot only).
+    std::vector<MatchPolicy> policies{MatchPolicy::Bot};
 };
 
 /// Returns the exit status: 0 when the report was written (failed levels are rows of it).
 int runBalance(const BalanceOptions& options, const std::string& self);
 
-/// One worker of `runBalance`: plays `scene` with the autoplay bot once per seed, one after
-/// another in this process (as `ragfight sim --autoplay` would), printing one JSON line each.
+/// One worker of `runBalance`: plays `scene` with `policy` once per seed, one after another in
+/// this process (as `ragfight sim --policy P` would), printing one JSON line each.
 int runBalanceWorker(const std::string& scene, const std::vector<uint64_t>& seeds, double seconds,
-                     const std::filesystem::path& contentDir);
+                     const std::filesystem::path& contentDir, MatchPolicy policy = MatchPolicy::Bot);
 
 struct ShotsOptions {
     std::filesystem::path out = "shots";

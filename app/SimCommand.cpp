@@ -19,7 +19,7 @@ int runSim(const SimOptions& options) {
         play.dataDir = options.dataDir;
         play.seed = options.seed;
         play.levels = options.levels;
-        play.autoplay = options.autoplay;
+        play.autoplay = options.policy == MatchPolicy::Bot;
         play.loadContent = loadGameContent;
         const PlaythroughResult r =
             playFromMenu(play, [](const PlayedLevel& l) { std::cout << l.toJsonLine() << std::endl; });
@@ -31,7 +31,7 @@ int runSim(const SimOptions& options) {
     run.contentDir = options.contentDir;
     run.dataDir = options.dataDir;
     run.seed = options.seed;
-    run.autoplay = options.autoplay;
+    run.policy = options.policy;
     run.revive = options.revive;
     run.seconds = options.seconds;
     run.loadContent = loadGameContent;

@@ -1,6 +1,8 @@
 #pragma once
 // `ragfight sim`: runs one scene headless on the virtual clock and prints its outcome as one
 // JSON line on standard output.
+#include "game/match/MatchRunner.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,8 +11,9 @@
 struct SimOptions {
     /// Scene to run; empty: the first scene of the build list.
     std::string scene;
-    /// The autoplay bot steers player one.
-    bool autoplay = false;
+    /// Who steers player one: nobody, the chaser or the autoplay bot. From the menu only idle
+    /// and bot play.
+    MatchPolicy policy = MatchPolicy::Idle;
     /// On a loss the bot's side takes the rewarded revive once (the scripted video completes).
     bool revive = false;
     std::optional<uint64_t> seed;

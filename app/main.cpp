@@ -123,7 +123,14 @@ int run(int argc, char** argv) {
     uint64_t simSeed = 0;
     auto* simCmd = cli.add_subcommand("sim", "Run a scene headless and print the outcome as JSON");
     simCmd->add_option("--scene", sim.scene, "Scene to run (default: the first of the build list)");
-    simCmd->add_flag("--autoplay", sim.autoplay, "Let the bot steer player one");
+    bool simAutoplay = false;
+    std::string simPolicy;
+    simCmd->add_flag("--autoplay", simAutoplay, "Let the bot steer player one (the same as --policy bot)");
+    simCmd
+        ->add_option("--policy", simPolicy,
+                     "Who steers player one: idle (no input, the default), chase (full tilt at the "
+                     "nearest enemy's head) or bot (the autoplay bot)")
+        ->check(CLI::IsMember({"idle", "chase", "bot"}));
     simCmd->add_flag("--revive", sim.revive, "On a loss, take the rewarded revive once and play on");
     auto* simSeedOpt = simCmd->add_option("--seed", simSeed, "Random seed")
                            ->check(unsignedNumber<uint64_t>("a whole number from 0 to 18446744073709551615"));
@@ -162,11 +169,20 @@ int run(int argc, char** argv) {
     balanceCmd->add_option("--seconds", balance.seconds, "Time limit of each match")
         ->check(positiveSeconds());
     balanceCmd->add_option("--content", balanceContent, "Content folder")->check(CLI::ExistingDirectory);
+    std::vector<std::string> balancePolicies;
+    balanceCmd
+        ->add_option("--policies", balancePolicies,
+                     "Who steers player one, each over every level and seed: a comma-separated list of "
+                     "idle, chase and bot (default: bot)")
+        ->delimiter(',')
+        ->check(CLI::IsMember({"idle", "chase", "bot"}));
     // The report's own workers: a few seeds of one level played in a row (not for the command line).
     std::string balanceWorkerScene;
     std::vector<uint64_t> balanceWorkerSeeds;
     balanceCmd->add_option("--worker-scene", balanceWorkerScene)->group("");
     balanceCmd->add_option("--worker-seeds", balanceWorkerSeeds)->delimiter(',')->group("");
+    std::string balanceWorkerPolicy = "bot";
+    balanceCmd->add_option("--worker-policy", balanceWorkerPolicy)->check(CLI::IsMember({"idle", "chase", "bot"}))->group("");
 
     ShotsOptions shots;
     std::string shotsContent, shotsOut = "shots";
@@ -204,10 +220,14 @@ int run(int argc, char** argv) {
     };
     if (*balanceCmd && !balanceWorkerScene.empty())
         return runBalanceWorker(balanceWorkerScene, balanceWorkerSeeds, balance.seconds,
-                                contentOr(balanceContent));
+                                contentOr(balanceContent), *parsePolicy(balanceWorkerPolicy));
     if (*balanceCmd) {
         balance.contentDir = contentOr(balanceContent);
         balance.out = balanceOut;
+        if (!balancePolicies.empty()) {
+            balance.policies.clear();
+            for (const std::string& p : balancePolicies) balance.policies.push_back(*parsePolicy(p));
+        }
         return runBalance(balance, selfExecutable(argv[0]));
     }
     if (*shotsCmd) {
@@ -221,6 +241,19 @@ int run(int argc, char** argv) {
                                             : std::filesystem::path(simContent);
         sim.dataDir = simData;
         if (*simSeedOpt) sim.seed = simSeed;
+        if (!simPolicy.empty()) sim.policy = *parsePolicy(simPolicy);
+        if (simAutoplay) {
+            if (!simPolicy.empty() && sim.policy != MatchPolicy::Bot) {
+                std::cerr << "ragfight sim: --autoplay is --policy bot; it does not go with --policy "
+                          << simPolicy << "\n";
+                return kUsageError;
+            }
+            sim.policy = MatchPolicy::Bot;
+        }
+        if (sim.fromMenu && sim.policy == MatchPolicy::Chase) {
+            std::cerr << "ragfight sim: --from-menu plays with --policy idle or bot, not chase\n";
+            return kUsageError;
+        }
         sim.adsFill = simAds == "fill";
         sim.rewardedComplete = simRewarded == "complete";
         return runSim(sim);

@@ -98,6 +98,7 @@ void BM_ArenaMatch(benchmark::State& state) {
         o.seconds = seconds;
         o.stopAtOutcome = false;
         o.trackBounds = false;
+        o.measureFight = false;
         bool probed = false;
         Clock::time_point start, last;
         o.afterFrame = [&](engine::Engine& e) {
@@ -200,6 +201,7 @@ void BM_EffectsFrameAllocations(benchmark::State& state) {
         o.seconds = (kWarmup + kMeasured + 5) / 60.0;
         o.stopAtOutcome = false;
         o.trackBounds = false;
+        o.measureFight = false;
         o.afterFrame = [&](engine::Engine&) {
             if (!render) {
                 offscreen = engine::SdlRenderBackend::createOffscreen(1280, 720);

@@ -12,12 +12,14 @@
 #include "game/camera/SlowMotionScript.h"
 #include "game/match/EndGameScript.h"
 #include "game/match/EndlessModeManager.h"
+#include "game/match/FightMeasures.h"
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
 #include "game/match/MatchAutopilot.h"
 #include "game/match/MatchStats.h"
 #include "game/match/MissionManager.h"
 #include "game/movement/AutoplayBot.h"
+#include "game/movement/ChaseBot.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
@@ -49,13 +51,33 @@ bool resultShown(const MatchAutopilot* pilot, bool revive) {
              engine::scripted::pressableButton(pilot->reviveButton));
 }
 
+double rounded(double v, double scale) {
+    return std::round(v * scale) / scale;
+}
+
 } // namespace
+
+const char* policyName(MatchPolicy policy) {
+    switch (policy) {
+    case MatchPolicy::Chase: return "chase";
+    case MatchPolicy::Bot: return "bot";
+    case MatchPolicy::Idle: break;
+    }
+    return "idle";
+}
+
+std::optional<MatchPolicy> parsePolicy(std::string_view name) {
+    for (const MatchPolicy p : {MatchPolicy::Idle, MatchPolicy::Chase, MatchPolicy::Bot})
+        if (name == policyName(p)) return p;
+    return std::nullopt;
+}
 
 std::string MatchResult::toJsonLine() const {
     nlohmann::ordered_json j;
     j["scene"] = scene;
     j["seed"] = seed;
     j["autoplay"] = autoplay;
+    j["policy"] = policy;
     j["outcome"] = outcome;
     // Rounded so that the line reads well; the run itself is exact and repeatable.
     j["seconds"] = std::round(gameSeconds * 1000.0) / 1000.0;
@@ -75,6 +97,10 @@ std::string MatchResult::toJsonLine() const {
     if (bestKill >= 0) j["BESTKILL"] = bestKill;
     if (winner > 0) j["winner"] = "player " + std::to_string(winner);
     j["slowMotionSeconds"] = std::round(slowMotionSeconds * 1000.0) / 1000.0;
+    if (deadTime >= 0) j["deadTime"] = rounded(deadTime, 1e4);
+    if (slowMotionShare >= 0) j["slowMotionShare"] = rounded(slowMotionShare, 1e4);
+    if (outsideArenaMean >= 0) j["outsideArenaMean"] = rounded(outsideArenaMean, 1e4);
+    if (outsideArenaMax >= 0) j["outsideArenaMax"] = rounded(outsideArenaMax, 1e4);
     j["revived"] = revived;
     if (nonFinite) {
         j["nonFinite"] = true;
@@ -94,7 +120,10 @@ int MatchResult::exitStatus() const {
 MatchResult runMatch(const MatchRunOptions& options) {
     const engine::InterruptGuard interrupts; // SIGINT/SIGTERM end the run after the frame
     MatchResult r;
-    r.autoplay = options.autoplay;
+    const MatchPolicy policy = options.autoplay ? MatchPolicy::Bot : options.policy;
+    r.autoplay = policy == MatchPolicy::Bot;
+    r.policy = policyName(policy);
+    FightMeasures measures;
 
     const HeadlessSession session(options.seed, options.dataDir);
     r.seed = session.seed();
@@ -124,10 +153,14 @@ MatchResult runMatch(const MatchRunOptions& options) {
             r.error = "scene \"" + scene + "\" could not be loaded";
         } else {
             r.ok = true;
-            if (options.autoplay) {
+            if (policy == MatchPolicy::Bot) {
                 if (engine::GameObject* player = engine.findWithTag("Player"))
                     player->addComponent<AutoplayBot>();
                 AutoplayBot::addForPlayerTwo(engine);
+            } else if (policy == MatchPolicy::Chase) {
+                if (engine::GameObject* player = engine.findWithTag("Player"))
+                    player->addComponent<ChaseBot>();
+                ChaseBot::addForPlayerTwo(engine);
             }
             // The start button is pressed as a player would; without a match rig nothing is.
             MatchAutopilot& pilot =
@@ -139,6 +172,7 @@ MatchResult runMatch(const MatchRunOptions& options) {
             while (engine.clock().now() < options.seconds - 1e-9) {
                 engine.frame();
                 ++r.frames;
+                if (options.measureFight) measures.afterFrame(engine);
                 if (options.trackBounds)
                     for (engine::Rigidbody2D* rb : engine.findObjectsOfType<engine::Rigidbody2D>()) {
                         const engine::Vec2 p = rb->position();
@@ -170,6 +204,11 @@ MatchResult runMatch(const MatchRunOptions& options) {
                 if (options.afterFrame && !options.afterFrame(engine)) break;
             }
             r.outcome = BadLogic::win ? "won" : (BadLogic::lose ? "lost" : "timeout");
+            measures.finish();
+            r.deadTime = measures.deadTime();
+            r.slowMotionShare = measures.slowMotionShare();
+            r.outsideArenaMean = measures.outsideArenaMean();
+            r.outsideArenaMax = measures.outsideArenaMax();
         }
         r.gameSeconds = engine::Time::time;
         r.realSeconds = engine.clock().now();

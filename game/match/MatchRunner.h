@@ -1,6 +1,7 @@
 #pragma once
 // One headless match on the virtual clock: loads a scene, presses the mission panel's start
-// button as a player would, optionally lets the autoplay bot steer player one, runs frames until
+// button as a player would, lets a playing policy steer player one (none, the chaser or the
+// autoplay bot), runs frames until
 // the end panel shows the result (or, in a scene without one, until the match is won or lost) or
 // the time is up, and reports what happened. Used by `ragfight sim`, the integration tests and the match
 // benchmark.
@@ -12,6 +13,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+
+/// Who steers player one in a headless match: nobody (idle), the chaser (full tilt at the
+/// nearest enemy's head, game/movement/ChaseBot) or the autoplay bot (game/movement/AutoplayBot).
+enum class MatchPolicy { Idle, Chase, Bot };
+/// "idle", "chase" or "bot".
+const char* policyName(MatchPolicy policy);
+/// The policy of that name; none for any other text.
+std::optional<MatchPolicy> parsePolicy(std::string_view name);
 
 struct MatchRunOptions {
     /// Scene to run; empty: the first scene of the build list.
@@ -22,6 +32,8 @@ struct MatchRunOptions {
     std::filesystem::path dataDir;
     /// Seed of engine::Random; none: from the clock (the seed used is reported).
     std::optional<uint64_t> seed;
+    MatchPolicy policy = MatchPolicy::Idle;
+    /// Shorthand for policy Bot (whatever `policy` says).
     bool autoplay = false;
     /// On a loss, press the end panel's revive button once (a rewarded video) and play on.
     bool revive = false;
@@ -33,6 +45,8 @@ struct MatchRunOptions {
     bool stopAtOutcome = true;
     /// Record how far the rigid bodies get from the origin (a scan of every body each frame).
     bool trackBounds = true;
+    /// Measure the fight (dead time, slow motion, the view outside the arena) every frame.
+    bool measureFight = true;
     /// Called after every frame; returning false stops the run (benchmarks, tests).
     std::function<bool(engine::Engine&)> afterFrame;
 };
@@ -42,7 +56,8 @@ struct MatchResult {
     std::string error; ///< why not
     std::string scene;
     uint64_t seed = 0;
-    bool autoplay = false;
+    bool autoplay = false;           ///< the autoplay bot played (policy "bot")
+    std::string policy = "idle";     ///< who steered player one: "idle", "chase" or "bot"
     std::string outcome = "timeout"; ///< "won", "lost" or "timeout"
     double gameSeconds = 0;          ///< game time when the run ended
     double realSeconds = 0;          ///< virtual-clock time when the run ended
@@ -63,6 +78,14 @@ struct MatchResult {
     int bestKill = -1;            ///< endless mode: the stored best kill count (-1: not endless)
     int winner = 0;               ///< two-player arenas: the winning player's number (0: none yet)
     double slowMotionSeconds = 0; ///< real seconds spent in hit slow motion
+    /// Measures of the fight from GO! to the result (game/match/FightMeasures; -1: not measured,
+    /// left out of the JSON line): the share of the fight clock in stretches of 3 s or more
+    /// without a hurting blow, the share of real fight time in hit slow motion, and the share of
+    /// the camera's view outside the arena's scenery, mean and largest over the fight frames.
+    double deadTime = -1;
+    double slowMotionShare = -1;
+    double outsideArenaMean = -1;
+    double outsideArenaMax = -1;
     bool revived = false;         ///< the rewarded revive was taken and the match went on
     /// A rigid body's position, velocity or angle stopped being a finite number (the run stops
     /// there: the physics has broken down). Reported as "nonFinite": true.

@@ -72,6 +72,44 @@ TEST(ArenaMatch, TheBotWinsFarMoreOftenThanIdling) {
     EXPECT_GE(bot - idle, 3) << "bot " << bot << ", idle " << idle;
 }
 
+TEST(ArenaMatch, EveryPolicyPlaysItsOwnWayAndTheFightIsMeasured) {
+    struct Case {
+        MatchPolicy policy;
+        const char* name;
+        bool autoplay;
+    } cases[] = {
+        {MatchPolicy::Idle, "idle", false},
+        {MatchPolicy::Chase, "chase", false},
+        {MatchPolicy::Bot, "bot", true},
+    };
+    std::string lines[3];
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        MatchRunOptions o;
+        o.scene = "Arena";
+        o.policy = c.policy;
+        o.seed = 3;
+        o.seconds = 20;
+        const MatchResult r = runMatch(o);
+        lines[i] = r.toJsonLine();
+        SCOPED_TRACE(lines[i]);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.policy, c.name);
+        EXPECT_EQ(r.autoplay, c.autoplay);
+        EXPECT_NE(lines[i].find(std::string("\"policy\":\"") + c.name + "\""), std::string::npos);
+        for (const double share : {r.deadTime, r.slowMotionShare, r.outsideArenaMean, r.outsideArenaMax}) {
+            EXPECT_GE(share, 0.0);
+            EXPECT_LE(share, 1.0);
+        }
+        EXPECT_LE(r.outsideArenaMean, r.outsideArenaMax);
+        EXPECT_NE(lines[i].find("\"outsideArenaMax\":"), std::string::npos);
+    }
+    EXPECT_NE(lines[0], lines[1]) << "the chaser steers";
+    EXPECT_NE(lines[1], lines[2]) << "the chaser is not the bot";
+    EXPECT_EQ(parsePolicy("chase"), MatchPolicy::Chase);
+    EXPECT_EQ(parsePolicy("Bot"), std::nullopt);
+}
+
 TEST(ArenaMatch, AnUnknownSceneIsReportedNotRun) {
     MatchRunOptions o;
     o.scene = "NoSuchScene";

@@ -1,10 +1,11 @@
 // Player steering from the virtual axes, the pass-through handle on the player's health, and
-// the autoplay bot's choice of target and its steering.
+// the autoplay bot's choice of target and its steering, and the chaser's.
 #include "../fighter/CombatFixture.h"
 
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/movement/AutoplayBot.h"
+#include "game/movement/ChaseBot.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/movement/PlayerNumberTwoMovement.h"
 
@@ -101,6 +102,49 @@ TEST_F(PlayerInput, TheBotLetsGoOfTheStickWithinHoldDistanceAndShunsHazards) {
     eng->frame();
     EXPECT_NEAR(Input::instance().getAxis("Horizontal"), 1.f, 1e-5f);
     EXPECT_NEAR(Input::instance().getAxis("Vertical"), 0.f, 1e-5f);
+}
+
+TEST_F(PlayerInput, TheChaserHoldsTheStickFullyTowardTheNearestLivingHead) {
+    Fighter me = fighter("Player", "Player1", 10, {0, 0, 0});
+    PlayerMovement& p = me.root->addComponent<PlayerMovement>();
+    p.movement = me.movement;
+    ChaseBot& chase = me.root->addComponent<ChaseBot>();
+    // Near by its body, far by its head; and the other way round. The head is what counts.
+    Fighter tall = fighter("Enemy", "Enemy1", 10, {2, 0, 0});
+    scene().createObject("HeadPlayer", &tall.root->transform()).transform().setLocalPosition({0, 10, 0});
+    Fighter low = fighter("Enemy", "Enemy2", 10, {-7, -3, 0});
+    scene().createObject("HeadPlayer", &low.root->transform()).transform().setLocalPosition({0, 4, 0});
+    activate(me);
+    activate(tall);
+    activate(low);
+    eng->stepFrames(2); // the player input reads the axes before or after the chaser writes them
+    const Vec2 toLow = Vec2{-7, 1}.normalized();
+    EXPECT_NEAR(Input::instance().getAxis("Horizontal"), toLow.x, 1e-4f);
+    EXPECT_NEAR(Input::instance().getAxis("Vertical"), toLow.y, 1e-4f);
+    EXPECT_NEAR(me.movement->h, toLow.x, 1e-4f);
+
+    // However hurt or close the target, the stick stays at full tilt: no holding back.
+    low.root->transform().setPosition({-1, -4, 0}); // its head a unit to the left
+    low.health->changeHealth(8);
+    eng->stepFrames(2);
+    EXPECT_NEAR(Input::instance().getAxis("Horizontal"), -1.f, 1e-4f);
+    EXPECT_NEAR(Input::instance().getAxis("Vertical"), 0.f, 1e-4f);
+
+    low.health->deathed = true;
+    eng->frame();
+    const Vec2 toTall = Vec2{2, 10}.normalized();
+    EXPECT_NEAR(Input::instance().getAxis("Horizontal"), toTall.x, 1e-4f) << "dead enemies are no targets";
+    EXPECT_NEAR(Input::instance().getAxis("Vertical"), toTall.y, 1e-4f);
+
+    tall.health->deathed = true;
+    eng->frame();
+    EXPECT_FLOAT_EQ(Input::instance().getAxis("Horizontal"), 0.f) << "nobody left: the stick at rest";
+    EXPECT_FLOAT_EQ(Input::instance().getAxis("Vertical"), 0.f);
+
+    tall.health->deathed = false;
+    eng->frame();
+    chase.setEnabled(false);
+    EXPECT_FLOAT_EQ(Input::instance().getAxis("Horizontal"), 0.f) << "a switched-off chaser lets go of the axes";
 }
 
 TEST(AutoplayBotSteer, RunsStraightAtAFarTargetAndHoldsANearOne) {
