@@ -210,7 +210,7 @@ void writeMarkdown(const fs::path& file, const Report& rep, const BalanceOptions
 
     const auto modes = modesOf(rows);
     md << "\n## Summary\n\n| mode | win % " << slash << " |";
-    for (const std::string& m : measures) md << " " << m << " |";
+    for (const std::string& m : measures) md << " " << m << " mean / max |";
     md << "\n|---|---|";
     for (size_t k = 0; k < measures.size(); ++k) md << "---|";
     md << "\n";
@@ -251,7 +251,7 @@ void writeMarkdown(const fs::path& file, const Report& rep, const BalanceOptions
         }
         if (measures.empty()) continue;
         md << "\n| level |";
-        for (const std::string& m : measures) md << " " << m << " |";
+        for (const std::string& m : measures) md << " " << m << " mean / max |";
         md << "\n|---|";
         for (size_t k = 0; k < measures.size(); ++k) md << "---|";
         md << "\n";

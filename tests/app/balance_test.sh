@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `ragfight balance` and `ragfight shots` over a small campaign made of copies of the Arena:
-# the report's three files, a level that cannot load reported as a failed row, the contact sheet.
+# the report's three files, a level that cannot load reported as a failed row, a column per
+# policy and the fight measures picked up from the result lines, the contact sheet.
 # Usage: balance_test.sh path/to/ragfight path/to/content
 set -u
 bin="$1"
@@ -15,18 +16,33 @@ rm -f "$work/content"/scenes/*_[0-9]*.json # only this test's levels
 for s in Alpha_1 Alpha_2 Beta_1; do cp "$work/content/scenes/Arena.json" "$work/content/scenes/$s.json"; done
 echo '{"objects": [{"prefab": "no/such/prefab"}]}' > "$work/content/scenes/Beta_2.json"
 
-"$bin" balance --jobs 2 --seeds 2 --seconds 20 --content "$work/content" --out "$work/report" 2>"$work/err" ||
+"$bin" balance --jobs 2 --seeds 2 --seconds 20 --policies bot,idle --content "$work/content" --out "$work/report" 2>"$work/err" ||
     fail "balance exited $? ($(tail -3 "$work/err"))"
 for f in balance.md balance.json balance.png; do [[ -s "$work/report/$f" ]] || fail "no $f"; done
 grep -q '^## Alpha' "$work/report/balance.md" || fail "no Alpha table"
 grep -q '^## Beta' "$work/report/balance.md" || fail "no Beta table"
-grep -E '^\| 2 \| 0 % .*2 failed' "$work/report/balance.md" | grep -q . || fail "the broken level is not a failed row: $(grep '^| 2' "$work/report/balance.md")"
+grep -E '^\| 2 \| 0 / 0 % .*2 failed' "$work/report/balance.md" | grep -q . || fail "the broken level is not a failed row: $(grep '^| 2' "$work/report/balance.md")"
+grep -q '^| level | win % idle / bot | mean stars idle / bot |' "$work/report/balance.md" || fail "no win rate per policy: $(grep '^| level' "$work/report/balance.md")"
+grep -q '^| Alpha | .* | .* % / .* % |' "$work/report/balance.md" || fail "no summary of the measures per mode"
 python3 - "$work/report/balance.json" <<'PY' || fail "balance.json does not hold the levels"
 import json, sys
 d = json.load(open(sys.argv[1]))
 names = [l["scene"] for l in d["levels"]]
 assert names == ["Alpha_1", "Alpha_2", "Beta_1", "Beta_2"], names
 assert d["levels"][0]["runs"] == 2 and d["levels"][3]["failures"] == 2 and d["levels"][3]["failure"]
+assert d["policies"] == ["idle", "bot"] and d["detailsPolicy"] == "bot", d["policies"]
+# The bot's runs where they always were, the idle player's beside them; each line says its policy.
+assert [r["policy"] for r in d["runs"]] == ["bot"] * 6, [r["policy"] for r in d["runs"]]
+assert [r["policy"] for r in d["policyRuns"]["idle"]] == ["idle"] * 6
+first = d["levels"][0]
+assert first["policies"]["idle"]["runs"] == 2 and first["policies"]["bot"]["runs"] == 2
+# Every number of a result line the report does not read itself is a measure: mean and max.
+for k in ("deadTime", "slowMotionShare", "outsideArenaMean", "outsideArenaMax"):
+    m = first["measures"][k]
+    assert m["matches"] == 2 and 0 <= m["mean"] <= m["max"] <= 1, (k, m)
+    assert k in d["modes"][0]["measures"]["idle"], d["modes"][0]
+assert "seed" not in first["measures"] and "COIN" not in first["measures"], first["measures"]
+assert set(d["modes"][0]["winRate"]) == {"idle", "bot"}
 PY
 
 "$bin" shots --jobs 2 --mode Alpha --seconds 2 --content "$work/content" --out "$work/shots" 2>"$work/err" ||

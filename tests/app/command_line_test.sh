@@ -42,6 +42,10 @@ expect 2 "--content" --content "$work/does-not-exist"
 expect 2 "" extra-positional
 expect 2 "" sim --seconds x
 expect 2 "" sim --autoplay=maybe
+expect 2 "--policy" sim --policy sprint
+expect 2 "--policy bot" sim --autoplay --policy chase
+expect 2 "not chase" sim --from-menu --policy chase
+expect 2 "--policies" balance --policies idle,walk
 expect 2 "" check "$work/does-not-exist"
 expect 2 "" check a b
 
@@ -50,6 +54,8 @@ expect 2 "Unknown scene \"Nowhere\"" --headless --frames 1 --scene Nowhere --dat
 # Help is not an error.
 expect 0 "--headless" --help
 expect 0 "--autoplay" sim --help
+expect 0 "--policy" sim --help
+expect 0 "--policies" balance --help
 
 # A short headless run exits 0 and keeps its settings in the given folder.
 expect 0 "" --headless --frames 3 --seed 1 --data-dir "$work/data"
