@@ -134,7 +134,8 @@ void FightMeasures::afterFrame(const engine::Engine& engine) {
     refreshScenery();
     m_boxes.clear();
     for (const engine::SpriteRenderer* r : m_scenery) {
-        if (!r->enabled() || !r->gameObject().activeInHierarchy() || !r->hasSprite()) continue;
+        if (!r->enabled() || !r->gameObject().activeInHierarchy() || !r->hasSprite() || !(r->color.a > 0))
+            continue; // nothing drawn
         const engine::Transform& t = r->transform();
         const Vec2 c = t.position().xy();
         const Vec2 size = r->worldSize();

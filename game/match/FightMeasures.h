@@ -11,8 +11,9 @@
 // order below 0: the backdrop, or any picture painted behind the fighters wherever it sits), or
 // is a platform piece (tagged "platform": walls, floor, ceiling, ledges), or sits under the same
 // root object as one (the arena prefab's root). Each sprite covers its world-space bounding
-// rectangle. Used by the match runner only (sim, balance); nothing of it allocates per frame once
-// its lists have grown.
+// rectangle. Used by the match runner only (sim, balance). The scenery is looked up again only
+// when the scene's objects have changed (GameObject::listsVersion); otherwise a frame allocates
+// nothing once the lists have grown.
 #include "engine/core/Engine.h"
 
 #include <cstdint>
