@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "game/camera/SlowMotionScript.h"
 #include "game/match/EnemiesManager.h"
@@ -13,6 +14,7 @@
 #include "game/state/BadLogic.h"
 
 #include <algorithm>
+#include <cmath>
 
 ENGINE_REGISTER_COMPONENT(CameraScript)
 
@@ -22,6 +24,7 @@ void CameraScript::reflect(engine::Fields& f) {
     f("viewWindowMin", viewWindowMin);
     f("viewWindowMax", viewWindowMax);
     f("glideFactor", glideFactor);
+    f("keepInArena", keepInArena);
     f.handler("slowCam", &CameraScript::slowCam);
 }
 
@@ -43,6 +46,39 @@ void CameraScript::start() {
     }
     styleA = true;
     blockStyleA = false;
+    if (keepInArena) findArena();
+}
+
+void CameraScript::findArena() {
+    m_arenaMin = {1, 1};
+    m_arenaMax = {-1, -1};
+    bool any = false;
+    for (engine::GameObject* go : engine::findAllWithTag("platform")) {
+        const engine::BoxCollider2D* box = go->getComponent<engine::BoxCollider2D>();
+        if (!box || !go->activeInHierarchy()) continue;
+        const engine::Vec2 scale = go->transform().lossyScale();
+        const engine::Vec2 half{std::fabs(box->size().x * scale.x) / 2, std::fabs(box->size().y * scale.y) / 2};
+        // A turned piece is bounded by its half-diagonal on both axes.
+        const bool turned = std::fmod(std::fabs(go->transform().rotation()), 180.f) > 0.5f;
+        const float r = half.length();
+        const engine::Vec2 ext = turned ? engine::Vec2{r, r} : half;
+        const engine::Vec2 c = go->transform().position().xy() +
+                               engine::Vec2{box->offset().x * scale.x, box->offset().y * scale.y};
+        const engine::Vec2 lo = c - ext, hi = c + ext;
+        m_arenaMin = any ? engine::Vec2{std::min(m_arenaMin.x, lo.x), std::min(m_arenaMin.y, lo.y)} : lo;
+        m_arenaMax = any ? engine::Vec2{std::max(m_arenaMax.x, hi.x), std::max(m_arenaMax.y, hi.y)} : hi;
+        any = true;
+    }
+}
+
+engine::Vec3 CameraScript::clampToArena(engine::Vec3 t, float halfWidth, float halfHeight,
+                                        engine::Vec2 arenaMin, engine::Vec2 arenaMax) {
+    if (arenaMin.x > arenaMax.x || arenaMin.y > arenaMax.y) return t;
+    auto axis = [](float v, float half, float lo, float hi) {
+        if (2 * half >= hi - lo) return (lo + hi) / 2;
+        return std::clamp(v, lo + half, hi - half);
+    };
+    return {axis(t.x, halfWidth, arenaMin.x, arenaMax.x), axis(t.y, halfHeight, arenaMin.y, arenaMax.y), t.z};
 }
 
 void CameraScript::startGlide() {
@@ -92,9 +128,17 @@ void CameraScript::lateUpdate() {
               (yMax + playerPos.y) / static_cast<float>(countIndex), -10.f};
     if (pl && (camPos - playerPos).length() > (camPos - point_Cam_check).length())
         point_Cam_check = playerPos;
+    if (keepInArena)
+        if (const engine::Camera* cam = engine::Camera::main())
+            target = clampToArena(target, cam->halfWidth(), cam->halfHeight(), m_arenaMin, m_arenaMax);
 
     if (styleA) {
-        transform().setPosition(camPos + (target - camPos) * glideFactor);
+        engine::Vec3 next = camPos + (target - camPos) * glideFactor;
+        // A glide that began before the view grew would lag outside the arena.
+        if (keepInArena)
+            if (const engine::Camera* cam = engine::Camera::main())
+                next = clampToArena(next, cam->halfWidth(), cam->halfHeight(), m_arenaMin, m_arenaMax);
+        transform().setPosition(next);
         if (!blockStyleA) {
             blockStyleA = true;
             startRoutine(delay_BlockStyleA());

@@ -41,6 +41,16 @@ public:
     float viewWindowMax = 0.7f;
     /// Fraction of the remaining way the camera glides each frame.
     float glideFactor = 0.05f;
+    /// Keep the view inside the arena: the target is moved so that the view does not reach past
+    /// the outer faces of the scene's "platform" pieces (walls, floor, ceiling) where it fits,
+    /// and is centred on them on an axis where it does not. Fighters on the floor then sit low
+    /// in the frame instead of half of it showing what lies under the floor.
+    bool keepInArena = false;
+
+    /// `target` moved as keepInArena asks for a view of half-size (halfWidth, halfHeight) and the
+    /// arena rectangle [arenaMin, arenaMax]; unchanged while the arena is unknown (min > max).
+    static engine::Vec3 clampToArena(engine::Vec3 target, float halfWidth, float halfHeight,
+                                     engine::Vec2 arenaMin, engine::Vec2 arenaMax);
 
     /// A fighter died: stops following the point whose object has this instance id. The entry
     /// is dropped on the next frame, which glides the camera once to its new mean.
@@ -55,6 +65,8 @@ public:
 
 private:
     void startGlide();
+    void findArena();
+    engine::Vec2 m_arenaMin{1, 1}, m_arenaMax{-1, -1}; ///< the platforms' outer rectangle
     engine::Routine delay_BlockStyleA();
     engine::Routine delay_addNewEnemies(std::vector<engine::Ref<engine::Transform>> list);
 };

@@ -1,0 +1,67 @@
+// The match camera keeps its view inside the arena: a table of targets against a room, and a
+// real level played headless whose view never reaches past the walls, floor and ceiling.
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "game/camera/CameraScript.h"
+#include "game/camera/SlowMotionScript.h"
+#include "game/state/BadLogic.h"
+#include "game/match/MatchRunner.h"
+
+#include <gtest/gtest.h>
+
+using engine::Vec2;
+using engine::Vec3;
+
+TEST(CameraScript, ClampsTheTargetSoThatTheViewStaysInTheArena) {
+    const Vec2 lo{-24, -14}, hi{24, 14}; // the room's outer faces
+    struct Case {
+        const char* what;
+        Vec3 target;
+        float halfWidth, halfHeight;
+        Vec3 expected;
+    } cases[] = {
+        {"inside: unchanged", {1, 2, -10}, 10, 6, {1, 2, -10}},
+        {"fighters on the floor: the view's bottom on the floor", {0, -11, -10}, 10, 6, {0, -8, -10}},
+        {"in a top corner", {23, 13, -10}, 10, 6, {14, 8, -10}},
+        {"a view taller than the room: centred on it", {5, -11, -10}, 20, 15, {4, 0, -10}},
+        {"a view wider than the room: centred across", {-20, 0, -10}, 30, 6, {0, 0, -10}},
+    };
+    for (const Case& c : cases) {
+        const Vec3 got = CameraScript::clampToArena(c.target, c.halfWidth, c.halfHeight, lo, hi);
+        EXPECT_FLOAT_EQ(got.x, c.expected.x) << c.what;
+        EXPECT_FLOAT_EQ(got.y, c.expected.y) << c.what;
+        EXPECT_FLOAT_EQ(got.z, c.expected.z) << c.what;
+    }
+    // No arena found (no platform pieces): the target is left alone.
+    const Vec3 free = CameraScript::clampToArena({50, -40, -10}, 10, 6, {1, 1}, {-1, -1});
+    EXPECT_FLOAT_EQ(free.x, 50);
+    EXPECT_FLOAT_EQ(free.y, -40);
+}
+
+TEST(CameraScript, AFightInARoomNeverShowsWhatLiesBeyondItsWalls) {
+    // Classic_1 is a room whose walls' outer faces are at |x| = 24 and |y| = 14; its view at the
+    // largest zoom-out (13 × 16:9) still fits inside. The countdown's wide start and the result's
+    // reset size are not the fight's and are left out.
+    MatchRunOptions o;
+    o.scene = "Classic_1";
+    o.autoplay = true;
+    o.seed = 3;
+    o.seconds = 30;
+    float worst = 0;
+    int frames = 0;
+    o.afterFrame = [&](engine::Engine&) {
+        const engine::Camera* cam = engine::Camera::main();
+        const SlowMotionScript* slow = SlowMotionScript::Instance.get();
+        if (!cam || !CameraScript::Instance || !slow || slow->camstart || BadLogic::pause || BadLogic::win ||
+            BadLogic::lose)
+            return true;
+        const Vec3 c = cam->transform().position();
+        worst = std::max({worst, std::fabs(c.x) + cam->halfWidth() - 24.f, std::fabs(c.y) + cam->halfHeight() - 14.f});
+        ++frames;
+        return true;
+    };
+    const MatchResult r = runMatch(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_GT(frames, 600);
+    EXPECT_LE(worst, 0.01f) << "the view reached this far past the room";
+}
