@@ -172,7 +172,8 @@ void HealthScript::death() {
     if (MovementScript* m = movement.get()) m->setEnabled(false);
 
     if (isPlayer) {
-        if (!BadLogic::win) {
+        // Once the match is decided (won, lost, or ended on time) a fall changes nothing.
+        if (!BadLogic::win && !BadLogic::lose && !BadLogic::timeUp) {
             BadLogic::lose = true;
             startRoutine(delayGameover());
         }

@@ -65,6 +65,10 @@ public:
     /// Overlay alpha byte for `dame` damage out of `health`: whole per cent of damage scaled to 0..255.
     static uint8_t overlayAlpha(int dame, int health);
 
+    /// The loss banner, then the match controller's loss 5 real seconds later; started by the
+    /// player's death and by a round that ran out of time on it.
+    engine::Routine delayGameover();
+
 private:
     void collectParts();
     /// Switches the root's own colliders (the small box that carries the main body) on or off.
@@ -77,7 +81,6 @@ private:
     SetupScript* setupScript() const;
 
     engine::Routine _delay();
-    engine::Routine delayGameover();
     engine::Routine delay_getEnemy();
     engine::Routine delay_revivePlayer();
 };

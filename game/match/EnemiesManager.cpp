@@ -65,7 +65,7 @@ void EnemiesManager::removeEnemy_(engine::Vec3 pos) {
                                                 : engine::Vec3{};
                 VikingSpawnEnemy::Instance->_GetEnemy(player);
             }
-        } else if (!BadLogic::lose && !BadLogic::win) {
+        } else if (!BadLogic::lose && !BadLogic::win && !BadLogic::timeUp) {
             // Only the first win is declared: a later death (an enemy that came in after the
             // roster was taken) must not finish the level a second time.
             BadLogic::win = true;
@@ -99,7 +99,8 @@ void EnemiesManager::deleteAllEnemy() {
 }
 
 bool EnemiesManager::killAllEnemy() {
-    return BadLogic::win;
+    // A round won on health when the time ran out left enemies standing.
+    return BadLogic::win && !BadLogic::timeUp;
 }
 
 engine::Routine EnemiesManager::delayOnWin() {

@@ -142,6 +142,7 @@ void GUIManager::start() {
     }
     BadLogic::win = false;
     BadLogic::lose = false;
+    BadLogic::timeUp = false;
     BadLogic::boosterStengh = false;
     if (engine::Camera* c = engine::Camera::main()) cam = &c->transform();
     BadLogic::pause = true;
@@ -331,6 +332,16 @@ void GUIManager::OnLose() {
         if (!RAMMode::replay && MissionManager::Instance)
             MissionManager::Instance->_setAllMisssion(false, RAMMode::nameMode, RAMMode::nameLevel);
     }
+    setCamNormal();
+    engine::Time::timeScale = 0;
+}
+
+void GUIManager::OnDraw() {
+    stopMusic();
+    BadLogic::pause = true;
+    moveToCamera();
+    // Only a two-player round can end even; the arenas' own end panel says so.
+    if (TwoPlayerSolo) callSoloMode("_OnDraw", "");
     setCamNormal();
     engine::Time::timeScale = 0;
 }

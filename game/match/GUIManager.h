@@ -50,6 +50,8 @@ public:
     void OnCompleted();
     /// The player died 5 real seconds ago.
     void OnLose();
+    /// A two-player round ran out of time with nothing between the players, 5 real seconds ago.
+    void OnDraw();
     /// Asks for a rewarded video; watched to the end, it revives the player.
     void WatchAds();
     void CompleteMethod(bool completed, std::string advertiser);

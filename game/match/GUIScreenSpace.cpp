@@ -42,21 +42,14 @@ void GUIScreenSpace::awake() {
 
 void GUIScreenSpace::start() {
     endLessMode = GUIManager::Instance && GUIManager::Instance->EndlessMode;
-    // A label's box (its backing pill and icon) goes with it; the HUD itself and the in-play
-    // group stay.
-    auto hideBox = [this](engine::Text* label) {
-        if (!label) return;
-        engine::Transform* box = label->transform().parent();
-        if (!box || box == &transform() || (GUIPlay && box == &GUIPlay->transform())) box = &label->transform();
-        box->gameObject().setActive(false);
-    };
-    // Two players on one screen: no fight clock to beat and no one player's coin balance.
+    // Two players on one screen: no one player's coin balance, and no clock unless the round
+    // has a limit (which shows it).
     if (GUIManager::Instance && GUIManager::Instance->TwoPlayerSolo) {
-        hideBox(txtTime.get());
-        hideBox(txtCoin.get());
+        showClock(false);
+        showLabelBox(txtCoin.get(), false);
     }
     if (endLessMode) {
-        hideBox(txtCoin.get());
+        showLabelBox(txtCoin.get(), false);
         if (engine::Transform* t = transform().find("GUIPlay/txtTitle"))
             txtTitleTime = t->gameObject().getComponent<engine::Text>();
         if (txtTitleTime) txtTitleTime->text = "kill :";
@@ -65,7 +58,7 @@ void GUIScreenSpace::start() {
 }
 
 void GUIScreenSpace::update() {
-    if (endLessMode || BadLogic::win || BadLogic::lose || BadLogic::pause) return;
+    if (endLessMode || BadLogic::win || BadLogic::lose || BadLogic::pause || BadLogic::timeUp) return;
     timer += engine::Time::deltaTime;
     // The clock shows whole seconds: its text changes once a second, not every frame.
     const int shown = static_cast<int>(timer);
@@ -73,6 +66,19 @@ void GUIScreenSpace::update() {
         m_shownSeconds = shown;
         setTextTime(shown);
     }
+}
+
+void GUIScreenSpace::showLabelBox(engine::Text* label, bool on) {
+    // A label's box (its backing pill and icon) goes with it; the HUD itself and the in-play
+    // group stay.
+    if (!label) return;
+    engine::Transform* box = label->transform().parent();
+    if (!box || box == &transform() || (GUIPlay && box == &GUIPlay->transform())) box = &label->transform();
+    box->gameObject().setActive(on);
+}
+
+void GUIScreenSpace::showClock(bool on) {
+    showLabelBox(txtTime.get(), on);
 }
 
 void GUIScreenSpace::setTextTime(int value) {

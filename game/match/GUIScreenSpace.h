@@ -49,8 +49,11 @@ public:
     /// True while the fight has lasted at most `value` seconds.
     bool checkCompleteInSeconds(int value) const { return timer <= static_cast<float>(value); }
     void changeToLeft(bool state);
+    /// Shows or hides the fight clock with its box.
+    void showClock(bool on);
 
 private:
+    void showLabelBox(engine::Text* label, bool on);
     engine::Routine delayCountdown();
     int m_shownSeconds = -1; ///< the whole seconds the clock shows (-1: none yet)
 };

@@ -33,7 +33,7 @@
 namespace {
 
 void resetMatchState() {
-    BadLogic::win = BadLogic::lose = BadLogic::pause = false;
+    BadLogic::win = BadLogic::lose = BadLogic::pause = BadLogic::timeUp = false;
     BadLogic::boosterStengh = BadLogic::useHealth = false;
     MatchStats::reset();
     CoinManager::GetCoin();
@@ -42,7 +42,7 @@ void resetMatchState() {
 /// The match is over and its result is on screen: the end panel is open (in a scene without one,
 /// the win or loss itself). A loss waits while the autopilot still means to take the revive.
 bool resultShown(const MatchAutopilot* pilot, bool revive) {
-    if (!BadLogic::win && !BadLogic::lose) return false;
+    if (!BadLogic::win && !BadLogic::lose && !BadLogic::timeUp) return false;
     const GUIManager* match = GUIManager::Instance.get();
     const EndGameScript* end = match ? match->endGameScript.get() : nullptr;
     if (!end) return true;
@@ -82,6 +82,7 @@ std::string MatchResult::toJsonLine() const {
     // Rounded so that the line reads well; the run itself is exact and repeatable.
     j["seconds"] = std::round(gameSeconds * 1000.0) / 1000.0;
     if (fightSeconds >= 0) j["fightSeconds"] = std::round(fightSeconds * 1000.0) / 1000.0;
+    if (timeUp) j["timeUp"] = true;
     j["blowsDealt"] = blowsDealt;
     j["blowsTaken"] = blowsTaken;
     j["kills"] = kills;
@@ -203,7 +204,8 @@ MatchResult runMatch(const MatchRunOptions& options) {
                 if (options.stopAtOutcome && resultShown(pilotRef.get(), options.revive)) break;
                 if (options.afterFrame && !options.afterFrame(engine)) break;
             }
-            r.outcome = BadLogic::win ? "won" : (BadLogic::lose ? "lost" : "timeout");
+            r.outcome = BadLogic::win ? "won" : BadLogic::lose ? "lost" : BadLogic::timeUp ? "draw" : "timeout";
+            r.timeUp = BadLogic::timeUp;
             measures.finish();
             r.deadTime = measures.deadTime();
             r.slowMotionShare = measures.slowMotionShare();

@@ -58,7 +58,10 @@ struct MatchResult {
     uint64_t seed = 0;
     bool autoplay = false;           ///< the autoplay bot played (policy "bot")
     std::string policy = "idle";     ///< who steered player one: "idle", "chase" or "bot"
-    std::string outcome = "timeout"; ///< "won", "lost" or "timeout"
+    /// "won", "lost", "draw" (a two-player round that ran out of time even) or "timeout" (the run
+    /// ended before the match did)
+    std::string outcome = "timeout";
+    bool timeUp = false; ///< the round ran out of time and was decided on health
     double gameSeconds = 0;          ///< game time when the run ended
     double realSeconds = 0;          ///< virtual-clock time when the run ended
     double fightSeconds = -1;        ///< the HUD's fight clock at the end (-1: the scene has no HUD)

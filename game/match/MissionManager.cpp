@@ -95,7 +95,9 @@ void MissionManager::checkMissionCompleted(bool win) {
     const int stars = starCount();
     if (win) {
         const int stored = store.getInt(prefix);
-        if (stored == 4 || stars > stored) {
+        // A round won on health when the time ran out may meet no mission at all: the level then
+        // stays open (4) rather than turning into 0, which would lock it.
+        if (stars > 0 && (stored == 4 || stars > stored)) {
             store.setInt(prefix, stars);
             store.save();
         }

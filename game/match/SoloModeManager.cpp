@@ -18,6 +18,7 @@ void SoloModeManager::reflect(engine::Fields& f) {
     // The match controller reaches the panel through these two handlers.
     f.handler("clickPause", &SoloModeManager::clickPause);
     f.handler("_OnEndGame", &SoloModeManager::_OnEndGame);
+    f.handler("_OnDraw", &SoloModeManager::_OnDraw);
     f.handler("click_Resume", &SoloModeManager::click_Resume);
     f.handler("click_Menu", &SoloModeManager::click_Menu);
     f.handler("click_Retry", &SoloModeManager::click_Retry);
@@ -43,7 +44,15 @@ void SoloModeManager::click_Resume() {
 }
 
 void SoloModeManager::_OnEndGame(std::string numberPlayer) {
-    if (txtTitle) txtTitle->text = "player " + numberPlayer + " win !";
+    showEnd("player " + numberPlayer + " win !");
+}
+
+void SoloModeManager::_OnDraw() {
+    showEnd("draw !");
+}
+
+void SoloModeManager::showEnd(const std::string& title) {
+    if (txtTitle) txtTitle->text = title;
     if (SoloModeEndgame) SoloModeEndgame->setActive(true);
     if (SoloModePauseGame) SoloModePauseGame->setActive(false);
     if (CanvasPlayer2) CanvasPlayer2->setActive(false);

@@ -28,8 +28,13 @@ public:
     void clickPause();
     /// The match is over; `numberPlayer` ("1" or "2") won.
     void _OnEndGame(std::string numberPlayer);
+    /// The round ran out of time with nothing between the players.
+    void _OnDraw();
     void click_Resume();
     void click_Menu();
     void click_Retry();
     void click_Reset();
+
+private:
+    void showEnd(const std::string& title);
 };

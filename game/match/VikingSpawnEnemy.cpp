@@ -23,7 +23,7 @@ void VikingSpawnEnemy::_GetEnemy(engine::Vec3 pos) {
     if (blocked) return;
     if (count >= maxEnemy) {
         // The win is declared once: later deaths (the last pooled enemies) find it set.
-        if (!BadLogic::lose && !BadLogic::win) {
+        if (!BadLogic::lose && !BadLogic::win && !BadLogic::timeUp) {
             BadLogic::win = true;
             if (EnemiesManager* roster = EnemiesManager::Instance.get())
                 roster->startRoutine(roster->delayOnWin());

@@ -188,7 +188,7 @@ PlaythroughResult playFromMenu(const PlaythroughOptions& options,
     PlaythroughResult r;
     const HeadlessSession session(options.seed, options.dataDir);
     r.seed = session.seed();
-    BadLogic::win = BadLogic::lose = BadLogic::pause = false;
+    BadLogic::win = BadLogic::lose = BadLogic::pause = BadLogic::timeUp = false;
     CoinManager::GetCoin();
     {
         engine::Engine engine(std::make_unique<engine::VirtualClock>());

@@ -5,6 +5,9 @@ struct BadLogic {
     static inline bool win = false;
     static inline bool lose = false;
     static inline bool pause = false;
+    /// The round ran out of time: the result was decided on health (win and lose as decided;
+    /// neither set is a draw).
+    static inline bool timeUp = false;
     static inline bool ready = false;
     static inline float ranger = 0.8f;          ///< multiplier on every hit push
     static inline float rangerMoveScript = 6.f; ///< multiplier on the movement add-force operations
@@ -15,7 +18,7 @@ struct BadLogic {
     static inline float speedVelocity = 0.f; ///< steering build-up per frame (0 means 0.1)
 
     static void resetForTests() {
-        win = lose = pause = ready = false;
+        win = lose = pause = ready = timeUp = false;
         ranger = 0.8f;
         rangerMoveScript = 6.f;
         boosterStengh = useHealth = false;

@@ -1,5 +1,6 @@
 // The match HUD shows what the mode has: the fight clock and the coin balance in a campaign
-// fight, the kill count but no coins in endless mode, neither in the two-player arenas.
+// fight, the kill count but no coins in endless mode, the clock (their rounds have a limit) but
+// no coins in the two-player arenas.
 #include "../fighter/FighterFixture.h"
 
 #include "engine/assets/SceneDocuments.h"
@@ -17,8 +18,8 @@ TEST(ModeHud, EachModeShowsOnlyTheBoxesItUses) {
     };
     const Case cases[] = {{"Arena", true, true},
                           {"EndlessMode", true, false},
-                          {"2 Player", false, false},
-                          {"2PlayerBoxer", false, false}};
+                          {"2 Player", true, false},
+                          {"2PlayerBoxer", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         fighters::resetStatics();
