@@ -38,14 +38,16 @@ TEST_P(ArenaSeed, EndsInTimeWithBlowsBothWaysAndNoBodyOutside) {
     // The walls' inner faces are at |x| = 22 and |y| = 12.
     EXPECT_LT(r.maxAbsX, 22.f);
     EXPECT_LT(r.maxAbsY, 12.f);
-    if (r.outcome == "won") {
+    // A round can also end on time, decided on health, with enemies still standing.
+    EXPECT_LE(r.fightSeconds, 150.0) << "no round outlasts the longest limit";
+    if (r.outcome == "won" && !r.timeUp) {
         EXPECT_EQ(r.kills, 3);
         EXPECT_EQ(r.coinsPaid, 60) << "10 + 20 + 30";
     }
     // Stars come with a win ("Kill all enemies" is one of them); a loss reports none.
-    if (r.outcome == "won") {
+    if (r.outcome == "won" && !r.timeUp) {
         EXPECT_GE(r.stars, 1);
-    } else {
+    } else if (r.outcome == "lost") {
         EXPECT_EQ(r.stars, 0);
     }
     // The HUD's fight clock starts at "GO!" and stops with the result, before the panel shows.
