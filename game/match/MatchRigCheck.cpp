@@ -1,8 +1,7 @@
 // Part of `ragfight check`: a fight scene's match controller names the pieces it drives (end and
 // pause panels, mission panel, fade), and the camera components sit on a camera. A missing piece
 // does not stop a match at run time (it is skipped with one log line), but a level without it is
-// not finished, so the check names the file and the reference. A level's round limit must leave
-// room for its time mission: a mission to finish within the limit or later could never be met.
+// not finished, so the check names the file and the reference.
 #include "engine/assets/ContentRules.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -11,8 +10,6 @@
 #include "game/camera/SlowMotionScript.h"
 #include "game/match/EndGameScript.h"
 #include "game/match/GUIManager.h"
-#include "game/match/MissionManager.h"
-#include "game/match/RoundLimit.h"
 #include "game/match/PauseGameScript.h"
 #include "game/presentation/FadeScript.h"
 
@@ -49,25 +46,6 @@ void checkMatchRig(const engine::GameObject& root, const engine::ContentPlace& a
                 out.add(at.file, at.of(root, go, std::string("/components/") + type),
                         std::string(type) + " is not on a camera (expected a Camera on the same object)");
         }
-    });
-
-    const RoundLimit* limit = nullptr;
-    const engine::GameObject* limitAt = nullptr;
-    forEachInTree(root, [&](const engine::GameObject& go) {
-        if (const RoundLimit* l = go.getComponent<RoundLimit>(); l && !limit) {
-            limit = l;
-            limitAt = &go;
-        }
-    });
-    if (!limit) return;
-    forEachInTree(root, [&](const engine::GameObject& go) {
-        const MissionManager* m = go.getComponent<MissionManager>();
-        if (!m || m->missC == MISSION::HEALTH_LEFT || m->completeInSeconds < limit->seconds) return;
-        out.add(at.file, at.of(root, go, "/components/MissionManager/completeInSeconds"),
-                "the time mission (" + std::to_string(static_cast<int>(m->completeInSeconds)) +
-                    " s) is not shorter than the round limit (" +
-                    std::to_string(static_cast<int>(limit->seconds)) + " s, " +
-                    at.of(root, *limitAt, "/components/RoundLimit/seconds") + ")");
     });
 }
 

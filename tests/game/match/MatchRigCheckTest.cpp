@@ -50,45 +50,25 @@ TEST(MatchRigCheck, EndlessAndTwoPlayerScenesNeedNoMissionPanel) {
     EXPECT_TRUE(mentions(lines, "endGameScript"));
 }
 
-TEST(MatchRigCheck, ARoundLimitMustBeInRangeAndOutlastTheTimeMission) {
+TEST(MatchRigCheck, ARoundLimitOutsideItsRangeIsRefusedWithItsPlace) {
     struct Case {
-        const char* what;
-        const char* limit;   ///< the RoundLimit component's fields
-        const char* mission; ///< the MissionManager's fields
-        const char* problem; ///< a line must mention this ("" for none about the limit)
+        const char* seconds;
+        bool ok;
     };
-    const Case cases[] = {
-        {"a time mission shorter than the limit", R"({"seconds": 120})",
-         R"({"missC": "COMPLETE_IN", "completeInSeconds": 75})", ""},
-        {"a health mission, whatever its numbers", R"({"seconds": 60})",
-         R"({"missC": "HEALTH_LEFT", "completeInSeconds": 90})", ""},
-        {"a time mission as long as the limit", R"({"seconds": 90})",
-         R"({"missC": "COMPLETE_IN", "completeInSeconds": 90})",
-         "/components/MissionManager/completeInSeconds: the time mission (90 s) is not shorter than "
-         "the round limit (90 s, /components/RoundLimit/seconds)"},
-        {"a limit over the longest round", R"({"seconds": 200})", R"({})", "seconds"},
-        {"a limit too short for a fight", R"({"seconds": 5})", R"({})", "seconds"},
-    };
+    // A round from half a minute to the longest fight the game allows, two and a half minutes.
+    const Case cases[] = {{"120", true}, {"30", true}, {"150", true}, {"151", false}, {"5", false}, {"-1", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string doc = std::string(R"({"name": "GUIManager", "components": {"GUIManager": {"EndlessMode": true}, "RoundLimit": )") +
-                                c.limit + R"(}, "children": [{"name": "Missions", "components": {"MissionManager": )" +
-                                c.mission + "}}]}";
+        SCOPED_TRACE(c.seconds);
+        const std::string doc = std::string(R"({"name": "GUIManager", "components": {"RoundLimit": {"seconds": )") +
+                                c.seconds + "}}}";
         engine::Engine eng;
         engine::Scene scene("t", -1);
         engine::ContentProblems problems;
-        engine::GameObject* root = engine::buildPrefabDocument(nlohmann::json::parse(doc), "rig.json", scene, problems);
-        if (root) engine::ContentRules::run(*root, {"rig.json", ""}, problems);
-        const auto& lines = problems.lines();
-        bool aboutLimit = false;
-        for (const auto& l : lines)
-            if (l.find("RoundLimit") != std::string::npos || l.find("completeInSeconds") != std::string::npos)
-                aboutLimit = true;
-        if (*c.problem == 0) {
-            EXPECT_FALSE(aboutLimit) << (lines.empty() ? "" : lines.front());
-        } else {
-            EXPECT_TRUE(mentions(lines, c.problem)) << (lines.empty() ? "(no problem)" : lines.back());
-            EXPECT_TRUE(mentions(lines, "rig.json"));
+        const bool built = engine::buildPrefabDocument(nlohmann::json::parse(doc), "rig.json", scene, problems);
+        EXPECT_EQ(built, c.ok);
+        if (!c.ok) {
+            EXPECT_TRUE(mentions(problems.lines(), "/components/RoundLimit/seconds"))
+                << (problems.lines().empty() ? "(no problem)" : problems.lines().front());
         }
     }
 }
