@@ -42,6 +42,9 @@ public:
     /// Called once a frame with the real time since start-up in seconds (never decreasing).
     /// The null backend advances its voices by it; the mixer one forgets finished voices.
     virtual void update(double realSeconds) = 0;
+    /// Samples of the mixed output at or beyond full scale so far (after the master limiter,
+    /// MasterLimiter.h). A backend that mixes nothing reports 0.
+    virtual uint64_t clippedSamples() const { return 0; }
 
 protected:
     /// A fresh id, unique for the run.

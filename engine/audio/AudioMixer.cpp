@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct State {
     };
     std::vector<Loose> loose;
 };
+
+// Read by the sound device's own thread as it mixes.
+std::atomic<bool> g_limiter{true};
 
 State& state() {
     static State s;
@@ -89,7 +93,20 @@ VoiceId playOneShot(const AudioClipPtr& clip, AudioGroup g, float v) {
     return id;
 }
 
+void setLimiter(bool on) {
+    g_limiter.store(on, std::memory_order_relaxed);
+}
+
+bool limiter() {
+    return g_limiter.load(std::memory_order_relaxed);
+}
+
+uint64_t clippedSamples() {
+    return audioBackend().clippedSamples();
+}
+
 void reset() {
+    g_limiter.store(true, std::memory_order_relaxed);
     for (Group& gr : state().groups)
         gr = Group{};
     notify();

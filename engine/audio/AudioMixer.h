@@ -31,7 +31,16 @@ float gain(AudioGroup g);
 /// (0 when nothing started: no clip, or no free channel).
 VoiceId playOneShot(const AudioClipPtr& clip, AudioGroup g = AudioGroup::Effects, float volume = 1.f);
 
-/// Both groups back to volume 1, unmuted (tests).
+/// The master limiter at the end of every mix (MasterLimiter.h): on unless switched off, which
+/// only measurements do (to hear or count what the voices sum to untamed).
+void setLimiter(bool on);
+bool limiter();
+
+/// Samples of the current backend's output that reached full scale since it started (0 for a
+/// backend that mixes nothing, such as the null one).
+uint64_t clippedSamples();
+
+/// Both groups back to volume 1, unmuted, the limiter on (tests).
 void reset();
 
 /// Something whose voices must follow group changes (AudioSource registers itself).

@@ -51,16 +51,10 @@ void CaptureAudioBackend::update(double realSeconds) {
     }
     const double since = std::max(0.0, realSeconds - *m_start);
     const size_t target = static_cast<size_t>(std::llround(since * AudioClip::kSampleRate));
-    size_t have = m_track.size() / 2;
-    if (target <= have) return;
-    size_t frames = target - have;
-    if (have + frames > m_maxFrames) {
-        if (!m_full) log::warn("audio capture: the recording is full; later sound is not kept");
-        m_full = true;
-        frames = m_maxFrames > have ? m_maxFrames - have : 0;
-    }
-    m_track.resize((have + frames) * 2, 0.f);
-    float* out = m_track.data() + have * 2;
+    if (target <= m_mixedFrames) return;
+    const size_t frames = target - m_mixedFrames;
+    m_chunk.assign(frames * 2, 0.f);
+    float* out = m_chunk.data();
     for (Voice& v : m_voices.voices()) {
         if (v.paused) continue;
         const AudioClip& c = *v.clip;
@@ -80,6 +74,17 @@ void CaptureAudioBackend::update(double realSeconds) {
             v.frame += step;
         }
     }
+    m_limiter.process(out, frames, 2);
+    m_mixedFrames += frames;
+
+    const size_t have = m_track.size() / 2;
+    const size_t room = m_maxFrames > have ? m_maxFrames - have : 0;
+    if (frames > room && !m_full) {
+        if (m_maxFrames > 0) log::warn("audio capture: the recording is full; later sound is not kept");
+        m_full = true;
+    }
+    const size_t keep = std::min(frames, room);
+    m_track.insert(m_track.end(), m_chunk.begin(), m_chunk.begin() + static_cast<std::ptrdiff_t>(keep * 2));
     m_voices.dropFinished();
 }
 

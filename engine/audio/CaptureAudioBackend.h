@@ -3,8 +3,11 @@
 // into a stereo 44100 Hz track as the run's clock advances (the virtual clock in headless
 // runs), and the track can be written as a 16-bit WAV file. It answers isPlaying like a device
 // would, so a headless match sounds exactly as it would have played, and the file can be
-// listened to or measured afterwards.
+// listened to or measured afterwards. The mix goes through the same master limiter as the
+// device's (MasterLimiter.h), which also counts clipped samples; a capture that keeps no track
+// (0 seconds) still mixes, so a headless run can count what a player would have heard clip.
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/VoiceTable.h"
 
 #include <cstdint>
@@ -17,7 +20,8 @@ namespace engine {
 
 class CaptureAudioBackend final : public AudioBackend {
 public:
-    /// Keeps at most `maxSeconds` of sound; later sound is dropped (with one log line).
+    /// Keeps at most `maxSeconds` of sound; later sound is mixed and counted but not kept (with
+    /// one log line, unless nothing was to be kept at all).
     explicit CaptureAudioBackend(double maxSeconds = 600.0);
 
     std::string_view name() const override { return "capture"; }
@@ -30,6 +34,9 @@ public:
     void stopAll() override;
     /// Mixes the voices up to `realSeconds` into the track; the first call only sets the start.
     void update(double realSeconds) override;
+    uint64_t clippedSamples() const override { return m_limiter.clippedSamples(); }
+    /// Seconds mixed so far, kept or not.
+    double mixedSeconds() const { return static_cast<double>(m_mixedFrames) / AudioClip::kSampleRate; }
 
     /// The track so far: interleaved stereo floats (L R L R ...), 44100 frames a second.
     const std::vector<float>& track() const { return m_track; }
@@ -51,6 +58,9 @@ private:
 
     VoiceTable<Voice> m_voices{&finished};
     std::vector<float> m_track;
+    std::vector<float> m_chunk; ///< the frames mixed by one update, reused
+    MasterLimiter m_limiter{AudioClip::kSampleRate};
+    size_t m_mixedFrames = 0;
     std::optional<double> m_start;
     size_t m_maxFrames;
     bool m_full = false;

@@ -1,5 +1,6 @@
 #include "engine/audio/SdlMixerBackend.h"
 
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/SdlAudioConvert.h"
 #include "engine/core/Log.h"
 
@@ -7,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -39,6 +41,18 @@ struct SdlMixerBackend::Impl {
     int loopChannels = 0;
     std::vector<Channel> channels;
     std::map<const AudioClip*, Converted> converted;
+    // Touched by the sound thread only, while the device is open.
+    MasterLimiter limiter{AudioClip::kSampleRate};
+    std::atomic<uint64_t> clipped{0};
+
+    /// SDL_mixer's post-mix hook: the whole mix of one device buffer, in the device's format.
+    static void postMix(void* self, Uint8* stream, int len) {
+        Impl& m = *static_cast<Impl*>(self);
+        if (m.format != AUDIO_F32SYS || m.deviceChannels <= 0 || len <= 0) return;
+        const size_t frames = static_cast<size_t>(len) / sizeof(float) / static_cast<size_t>(m.deviceChannels);
+        m.limiter.process(reinterpret_cast<float*>(stream), frames, m.deviceChannels);
+        m.clipped.store(m.limiter.clippedSamples(), std::memory_order_relaxed);
+    }
 
     int find(VoiceId id) const {
         if (id == 0) return -1;
@@ -86,6 +100,7 @@ struct SdlMixerBackend::Impl {
     void close() {
         if (!open) return;
         Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
         for (auto& [key, c] : converted) Mix_FreeChunk(c.chunk);
         converted.clear();
         channels.clear();
@@ -120,13 +135,17 @@ bool SdlMixerBackend::open(const Options& options) {
         m.error = std::string("SDL audio could not start: ") + SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, std::max(64, options.bufferFrames), nullptr,
+    // Float mixing: SDL converts to whatever the device takes after the limiter has run.
+    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_F32SYS, 2, std::max(64, options.bufferFrames), nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         m.error = std::string("the sound device could not be opened: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_QuerySpec(&m.freq, &m.format, &m.deviceChannels);
+    m.limiter = MasterLimiter(m.freq);
+    m.clipped.store(0, std::memory_order_relaxed);
+    Mix_SetPostMix(&Impl::postMix, &m);
     const int total = std::max(1, options.channels);
     Mix_AllocateChannels(total);
     m.loopChannels = std::clamp(options.loopChannels, 0, total - 1);
@@ -217,5 +236,7 @@ void SdlMixerBackend::update(double) {
         }
     }
 }
+
+uint64_t SdlMixerBackend::clippedSamples() const { return m_impl->clipped.load(std::memory_order_relaxed); }
 
 } // namespace engine

@@ -3,6 +3,9 @@
 // are kept for looping voices (music, whirrs) so a burst of one-shots can never take them.
 // Clips are converted to the device's format the first time they play and kept while the
 // clip is alive. Only one of these may be open at a time (SDL_mixer is process-wide).
+// The mixer works in 32-bit float, so voices that sum past full scale are not cut off on the way;
+// the finished mix goes through the master limiter (MasterLimiter.h) on the sound thread, which
+// also counts any clipped samples, before SDL hands it to the device.
 #include "engine/audio/AudioBackend.h"
 
 #include <memory>
@@ -43,6 +46,7 @@ public:
     void stopAll() override;
     /// Forgets finished voices and releases converted clips nobody holds any more.
     void update(double realSeconds) override;
+    uint64_t clippedSamples() const override;
 
 private:
     struct Impl;
