@@ -16,7 +16,7 @@ struct SynthEntry {
     std::vector<float> (*make)();
 };
 
-constexpr std::array<SynthEntry, 15> kSynthesised{{
+constexpr std::array<SynthEntry, 17> kSynthesised{{
     {"punch", 1, &synth::punch},
     {"kick", 1, &synth::kick},
     {"hurt", 1, &synth::hurt},
@@ -29,6 +29,8 @@ constexpr std::array<SynthEntry, 15> kSynthesised{{
     {"saw", 1, &synth::sawWhirr},
     {"click", 1, &synth::click},
     {"coin", 1, &synth::coin},
+    {"jingle_win", 1, &synth::winJingle},
+    {"jingle_lose", 1, &synth::loseJingle},
     {"music_menu", 2, &synth::musicMenu},
     {"music_fight", 2, &synth::musicFight},
     {"music_fight2", 2, &synth::musicFight2},

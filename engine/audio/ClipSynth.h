@@ -19,6 +19,10 @@ std::vector<float> gunshot();
 std::vector<float> sawWhirr(); ///< exactly periodic: loops without a seam
 std::vector<float> click();
 std::vector<float> coin();
+/// A short bright fanfare for a won match: a rising major arpeggio landing on a held chord.
+std::vector<float> winJingle();
+/// A short sagging phrase for a lost match: falling minor notes, slower and darker.
+std::vector<float> loseJingle();
 
 // Background loops: interleaved stereo, 44100 Hz, a whole number of bars, seamless when looped.
 std::vector<float> musicMenu();

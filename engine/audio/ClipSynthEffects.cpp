@@ -222,4 +222,50 @@ std::vector<float> coin() {
     return finish(std::move(out));
 }
 
+namespace {
+
+struct JingleNote {
+    double start, length, note; ///< seconds, seconds, MIDI note
+};
+
+/// Notes on a toy-keys voice: each with a quick attack, a soft decay and a short release, and a
+/// little square on top (`shine`) for brightness. A vibrato opens on notes longer than half a
+/// second.
+std::vector<float> jingle(std::initializer_list<JingleNote> notes, double seconds, float shine, double tau) {
+    const Tables& tb = Tables::get();
+    std::vector<float> out(secondsToFrames(seconds));
+    for (const JingleNote& n : notes) {
+        const size_t from = secondsToFrames(n.start);
+        const size_t to = std::min(out.size(), secondsToFrames(n.start + n.length + 0.06));
+        double phase = 0;
+        for (size_t i = from; i < to; ++i) {
+            const double t = static_cast<double>(i - from) / kRate;
+            const double vib = n.length > 0.5 ? 0.12 * std::min(1.0, t / 0.4) * std::sin(kTwoPi * 5.5 * t) : 0.0;
+            phase += midiHz(n.note + vib) / kRate;
+            float env = attackRamp(t, 0.006) * decay(t, tau);
+            if (t > n.length) env *= static_cast<float>(std::max(0.0, 1.0 - (t - n.length) / 0.06));
+            out[i] += ((1.f - shine) * tb.keys.at(phase) + shine * tb.square.at(phase)) * env;
+        }
+    }
+    return finish(std::move(out));
+}
+
+} // namespace
+
+std::vector<float> winJingle() {
+    // C5 E5 G5 quick, then C6 held over a G5/E5 chord.
+    return jingle({{0.0, 0.11, 72},
+                   {0.12, 0.11, 76},
+                   {0.24, 0.11, 79},
+                   {0.36, 0.75, 84},
+                   {0.36, 0.75, 79},
+                   {0.36, 0.75, 76}},
+                  1.25, 0.3f, 0.45);
+}
+
+std::vector<float> loseJingle() {
+    // G4 E-flat4 C4, then a low B3 that sags and fades.
+    return jingle({{0.0, 0.22, 67}, {0.25, 0.22, 63}, {0.5, 0.22, 60}, {0.78, 0.7, 59}}, 1.6, 0.1f, 0.35);
+}
+
 } // namespace engine::synth

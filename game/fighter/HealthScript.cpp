@@ -234,8 +234,10 @@ engine::Routine HealthScript::delayGameover() {
         // The player-side fighter is steered by player one's controls, so its death is player
         // two's win.
         if (hud) hud->setTextSoloMode("2");
-    } else if (hud) {
-        hud->setTextOnLose();
+        if (SoundManager::Instance) SoundManager::Instance->playClipWin(); // a winner is announced
+    } else {
+        if (hud) hud->setTextOnLose();
+        if (SoundManager::Instance) SoundManager::Instance->playClipLose();
     }
     if (hud && hud->btnPause) hud->btnPause->setActive(false);
     co_await engine::waitRealSeconds(5.f);

@@ -8,6 +8,7 @@
 #include "game/match/GUIScreenSpace.h"
 #include "game/match/MatchStats.h"
 #include "game/match/VikingSpawnEnemy.h"
+#include "game/menu/SoundManager.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
@@ -114,6 +115,7 @@ engine::Routine EnemiesManager::delayOnWin() {
         else
             hud->setTextOnWin();
     }
+    if (SoundManager::Instance) SoundManager::Instance->playClipWin();
     co_await engine::waitRealSeconds(5.f);
     if (GUIManager::Instance) GUIManager::Instance->OnCompleted();
 }

@@ -16,10 +16,16 @@ void SoundManager::reflect(engine::Fields& f) {
     f("clipDame", clipDame);
     f("clipDead_Player", clipDead_Player);
     f("clipCoin", clipCoin);
+    f("volumeCoin", volumeCoin);
+    f("Audio_Result", Audio_Result);
+    f("clipWin", clipWin);
+    f("clipLose", clipLose);
     f.handler("playClipDame", &SoundManager::playClipDame);
     f.handler("playClipHit", &SoundManager::playClipHit);
     f.handler("playClip_Dead", &SoundManager::playClip_Dead);
     f.handler("playClipCoin", &SoundManager::playClipCoin);
+    f.handler("playClipWin", &SoundManager::playClipWin);
+    f.handler("playClipLose", &SoundManager::playClipLose);
 }
 
 void SoundManager::awake() {
@@ -60,5 +66,22 @@ void SoundManager::playClip_Dead() {
 void SoundManager::playClipCoin() {
     // On no source, so that the chime never holds back a hit sound; the effects group's switch
     // still mutes it.
-    if (clipCoin) engine::audiomixer::playOneShot(clipCoin, engine::AudioGroup::Effects, 0.8f);
+    if (clipCoin) engine::audiomixer::playOneShot(clipCoin, engine::AudioGroup::Effects, volumeCoin);
+}
+
+namespace {
+/// A result jingle replaces one still sounding (a revived player may lose twice).
+void playResult(engine::AudioSource* a, const engine::AudioClipPtr& clip) {
+    if (!a || !clip) return;
+    a->stop();
+    a->playOneShot(clip);
+}
+} // namespace
+
+void SoundManager::playClipWin() {
+    playResult(Audio_Result.get(), clipWin);
+}
+
+void SoundManager::playClipLose() {
+    playResult(Audio_Result.get(), clipLose);
 }

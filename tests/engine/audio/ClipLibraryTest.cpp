@@ -38,6 +38,7 @@ const ClipShape kShapes[] = {
     {"gunshot", 1, 0.15, 0.8},    {"saw", 1, 0.5, 3.0},        {"click", 1, 0.01, 0.1},
     {"coin", 1, 0.2, 1.0},        {"music_menu", 2, 8, 16},    {"music_fight", 2, 8, 16},
     {"music_fight2", 2, 8, 16},   {"blow", 1, 0.15, 0.8},      {"countdown_go", 1, 3.2, 4.2},
+    {"jingle_win", 1, 0.8, 2.0},  {"jingle_lose", 1, 0.8, 2.0},
 };
 
 TEST(SynthesisedClips, EveryNamedClipIsThereAudibleAndUnclipped) {

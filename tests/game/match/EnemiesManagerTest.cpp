@@ -135,3 +135,49 @@ TEST_F(Roster, KillAllKillsEveryLivingEnemyOfTheSnapshot) {
     EXPECT_EQ(CoinManager::coin, 30);
     EXPECT_FALSE(BadLogic::win);
 }
+
+namespace {
+
+TEST_F(Roster, AWonAndALostMatchEachPlayTheirJingleWithTheResult) {
+    struct Case {
+        bool win;
+        const char* heard;
+        const char* notHeard;
+        const char* banner;
+    } cases[] = {{true, "jingle_win", "jingle_lose", "WIN!"}, {false, "jingle_lose", "jingle_win", "LOSE!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.banner);
+        TearDown(); // a fresh scene for each case
+        SetUp();
+        enemies.clear();
+        build(1);
+        Fighter player = fighter("Player", "Player1", 5, {-3, 0, 0});
+        activate(player);
+        EXPECT_EQ(rig->played(c.heard), 0) << "nothing before the result";
+        if (c.win)
+            enemies[0].health->changeHealth(5);
+        else
+            player.health->changeHealth(5);
+        eng->frame();
+        EXPECT_EQ(hud->resultText, c.banner);
+        EXPECT_EQ(rig->played(c.heard), 1) << "the jingle comes with the banner";
+        EXPECT_EQ(rig->played(c.notHeard), 0);
+    }
+}
+
+TEST_F(Roster, TheJinglesFollowTheSoundSwitch) {
+    build(1);
+    engine::audiomixer::setMute(engine::AudioGroup::Effects, true); // SOUND off, as the options set it
+    enemies[0].health->changeHealth(5);
+    eng->frame();
+    ASSERT_EQ(rig->played("jingle_win"), 1);
+    int found = 0;
+    for (const auto& v : rig->audio.voices()) {
+        if (!v.clip || v.clip->name() != "jingle_win") continue;
+        ++found;
+        EXPECT_EQ(v.volume, 0.f) << "started silent";
+    }
+    EXPECT_EQ(found, 1);
+}
+
+} // namespace
