@@ -56,6 +56,20 @@ const std::vector<WorldText*>& WorldText::all() {
     return registry();
 }
 
+bool WorldText::worldRect(Rect& out, bool scaled) const {
+    if (text.empty() || !(height > 0.f)) return false;
+    const int px = std::clamp(fontSize, 1, 512);
+    const TextRaster* r = TextRasterCache::instance().get(font, text, px, std::clamp(outlineWidth, 0, px / 4));
+    if (!r || !r->fill || r->fill->height() <= 0) return false;
+    const Vec2 scale = scaled ? transform().lossyScale() : Vec2{1.f, 1.f};
+    const float h = height * std::fabs(scale.y);
+    const float w = height * std::fabs(scale.x) * static_cast<float>(r->fill->width()) /
+                    static_cast<float>(r->fill->height());
+    const Vec2 c = transform().position().xy();
+    out = Rect{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    return true;
+}
+
 void WorldText::drawWorld(DrawList& list, const Camera& cam) const {
     if (text.empty() || !(height > 0.f)) return;
     const Color c = finalColor(1.f);

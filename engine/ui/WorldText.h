@@ -10,6 +10,7 @@
 // its outline together; the object's scale and z rotation apply. World texts never catch
 // pointers.
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
@@ -41,6 +42,11 @@ public:
     Color outlineColor{0, 0, 0, 1};
     /// Draw order among world texts (higher on top; equal orders by creation).
     int sortingOrder = 0;
+
+    /// The world rectangle the letters cover (minimum corner and size), centred on the object and
+    /// scaled with it (or at scale 1 when `scaled` is false); rotation is not applied. False for an
+    /// empty string or a missing font.
+    bool worldRect(Rect& out, bool scaled = true) const;
 
     /// Adds this text's quads for `cam` to `list` (screen pixels). Nothing for an empty string.
     void drawWorld(DrawList& list, const Camera& cam) const;

@@ -16,9 +16,15 @@ namespace FloatingTextPool {
 /// with their index.
 void fill(engine::Component& owner, const engine::Prefab& pref, int count,
           std::vector<engine::Ref<engine::GameObject>>& out);
-/// Shows `txt` on the first free copy, `spacing` units lower per copy before it.
+/// Shows `txt` on the first free copy, `spacing` units lower per copy before it, and further
+/// down a line at a time while it would cover a showing text by more than `allowedOverlap` (a
+/// share of the smaller text's area).
 void show(const std::vector<engine::Ref<engine::GameObject>>& gos, int maxNum, float spacing,
-          engine::Vec3 pos, const std::string& txt);
+          float allowedOverlap, engine::Vec3 pos, const std::string& txt);
+
+/// The largest overlap of two showing texts, as a share (0..1) of the smaller one's area, from
+/// their labels' world rectangles; a label faded out to nothing does not count as showing.
+float largestOverlap(const std::vector<engine::Ref<engine::GameObject>>& gos);
 
 } // namespace FloatingTextPool
 
@@ -28,14 +34,19 @@ public:
     void reflect(engine::Fields& f) override;
     void start() override;
 
+    /// See FloatingTextPool::largestOverlap.
+    float largestOverlap() const { return FloatingTextPool::largestOverlap(Gos); }
+
     engine::Prefab pref; ///< the text template, carrying a TitleSkillEffect
     std::vector<engine::Ref<engine::GameObject>> Gos;
     int maxNum = 0;
     /// How far below each busy copy a text is shown (world units); content sets it to the text's height.
     float spacing = 0.5f;
+    /// The share of a showing text that a new one may cover before it goes a line further down.
+    float allowedOverlap = 0.f;
 
 protected:
     void show(engine::Vec3 pos, const std::string& txt) {
-        FloatingTextPool::show(Gos, maxNum, spacing, pos, txt);
+        FloatingTextPool::show(Gos, maxNum, spacing, allowedOverlap, pos, txt);
     }
 };

@@ -1,6 +1,8 @@
 #include "game/match/MatchRunner.h"
 #include "game/match/HeadlessSession.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/CaptureAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,6 +12,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/ScriptedPlay.h"
 #include "game/camera/SlowMotionScript.h"
+#include "game/fighter/SkillTextManager.h"
 #include "game/match/EndGameScript.h"
 #include "game/match/EndlessModeManager.h"
 #include "game/match/FightMeasures.h"
@@ -103,6 +106,8 @@ std::string MatchResult::toJsonLine() const {
     if (outsideArenaMean >= 0) j["outsideArenaMean"] = rounded(outsideArenaMean, 1e4);
     if (outsideArenaMax >= 0) j["outsideArenaMax"] = rounded(outsideArenaMax, 1e4);
     j["revived"] = revived;
+    j["clippedSamples"] = clippedSamples;
+    j["hitTextOverlap"] = rounded(hitTextOverlap, 1e3);
     if (nonFinite) {
         j["nonFinite"] = true;
         j["nonFiniteBody"] = nonFiniteBody;
@@ -128,9 +133,14 @@ MatchResult runMatch(const MatchRunOptions& options) {
 
     const HeadlessSession session(options.seed, options.dataDir);
     r.seed = session.seed();
+    // Every sound is mixed as the device would (and none kept), so clipping is counted for real.
+    engine::CaptureAudioBackend mix(0.0);
+    engine::setAudioBackend(&mix);
+    engine::AudioSystem audioClock; // feeds each frame's time to the mix, as the app does
 
     {
         engine::Engine engine(std::make_unique<engine::VirtualClock>());
+        engine.addSystem(&audioClock);
         const bool loaded = options.loadContent
                                 ? options.loadContent(engine, options.contentDir)
                                 : HeadlessSession::loadContentFolder(engine, options.contentDir);
@@ -193,6 +203,8 @@ MatchResult runMatch(const MatchRunOptions& options) {
                         r.maxAbsY = std::max(r.maxAbsY, std::fabs(p.y));
                     }
                 if (r.nonFinite) break;
+                if (SkillTextManager* texts = SkillTextManager::Instance.get())
+                    r.hitTextOverlap = std::max(r.hitTextOverlap, texts->largestOverlap());
                 if (engine::InterruptGuard::requested()) {
                     r.interruptedBy = engine::InterruptGuard::signalNumber();
                     break;
@@ -235,6 +247,10 @@ MatchResult runMatch(const MatchRunOptions& options) {
         if (MissionManager::Instance) r.stars = BadLogic::win ? MissionManager::Instance->starCount() : 0;
         if (PlayerMovement::Instance) r.healthLeft = PlayerMovement::Instance->perHealthLeft();
         if (SlowMotionScript::Instance) r.slowMotionSeconds = SlowMotionScript::Instance->slowMotionSeconds;
+        engine::syncAudioClock(); // the last frame's sound too
+        engine.removeSystem(&audioClock);
     }
+    r.clippedSamples = mix.clippedSamples();
+    engine::setAudioBackend(nullptr);
     return r;
 }

@@ -89,6 +89,11 @@ struct MatchResult {
     double slowMotionShare = -1;
     double outsideArenaMean = -1;
     double outsideArenaMax = -1;
+    /// Samples of the match's sound (mixed as a player would hear it) that reached full scale.
+    uint64_t clippedSamples = 0;
+    /// The largest overlap of two showing hit texts over the match, as a share of the smaller
+    /// text's area (0: they never covered each other).
+    float hitTextOverlap = 0;
     bool revived = false;         ///< the rewarded revive was taken and the match went on
     /// A rigid body's position, velocity or angle stopped being a finite number (the run stops
     /// there: the physics has broken down). Reported as "nonFinite": true.
@@ -106,5 +111,6 @@ struct MatchResult {
 };
 
 /// Runs one match as described by `options`. Sets up and tears down its own engine, settings
-/// store and audio; the process-wide game state is reset before the match.
+/// store and audio (a capture that mixes every sound and keeps none of it, so the clipped
+/// samples are real); the process-wide game state is reset before the match.
 MatchResult runMatch(const MatchRunOptions& options);

@@ -125,13 +125,12 @@ TEST_F(HitEffects, AFullPoolDropsFurtherRequestsAndAnEmptyPoolShowsNothing) {
 
 TEST_F(HitEffects, TextsStackDownwardsAndAFullTextPoolShowsNoMore) {
     SkillTextManager& t = texts();
-    ASSERT_EQ(t.Gos.size(), 4u);
-    const char* words[] = {"HEAD PUNCH", "BODY KICK", "ARM STICK", "LEG SWORD", "HEAD AXE"};
+    ASSERT_EQ(t.Gos.size(), 3u);
+    const char* words[] = {"HEAD PUNCH", "BODY KICK", "ARM STICK", "LEG SWORD"};
     for (const char* w : words)
         t.playEffect({2, 5, 0}, w);
-    EXPECT_EQ(EffectRig::shown(t),
-              (std::vector<std::string>{"HEAD PUNCH", "BODY KICK", "ARM STICK", "LEG SWORD"}));
-    for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(EffectRig::shown(t), (std::vector<std::string>{"HEAD PUNCH", "BODY KICK", "ARM STICK"}));
+    for (size_t i = 0; i < 3; ++i) {
         const Vec3 p = t.Gos[i]->transform().position();
         EXPECT_FLOAT_EQ(p.x, 2);
         EXPECT_FLOAT_EQ(p.y, 5 - t.spacing * float(i));
@@ -177,6 +176,58 @@ TEST_F(HitEffects, ATextThatWouldPrintOverAnotherBlowsTextGoesFurtherDown) {
     EXPECT_FLOAT_EQ(t.Gos[1]->transform().position().y, -t.spacing);
     t.playEffect({9, t.spacing * 2, 0}, "LEG KICK"); // far to the side: stays where the stack puts it
     EXPECT_FLOAT_EQ(t.Gos[2]->transform().position().y, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HitEffects, HitTextsOfBlowsCloseTogetherNeverCoverEachOtherMuch) {
+    SkillTextManager& t = texts();
+    ASSERT_GT(t.allowedOverlap, 0.f);
+    // Bursts of blows a little apart in place and time, as a scramble of three fighters gives
+    // them: each text is checked against the others every frame of its life.
+    struct Blow {
+        float x, y, afterSeconds;
+        const char* word;
+    };
+    const Blow bursts[][4] = {
+        {{0, 0, 0}, {0.3f, 0.2f, 0}, {-0.4f, -0.1f, 0.05f}, {0.1f, 0.4f, 0.3f}},
+        {{0, 0, 0}, {0, 0.45f, 0.2f}, {0.2f, 0.9f, 0.2f}, {-0.2f, 0.5f, 0.4f}},
+        {{0, 0, 0}, {1.5f, 0, 0.1f}, {0.8f, -0.3f, 0.1f}, {0.4f, 0.7f, 0.25f}},
+    };
+    for (const auto& burst : bursts) {
+        SCOPED_TRACE(&burst - bursts);
+        EffectRig::hideAll(t);
+        float worst = 0.f;
+        for (const Blow& b : burst) {
+            eng->stepRealSeconds(b.afterSeconds);
+            worst = std::max(worst, t.largestOverlap());
+            t.playEffect({b.x, b.y, 0}, "HEAD PUNCH");
+            for (int f = 0; f < 3; ++f) {
+                eng->frame();
+                worst = std::max(worst, t.largestOverlap());
+            }
+        }
+        for (int f = 0; f < 70; ++f) {
+            eng->frame();
+            worst = std::max(worst, t.largestOverlap());
+        }
+        EXPECT_LE(worst, t.allowedOverlap);
+    }
+}
+
+TEST_F(HitEffects, TheOverlapOfTwoTextsIsAShareOfTheSmallerOne) {
+    SkillTextManager& t = texts();
+    t.allowedOverlap = 1.f; // let them print over each other
+    t.playEffect({0, 0, 0}, "HEAD PUNCH");
+    EXPECT_EQ(t.largestOverlap(), 0.f) << "one text overlaps nothing";
+    t.playEffect({0, 0.5f, 0}, "ARM BUTT"); // the stack puts it right on the first
+    eng->frame();
+    EXPECT_GT(t.largestOverlap(), 0.95f) << "the shorter text lies wholly inside the longer";
+    EffectRig::hideAll(t);
+    eng->frame();
+    EXPECT_EQ(t.largestOverlap(), 0.f) << "texts put away are not counted";
 }
 
 } // namespace

@@ -57,6 +57,9 @@ TEST_P(ArenaSeed, EndsInTimeWithBlowsBothWaysAndNoBodyOutside) {
     EXPECT_LE(r.healthLeft, 100);
     // A fresh store: the first win is no replay, so it adds no star coins.
     EXPECT_EQ(r.coin, r.coinsPaid) << "a fresh store holds exactly the kill rewards";
+    // What a player hears never reaches full scale, and hit texts never print over each other much.
+    EXPECT_EQ(r.clippedSamples, 0u);
+    EXPECT_LE(r.hitTextOverlap, 0.2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(TenSeeds, ArenaSeed, ::testing::Range<uint64_t>(1, 11));
