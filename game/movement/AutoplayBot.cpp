@@ -25,16 +25,16 @@ float upFor(float y) {
 } // namespace
 
 const engine::Transform* AutoplayBot::pointOf(const engine::GameObject& fighter) {
-    // The upper torso is where a fighter is; the tracking points sit where the enemies' steering
-    // wants them (an enemy's at its feet, the player's over the head), not at the body's middle.
-    for (const char* name : {"2Quad_NECT (2)_1_top", "CenterPoint", "FollowPoint"})
+    // A target is where its head is: the tracking points sit where the enemies' steering wants
+    // them (an enemy's at its feet, the player's over the head), not on the body.
+    for (const char* name : {"HeadPlayer", "CenterPoint", "FollowPoint"})
         if (const engine::Transform* t = fighter.transform().find(name)) return t;
     return &fighter.transform();
 }
 
 Vec2 AutoplayBot::centreOf(const engine::GameObject& fighter) const {
     refreshView();
-    if (&fighter == &gameObject()) return m_selfPoint->position().xy();
+    if (&fighter == &gameObject()) return transform().position().xy();
     for (const Seen& t : m_targets)
         if (t.go == &fighter) return t.point->position().xy();
     return pointOf(fighter)->position().xy();
@@ -53,7 +53,6 @@ void AutoplayBot::refreshView() const {
     e.forEachWithTag("SPIKES", [&](engine::GameObject& go) {
         m_hazards.push_back({&go, nullptr, go.getComponent<engine::BoxCollider2D>(), nullptr});
     });
-    m_selfPoint = pointOf(gameObject());
     m_viewVersion = engine::GameObject::listsVersion();
     m_viewKnown = true;
 }
@@ -87,15 +86,9 @@ Vec2 AutoplayBot::engage(Vec2 me, Vec2 enemy) const {
     return (enemy - me).normalized();
 }
 
-bool AutoplayBot::betterTarget(int percentA, float distA, int percentB, float distB) {
-    if (percentA != percentB) return percentA < percentB;
-    return distA < distB;
-}
-
 engine::GameObject* AutoplayBot::chooseTarget(Vec2 from) const {
     refreshView();
     engine::GameObject* best = nullptr;
-    int bestPercent = 0;
     float bestDist = 0;
     for (const Seen& t : m_targets) {
         engine::GameObject& e = *t.go;
@@ -103,11 +96,9 @@ engine::GameObject* AutoplayBot::chooseTarget(Vec2 from) const {
         // A remembered component on its way out is not the one a lookup would give now.
         const HealthScript* h = t.health && !t.health->isBeingDestroyed() ? t.health : e.getComponent<HealthScript>();
         if (h && h->deathed) continue;
-        const int percent = h ? h->perHealthLeft() : 100;
         const float dist = Vec2::distance(from, t.point->position().xy());
-        if (!best || betterTarget(percent, dist, bestPercent, bestDist)) {
+        if (!best || dist < bestDist) {
             best = &e;
-            bestPercent = percent;
             bestDist = dist;
         }
     }

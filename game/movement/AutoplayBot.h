@@ -1,13 +1,13 @@
 #pragma once
 // A stand-in for the person at the controls: steers player one by writing the virtual axes
 // "Horizontal" and "Vertical" the way a decent player uses the joystick. Fists and feet strike
-// by themselves at an enemy in reach, and every steering input also spins the fighter, so the
-// bot does not chase: it picks its target (the enemy closest to death, the nearer one between
-// equals), runs at it until it is within `holdDistance`, and then lets go of the stick so that
-// the fighter arrives with its momentum and stands its ground while its limbs do the work. It
-// takes a weapon within reach first while its hands are empty, keeps clear of the spikes and the
-// saw, and pulls itself free when a run at the target has left it stuck in one place. Added only
-// on request (headless runs, tests, benchmarks); never part of a scene's normal content.
+// by themselves at an enemy in reach, so the bot runs its fighter at the nearest living enemy:
+// it steers the body part the joystick moves (the fighter's root) at that enemy's head, which
+// brings its own head and limbs in from above rather than diving at a fighter lying on the
+// floor, and lets go of the stick within `holdDistance` so that momentum carries it in. On the way it takes a weapon that lies close to a hand while its hands are empty,
+// keeps clear of the spikes and the saw, and pulls itself free when a run has left it stuck in
+// one place. Added only on request (headless runs, tests, benchmarks); never part of a scene's
+// normal content.
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -38,10 +38,12 @@ public:
     /// own bot, going for the player's fighter.
     static void addForPlayerTwo(engine::Engine& engine);
 
-    /// Distance (centre to centre) at which the bot stops steering at its target.
-    float holdDistance = 10.f;
-    /// The same against another player's fighter (two-player arenas), which does not come at the bot.
-    static constexpr float twoPlayerHoldDistance = 6.f;
+    /// Distance (root to the target's head) inside which the bot lets go of the stick, so that
+    /// the fighter arrives with its momentum and lets its limbs do the work; 0: never.
+    float holdDistance = 9.f;
+    /// The same against another player's fighter (two-player arenas), which does not come at the
+    /// bot: it never lets go.
+    static constexpr float twoPlayerHoldDistance = 0.f;
     /// Distance from a hazard's edge inside which the bot steers away from it.
     float hazardMargin = 1.f;
     /// Real seconds of a run at the target without getting anywhere before the bot breaks free.
@@ -51,16 +53,14 @@ public:
 
     /// The steering (unit length, or zero when holding) from `me` against a target at `enemy`.
     engine::Vec2 engage(engine::Vec2 me, engine::Vec2 enemy) const;
-    /// Which of two enemies the bot prefers, by health left in per cent and distance: true
-    /// when (percentA, distA) is the better target.
-    static bool betterTarget(int percentA, float distA, int percentB, float distB);
 
 private:
     engine::GameObject* chooseTarget(engine::Vec2 from) const;
     /// A push away from every hazard the bot is closer to than hazardMargin (zero when clear).
     engine::Vec2 hazardAvoidance(engine::Vec2 me) const;
     void write(engine::Vec2 s);
-    /// Where a fighter is: its upper torso, else its tracking point, else its root.
+    /// Where a fighter is: for the bot's own, its root (the part its steering moves); for a
+    /// target, its head, else its tracking point, else its root.
     engine::Vec2 centreOf(const engine::GameObject& fighter) const;
     static const engine::Transform* pointOf(const engine::GameObject& fighter);
     void refreshView() const;
@@ -80,7 +80,6 @@ private:
         const engine::Transform* point;
     };
     mutable std::vector<Seen> m_targets, m_hazards;
-    mutable const engine::Transform* m_selfPoint = nullptr;
     mutable uint64_t m_viewVersion = 0;
     mutable bool m_viewKnown = false;
 };

@@ -11,8 +11,9 @@ class GameObject;
 
 class BotWeaponSeek {
 public:
-    /// How far from the fighter a weapon may lie to be worth the walk (world units).
-    float reach = 30.f;
+    /// How far from the fighter a weapon may lie to be taken on the way (world units): a run
+    /// across the arena to a weapon on the floor costs more fights than the weapon wins.
+    float reach = 6.f;
     /// Real seconds before an errand that got nowhere is given up for another weapon.
     float giveUpSeconds = 8.f;
 

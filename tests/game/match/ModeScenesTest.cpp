@@ -18,7 +18,8 @@ MatchResult play(const char* scene, uint64_t seed, double seconds) {
 
 TEST(ModeScenes, BothTwoPlayerArenasEndWithAWinnerWhenBothSidesFight) {
     for (const char* scene : {"2 Player", "2PlayerBoxer"}) {
-        const MatchResult r = play(scene, 2, 120);
+        // The round ends on time at the latest: 120 s of fight clock after the countdown.
+        const MatchResult r = play(scene, 2, 130);
         ASSERT_TRUE(r.ok) << scene << ": " << r.error;
         EXPECT_NE(r.outcome, "timeout") << scene;
         EXPECT_TRUE(r.winner == 1 || r.winner == 2) << scene;

@@ -52,7 +52,7 @@ TEST_F(PlayerInput, EachPlayerReadsItsOwnAxesStraightThrough) {
     EXPECT_EQ(one.health->dame, 0);
 }
 
-TEST_F(PlayerInput, TheBotRunsAtTheWeakestLivingEnemyAndLetsGoWhenDead) {
+TEST_F(PlayerInput, TheBotRunsAtTheNearestLivingEnemyAndLetsGoWhenDead) {
     Fighter me = fighter("Player", "Player1", 10, {0, 0, 0});
     PlayerMovement& p = me.root->addComponent<PlayerMovement>();
     p.movement = me.movement;
@@ -69,11 +69,10 @@ TEST_F(PlayerInput, TheBotRunsAtTheWeakestLivingEnemyAndLetsGoWhenDead) {
     EXPECT_NEAR(Input::instance().getAxis("Vertical"), 1.f, 1e-5f) << "all fresh: the nearest";
     EXPECT_NEAR(Input::instance().getAxis("Horizontal"), 0.f, 1e-5f);
 
+    near.health->deathed = true;
     far.health->changeHealth(3);
-    farther.health->changeHealth(3);
     eng->stepFrames(2); // the player input reads the axes before or after the bot writes them
-    EXPECT_NEAR(Input::instance().getAxis("Horizontal"), -1.f, 1e-5f)
-        << "the hurt ones first, the nearer of two equally hurt";
+    EXPECT_NEAR(Input::instance().getAxis("Horizontal"), -1.f, 1e-5f) << "the nearer of the living";
     EXPECT_NEAR(me.movement->h, -1.f, 1e-5f);
 
     far.health->deathed = true;
@@ -165,11 +164,4 @@ TEST(AutoplayBotSteer, RunsStraightAtAFarTargetAndHoldsANearOne) {
         EXPECT_NEAR(s.x, c.want.x, 1e-5f) << c.enemy.x << "," << c.enemy.y;
         EXPECT_NEAR(s.y, c.want.y, 1e-5f) << c.enemy.x << "," << c.enemy.y;
     }
-}
-
-TEST(AutoplayBotSteer, PrefersTheEnemyClosestToDeathThenTheNearer) {
-    EXPECT_TRUE(AutoplayBot::betterTarget(40, 9, 100, 1));
-    EXPECT_FALSE(AutoplayBot::betterTarget(100, 1, 40, 9));
-    EXPECT_TRUE(AutoplayBot::betterTarget(70, 2, 70, 3));
-    EXPECT_FALSE(AutoplayBot::betterTarget(70, 3, 70, 2));
 }

@@ -11,8 +11,9 @@ TEST(Armory, TheBotTakesAWeaponAndTheMatchCountsWeaponBlowsAndBullets) {
     MatchRunOptions o;
     o.scene = "Armory";
     o.autoplay = true;
-    // The seed picks the weapon the bot goes for; with this one it takes the burst gun.
-    o.seed = 20;
+    // The seed picks the weapon the bot takes on its way; with this one it takes the pistol by its
+    // start.
+    o.seed = 13;
     o.seconds = 60;
     double tookAt = -1;
     o.afterFrame = [&](engine::Engine& e) {
