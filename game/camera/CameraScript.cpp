@@ -57,7 +57,8 @@ void CameraScript::findArena() {
         const engine::BoxCollider2D* box = go->getComponent<engine::BoxCollider2D>();
         if (!box || !go->activeInHierarchy()) continue;
         const engine::Vec2 scale = go->transform().lossyScale();
-        const engine::Vec2 half{std::fabs(box->size().x * scale.x) / 2, std::fabs(box->size().y * scale.y) / 2};
+        const engine::Vec2 half{std::fabs(box->size().x * scale.x) / 2,
+                                std::fabs(box->size().y * scale.y) / 2};
         // A turned piece is bounded by its half-diagonal on both axes.
         const bool turned = std::fmod(std::fabs(go->transform().rotation()), 180.f) > 0.5f;
         const float r = half.length();

@@ -1,9 +1,10 @@
 #include "game/fighter/SwapColorOnHit.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -360,7 +361,12 @@ void SwapColorOnHit::add_froceOnDeath() {
     }
     if (isLeg) d = {0, 0};
     const Vec2 force = d.normalized() * power * 2;
-    if (force.isFinite()) rb->addForce(force);
+    // The throw is the push of one physics step at the normal game speed, given as an impulse:
+    // a death starts a slow motion whose steps are a small fraction of that length, and a force
+    // held for one of them would barely move the parts.
+    const float ts = engine::Time::timeScale;
+    const float step = ts > 0 ? engine::Time::fixedDeltaTime / ts : engine::Time::fixedDeltaTime;
+    if (force.isFinite()) rb->addForce(force * step, engine::ForceMode2D::Impulse);
 }
 
 void SwapColorOnHit::Destroythisgo(float time) {

@@ -94,7 +94,8 @@ engine::GameObject* AutoplayBot::chooseTarget(Vec2 from) const {
         engine::GameObject& e = *t.go;
         if (!e.activeInHierarchy() || e.isDestroyRequested()) continue;
         // A remembered component on its way out is not the one a lookup would give now.
-        const HealthScript* h = t.health && !t.health->isBeingDestroyed() ? t.health : e.getComponent<HealthScript>();
+        const HealthScript* h =
+            t.health && !t.health->isBeingDestroyed() ? t.health : e.getComponent<HealthScript>();
         if (h && h->deathed) continue;
         const float dist = Vec2::distance(from, t.point->position().xy());
         if (!best || dist < bestDist) {

@@ -4,10 +4,10 @@
 // by themselves at an enemy in reach, so the bot runs its fighter at the nearest living enemy:
 // it steers the body part the joystick moves (the fighter's root) at that enemy's head, which
 // brings its own head and limbs in from above rather than diving at a fighter lying on the
-// floor, and lets go of the stick within `holdDistance` so that momentum carries it in. On the way it takes a weapon that lies close to a hand while its hands are empty,
-// keeps clear of the spikes and the saw, and pulls itself free when a run has left it stuck in
-// one place. Added only on request (headless runs, tests, benchmarks); never part of a scene's
-// normal content.
+// floor, and lets go of the stick within `holdDistance` so that momentum carries it in. On the way it takes a
+// weapon that lies close to a hand while its hands are empty, keeps clear of the spikes and the saw, and
+// pulls itself free when a run has left it stuck in one place. Added only on request (headless runs, tests,
+// benchmarks); never part of a scene's normal content.
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"

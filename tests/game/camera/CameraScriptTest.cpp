@@ -1,11 +1,11 @@
 // The match camera keeps its view inside the arena: a table of targets against a room, and a
 // real level played headless whose view never reaches past the walls, floor and ceiling.
+#include "game/camera/CameraScript.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "game/camera/CameraScript.h"
 #include "game/camera/SlowMotionScript.h"
-#include "game/state/BadLogic.h"
 #include "game/match/MatchRunner.h"
+#include "game/state/BadLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST(CameraScript, AFightInARoomNeverShowsWhatLiesBeyondItsWalls) {
             BadLogic::lose)
             return true;
         const Vec3 c = cam->transform().position();
-        worst = std::max({worst, std::fabs(c.x) + cam->halfWidth() - 24.f, std::fabs(c.y) + cam->halfHeight() - 14.f});
+        worst = std::max(
+            {worst, std::fabs(c.x) + cam->halfWidth() - 24.f, std::fabs(c.y) + cam->halfHeight() - 14.f});
         ++frames;
         return true;
     };

@@ -231,6 +231,21 @@ TEST_F(Parts, TheDeathImpulseMirrorsTorsoPartsAndSparesLimbs) {
     EXPECT_NEAR(vel(chest).x, -speed / std::sqrt(2.f), 1e-3f);
 }
 
+TEST_F(Parts, TheDeathThrowIsAsStrongInSlowMotion) {
+    // A death starts a slow motion: at speed 0.05 the physics step is a twentieth as long, and
+    // the throw must still send the part off as fast as at normal speed.
+    build("Enemy");
+    Time::timeScale = 0.05f;
+    Time::fixedDeltaTime = 0.05f / 60.f;
+    chest->add_froceOnDeath();
+    eng->frame();
+    const float speed = 100 * 2 / 60.f;
+    EXPECT_NEAR(vel(chest).x, -speed / std::sqrt(2.f), 1e-3f);
+    EXPECT_NEAR(vel(chest).y, speed / std::sqrt(2.f), 1e-2f);
+    Time::timeScale = 1;
+    Time::fixedDeltaTime = 1 / 60.f;
+}
+
 TEST_F(Parts, DestroythisgoCountsGameSeconds) {
     build("Enemy");
     Ref<SwapColorOnHit> part = chest;

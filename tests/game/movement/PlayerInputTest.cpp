@@ -143,7 +143,8 @@ TEST_F(PlayerInput, TheChaserHoldsTheStickFullyTowardTheNearestLivingHead) {
     tall.health->deathed = false;
     eng->frame();
     chase.setEnabled(false);
-    EXPECT_FLOAT_EQ(Input::instance().getAxis("Horizontal"), 0.f) << "a switched-off chaser lets go of the axes";
+    EXPECT_FLOAT_EQ(Input::instance().getAxis("Horizontal"), 0.f)
+        << "a switched-off chaser lets go of the axes";
 }
 
 TEST(AutoplayBotSteer, RunsStraightAtAFarTargetAndHoldsANearOne) {
@@ -152,12 +153,8 @@ TEST(AutoplayBotSteer, RunsStraightAtAFarTargetAndHoldsANearOne) {
     struct Case {
         Vec2 me, enemy, want;
     } cases[] = {
-        {{0, 0}, {10, 0}, {1, 0}},
-        {{0, 0}, {0, -8}, {0, -1}},
-        {{1, 1}, {-5, 9}, {-0.6f, 0.8f}},
-        {{0, 0}, {6, 0}, {0, 0}},
-        {{0, 0}, {1, 1}, {0, 0}},
-        {{2, 2}, {2, 2}, {0, 0}},
+        {{0, 0}, {10, 0}, {1, 0}}, {{0, 0}, {0, -8}, {0, -1}}, {{1, 1}, {-5, 9}, {-0.6f, 0.8f}},
+        {{0, 0}, {6, 0}, {0, 0}},  {{0, 0}, {1, 1}, {0, 0}},   {{2, 2}, {2, 2}, {0, 0}},
     };
     for (const Case& c : cases) {
         const Vec2 s = bot.engage(c.me, c.enemy);
