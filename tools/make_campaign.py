@@ -22,11 +22,13 @@ RIG = [
     {"prefab": "audio/fight_music"},
 ]
 
-# Where fighters stand in each arena piece: the player first, then up to six enemies.
+# Where fighters stand in each arena piece: the player first, then up to six enemies, all below the
+# gravity line y = 0 (a fighter placed above it falls to the ceiling and fights from there, where
+# it mostly throws itself on the spikes).
 SPOTS = {
-    "arena/room": [(-12, -3), (6, -3), (13, -3), (1, 7), (17, -3), (9, 7), (-3, 7)],
+    "arena/room": [(-12, -3), (6, -3), (13, -3), (2, -3), (17, -3), (9, -3), (-4, -3)],
     "arena/low_room": [(-12, -3), (6, -3), (13, -3), (2, -3), (17, -3), (9, -3), (-4, -3)],
-    "arena/pit_room": [(-14, 0), (10, 0), (16, 0), (-9, 7), (6, 7), (13, 7), (-18, 7)],
+    "arena/pit_room": [(-14, 0), (10, 0), (16, 0), (6, 0), (19, 0), (13, 0), (-18, 0)],
 }
 # Where weapons lie: next to the player and in front of the first enemies.
 WEAPON_SPOTS = [(-9, -11.5), (8, -11.5), (15, -11.5), (3, -11.5)]
@@ -191,6 +193,9 @@ HEALTH_SCALE = 2.0
 # tools/tune_campaign.py from autoplay matches so that the bot's win rate falls smoothly through
 # each mode and a fight lasts a while; and the third missions' limits ("time": seconds, "health":
 # per cent left), set from a balance report's winning matches so that they can be met.
+# A time mission must be within reach of a round: the match rig ends a round at 120 s of fight
+# clock, so a limit at or past it would be met by every win.
+TIME_MISSION_MAX = 110
 TUNING_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "campaign_tuning.json")
 
 
@@ -217,7 +222,7 @@ def tune(doc, mode, n, table):
             # The bot's own winning times, once tools/tune_campaign.py has measured them.
             measured = factors.get("time", [0] * LEVELS)[n - 1]
             obj["set"]["Missions:MissionManager.completeInSeconds"] = \
-                measured or int(round(seconds * HEALTH_SCALE * enemy))
+                min(TIME_MISSION_MAX, measured or int(round(seconds * HEALTH_SCALE * enemy)))
         rate = obj.get("set", {}).get("Missions:MissionManager.rate_health_left")
         if rate is not None:
             obj["set"]["Missions:MissionManager.rate_health_left"] = factors.get("health", [0] * LEVELS)[n - 1] or rate

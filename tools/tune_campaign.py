@@ -126,7 +126,8 @@ def set_missions(table, report):
             health = sorted((r["healthLeft"] for r in wins if "healthLeft" in r), reverse=True)
             if times:
                 q = times[int(math.ceil(0.75 * len(times))) - 1]
-                f.setdefault("time", [0] * LEVELS)[n - 1] = max(15, int(5 * math.ceil(q / 5)))
+                f.setdefault("time", [0] * LEVELS)[n - 1] = \
+                    min(make_campaign.TIME_MISSION_MAX, max(15, int(5 * math.ceil(q / 5))))
             if health:
                 q = health[int(math.ceil(0.75 * len(health))) - 1]
                 f.setdefault("health", [0] * LEVELS)[n - 1] = min(90, max(5, int(5 * ((q - 1) // 5))))
