@@ -118,7 +118,7 @@ def time_limit(enemies):
 def classic(n, t):
     count = 1 + int(t * 2.6 + 0.2)
     arena = ["arena/room", "arena/room", "arena/low_room"][n % 3]
-    ledges = [(-12, -2), (12, -2)] if n % 3 == 1 else ()
+    ledges = [(-12, -2), (12, -2)] if n % 3 == 1 and n > 1 else ()  # the first level: a bare room
     hz = [spikes_left()] if n >= 6 else []
     mission = ("health", int(lerp(20, 45, t))) if n % 2 else ("time", time_limit(count))
     # Weapons from the third level on, one more every few levels: the first two teach the bare fists.

@@ -160,9 +160,10 @@ void AutoplayBot::update() {
     const Vec2 avoid = hazardAvoidance(me);
     if (avoid.length() > 0) s = (s + avoid * 2.f).normalized();
 
-    // A run at the target that gets nowhere (lying in a heap, caught on a wall): break free,
-    // away from the floor and from the target, for a moment. Holding still is no stuck run.
-    if (s.length() == 0 || Vec2::distance(me, m_anchor) > 1.f) {
+    // Staying in one place (a run caught on a wall, or holding still next to the target with
+    // both lying in a heap, where neither would ever get up): break free, away from the floor
+    // and from the target, for a moment.
+    if (Vec2::distance(me, m_anchor) > 1.f) {
         m_anchor = me;
         m_anchorTime = now;
     } else if (now - m_anchorTime > stuckSeconds && now >= m_escapeUntil) {
