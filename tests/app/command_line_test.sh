@@ -70,9 +70,9 @@ if [[ $? -ne 0 || "$out" == *"for the autoplay bot"* ]]; then
 fi
 
 # A demo started on the menu: the level chosen there is played by the bot too (it wins the first
-# level within the run, which a fighter left alone does not), and the menu itself, which has no
-# fighter, draws no warning.
-out="$("$bin" --headless --autoplay --seed 1 --seconds 90 --data-dir "$work/menu" \
+# level within the run, which lasts past the round limit, so the level is decided), and the menu
+# itself, which has no fighter, draws no warning.
+out="$("$bin" --headless --autoplay --seed 1 --seconds 150 --data-dir "$work/menu" \
     --press /Canvas/winDaily/Card/Days/Day1 --press /Canvas/GUIStart/Buttons/BtnPlay \
     --press /Canvas/GUIContinue/Card/BtnCampaign --press /Canvas/GUISelectMode/Modes/Mode_Classic/bttnMode \
     --press /Canvas/GUISelect/Levels/Level1 2>&1)"
