@@ -136,6 +136,8 @@ const colorOf = (rel, key) => hexColor((new RegExp(`"${key}"\\s*:\\s*"(#[0-9a-fA
 const COLORS = {
   // What the camera clears to: the world beyond the room (above and below it on a tall page).
   clear: colorOf("prefabs/match/camera.json", "backgroundColor"),
+  // The building around the room: the masonry and foundation a view beyond the walls shows.
+  exterior: [...new Set(readJson("prefabs/arena/exterior.json").match(/#[0-9a-fA-F]{6}/g) || [])].map(hexColor),
   player: colorOf("prefabs/fighters/player.json", "colorNormal"),
   enemies: ["enemy_basic", "enemy_heavy"].map((p) => colorOf(`prefabs/fighters/${p}.json`, "colorNormal")).filter(Boolean),
 };
@@ -223,7 +225,7 @@ async function fight(browser, base, name, viewport) {
   check(`${name}: the picture is not blank`, colours >= 8, `${colours} colour groups`);
   // The room: the most common colour once the camera's clear colour (the world outside the
   // room) and the page's loading colour are left out, over a good part of the picture.
-  const room = dominantColor(img, [COLORS.clear, LOADING].filter(Boolean));
+  const room = dominantColor(img, [COLORS.clear, LOADING, ...COLORS.exterior].filter(Boolean));
   const roomShare = colorStats(img, room, 12).share;
   const rows = rowsOf(img, room);
   check(`${name}: the arena's room shows`, roomShare > 0.15 && !!rows,
