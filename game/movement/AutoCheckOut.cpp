@@ -10,6 +10,7 @@ void AutoCheckOut::start() {
 
 void AutoCheckOut::setUp() {
     _parent = transform().parent();
+    m_home = transform().localPosition();
     headPlayer = _parent ? _parent->find("HeadPlayer") : nullptr;
 }
 
@@ -26,5 +27,7 @@ void AutoCheckOut::findParentPlayer() {
     engine::Transform* root = _parent.get();
     if (!root) return;
     transform().setParent(root, true);
-    transform().setLocalPosition({0, -2.71f, 0});
+    // Where the fighter's template put it: the enemies steer by this point, so a revived fighter
+    // must be tracked as before its death.
+    transform().setLocalPosition(m_home);
 }

@@ -12,7 +12,8 @@ public:
 
     /// Parents the tracking point to the head with no offset.
     void _findParentHead();
-    /// Parents the tracking point to the fighter's root again at local (0, -2.71, 0).
+    /// Parents the tracking point to the fighter's root again, at the local position it had there
+    /// at set-up.
     void findParentPlayer();
 
     engine::Ref<engine::Transform> headPlayer; ///< the root's child "HeadPlayer"
@@ -20,4 +21,5 @@ public:
 
 private:
     void setUp();
+    engine::Vec3 m_home{0, -2.71f, 0}; ///< the local position under the root at set-up
 };

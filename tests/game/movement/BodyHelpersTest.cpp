@@ -125,7 +125,7 @@ TEST_F(BodyHelpers, TheTrackingPointRidesTheHeadDuringDeathAndReturnsAtRevival) 
     f = fighter("Player", "Player1", 1);
     SwapColorOnHit& head = part(f, "HeadPlayer", "HEAD", TYPE_ATTACK::PUNCH, {0, 1, 0});
     GameObject& follow = scene().createObject("FollowPoint", &f.root->transform());
-    follow.transform().setLocalPosition({0, -2.71f, 0});
+    follow.transform().setLocalPosition({0, 1, 0}); // over the head, as the player's template has it
     follow.addComponent<AutoCheckOut>();
     activate(f);
     head.transform().setPosition({3, 4, 0});
@@ -139,7 +139,7 @@ TEST_F(BodyHelpers, TheTrackingPointRidesTheHeadDuringDeathAndReturnsAtRevival) 
     f.health->RevivePlayer();
     eng->stepRealSeconds(0.6);
     EXPECT_EQ(follow.transform().parent(), &f.root->transform());
-    EXPECT_EQ(follow.transform().localPosition(), (Vec3{0, -2.71f, 0}));
+    EXPECT_EQ(follow.transform().localPosition(), (Vec3{0, 1, 0})) << "back where the template put it";
 }
 
 TEST_F(BodyHelpers, BodyScriptPushesTowardsTheTaggedObjectItTouches) {
