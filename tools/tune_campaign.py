@@ -9,7 +9,10 @@ that level's two factors:
   less often than the level's place in its mode asks for: from 96 % on level 1 down to 45 % on
   level 15, give or take 12 points;
 - the toughness of both sides together, where a fight is over in under 18 game seconds on
-  average, or runs past 100 or near the match's time limit.
+  average, or runs past 100 or near the match's time limit;
+- and, where a player who leaves the stick alone wins too often (over half of the matches on
+  level 1, a fifth elsewhere) while the bot has wins to spare, the balance again, towards the
+  enemies, aiming the bot at the bottom of its band.
 
 A level in shape is left alone (each level is its own scene, so the others do not move it).
 With --missions it plays nothing and sets each level's third mission from a balance report's
@@ -42,8 +45,12 @@ def target(level):
     return 96 - 51 * (level - 1) / (LEVELS - 1)
 
 
-def play(ragfight, scene, seed):
-    out = subprocess.run([ragfight, "sim", "--scene", scene, "--autoplay", "--seed", str(seed),
+def idle_cap(level):
+    return 50 if level == 1 else 20
+
+
+def play(ragfight, scene, seed, policy="bot"):
+    out = subprocess.run([ragfight, "sim", "--scene", scene, "--policy", policy, "--seed", str(seed),
                           "--seconds", str(LIMIT), "--content", CONTENT],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     for line in out.stdout.splitlines():
@@ -56,7 +63,7 @@ def play(ragfight, scene, seed):
     return {"scene": scene, "seed": seed, "outcome": "", "error": "no result (status %d)" % out.returncode}
 
 
-def judge(n, runs):
+def judge(n, runs, idle_runs=()):
     """The level's figures and what is wrong with them (empty: in shape)."""
     k = len(runs)
     wins = [r for r in runs if r["outcome"] == "won"]
@@ -70,14 +77,17 @@ def judge(n, runs):
     hi = min(100, target(n) + BAND)
     if n == LEVELS:
         lo, hi = max(lo, 30), min(hi, 57)
+    idle = 100.0 * sum(r["outcome"] == "won" for r in idle_runs) / len(idle_runs) if idle_runs else 0
     faults = []
     if not lo <= w <= hi:
         faults.append("win")
+    elif idle > idle_cap(n) and w > lo + 4:
+        faults.append("idle")
     if mean < 18:
         faults.append("short")
     if mean > 100 or real > LIMIT - 15 or bad:
         faults.append("long")
-    return {"win": w, "mean": mean, "real": real, "bad": bad, "faults": faults}
+    return {"win": w, "idle": idle, "lo": lo, "mean": mean, "real": real, "bad": bad, "faults": faults}
 
 
 def step(history, n, p, e, res):
@@ -88,8 +98,10 @@ def step(history, n, p, e, res):
     x, s = math.log(p / e), math.log(p * e) / 2
     history.append((x, res["win"]))
     want = target(n) if n > 1 else 97
+    if "idle" in res["faults"]:
+        want = res["lo"] + 2
     x_new = x
-    if "win" in res["faults"]:
+    if "win" in res["faults"] or "idle" in res["faults"]:
         below = [h for h in history if h[1] < want]
         above = [h for h in history if h[1] > want]
         if below and above:
@@ -159,13 +171,14 @@ def main():
     pool = concurrent.futures.ThreadPoolExecutor(a.jobs)
     for r in range(a.rounds + 1):
         make_campaign.main()
-        jobs = {(m, n, s): pool.submit(play, a.ragfight, "%s_%d" % (m, n), s)
-                for (m, n) in pending for s in range(1, a.seeds + 1)}
+        jobs = {(m, n, s, pol): pool.submit(play, a.ragfight, "%s_%d" % (m, n), s, pol)
+                for (m, n) in pending for s in range(1, a.seeds + 1) for pol in ("bot", "idle")}
         print("round %d: %d levels" % (r + 1, len(pending)), flush=True)
         still = []
         for (m, n) in pending:
-            runs = [jobs[(m, n, s)].result() for s in range(1, a.seeds + 1)]
-            res = judge(n, runs)
+            runs = [jobs[(m, n, s, "bot")].result() for s in range(1, a.seeds + 1)]
+            idle_runs = [jobs[(m, n, s, "idle")].result() for s in range(1, a.seeds + 1)]
+            res = judge(n, runs, idle_runs)
             results[(m, n)] = res
             f = table.setdefault(m, {"player": [1.0] * LEVELS, "enemy": [1.0] * LEVELS})
             p, e = f["player"][n - 1], f["enemy"][n - 1]
@@ -175,8 +188,9 @@ def main():
                 p, e = step(history.setdefault((m, n), []), n, p, e, res)
                 f["player"][n - 1], f["enemy"][n - 1] = round(p, 3), round(e, 3)
                 note = ",".join(res["faults"]) + " -> player x%.2f enemy x%.2f" % (p, e)
-            print("  %-10s win %3.0f%% (want %2.0f) mean %5.1f s  longest real %5.1f s  bad %d  %s"
-                  % ("%s_%d" % (m, n), res["win"], target(n), res["mean"], res["real"], res["bad"], note),
+            print("  %-10s win %3.0f%% (want %2.0f) idle %3.0f%%  mean %5.1f s  longest real %5.1f s  bad %d  %s"
+                  % ("%s_%d" % (m, n), res["win"], target(n), res["idle"], res["mean"], res["real"], res["bad"],
+                     note),
                   flush=True)
         with open(TUNING, "w") as fo:
             json.dump(table, fo, indent=1)
