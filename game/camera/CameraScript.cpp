@@ -25,6 +25,8 @@ void CameraScript::reflect(engine::Fields& f) {
     f("viewWindowMax", viewWindowMax);
     f("glideFactor", glideFactor);
     f("keepInArena", keepInArena);
+    f("arenaMargin", arenaMargin);
+    f.range("arenaMargin", 0, 50);
     f.handler("slowCam", &CameraScript::slowCam);
 }
 
@@ -69,6 +71,10 @@ void CameraScript::findArena() {
         m_arenaMin = any ? engine::Vec2{std::min(m_arenaMin.x, lo.x), std::min(m_arenaMin.y, lo.y)} : lo;
         m_arenaMax = any ? engine::Vec2{std::max(m_arenaMax.x, hi.x), std::max(m_arenaMax.y, hi.y)} : hi;
         any = true;
+    }
+    if (any) {
+        m_arenaMin = m_arenaMin - engine::Vec2{arenaMargin, arenaMargin};
+        m_arenaMax = m_arenaMax + engine::Vec2{arenaMargin, arenaMargin};
     }
 }
 

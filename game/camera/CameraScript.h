@@ -46,6 +46,9 @@ public:
     /// and is centred on them on an axis where it does not. Fighters on the floor then sit low
     /// in the frame instead of half of it showing what lies under the floor.
     bool keepInArena = false;
+    /// How far past the arena's outer faces the view may still reach (world units), so that a
+    /// fight in a corner is not pushed under the HUD at the screen's edge.
+    float arenaMargin = 0.f;
 
     /// `target` moved as keepInArena asks for a view of half-size (halfWidth, halfHeight) and the
     /// arena rectangle [arenaMin, arenaMax]; unchanged while the arena is unknown (min > max).
