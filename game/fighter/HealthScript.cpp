@@ -140,7 +140,9 @@ void HealthScript::changeHealth(int value) {
 
 int HealthScript::perHealthLeft() const {
     if (health <= 0) return 0;
-    return static_cast<int>(static_cast<long long>(health - dame) * 100 / health);
+    // A last blow can take more than was left; the share left is then none, not below none.
+    const long long left = static_cast<long long>(health - dame) * 100 / health;
+    return static_cast<int>(std::clamp(left, 0LL, 100LL));
 }
 
 void HealthScript::changeColorWithPerDame() {

@@ -67,6 +67,7 @@ TEST_F(Health, BlowsShowOnTheOverlayAndTheBarAndTheKillingBlowLeavesThemFull) {
     h.changeHealth(2); // a head blow on 9 damage
     EXPECT_TRUE(h.deathed);
     EXPECT_EQ(h.dame, 11) << "damage beyond the health is still counted";
+    EXPECT_EQ(h.perHealthLeft(), 0) << "but no less than nothing is left";
     for (auto& s : h.SPR_S_C)
         EXPECT_NEAR(s->color.a * 255.f, 255.f, 0.01f);
     EXPECT_FLOAT_EQ(h.progessHp->transform().localScale().x, 0.f);
@@ -331,7 +332,7 @@ TEST_F(Health, RevivalHoldsTheFighterAtTheOriginAndGivesControlBackAfterSixAndTh
     EXPECT_FALSE(m.rigi2d->isKinematic());
     EXPECT_TRUE(Physics2D::getIgnoreLayerCollision(own, own));
     EXPECT_EQ(centre.parent(), &f.transform());
-    EXPECT_NEAR(centre.localPosition().y, -2.71f, 1e-5f);
+    EXPECT_NEAR(centre.localPosition().y, 1.f, 1e-5f) << "back where the player's template puts it";
     for (auto& p : h.swapColorOnHits)
         EXPECT_NEAR(p->rg2d->inertia(), 1.f, 1e-4f);
 
