@@ -233,12 +233,14 @@ TEST_F(HeldWeapons, ABrokenHandJointDropsTheWeaponAndAFreshDisabledJointReplaces
     ASSERT_NE(old, nullptr);
     EXPECT_FLOAT_EQ(old->breakForce(), 3000);
     EXPECT_FLOAT_EQ(old->frequency(), 16);
+    // The old joint is known by its instance id: once destroyed its memory may hold the new one.
+    const int oldId = old->instanceId();
     engine::destroy(*old); // as the physics does with a joint pulled past its break force
     eng->stepFrames(2);
     EXPECT_FALSE(w.used);
     EXPECT_EQ(w.transform().parent(), nullptr);
     ASSERT_TRUE(w.fixedJoint2D);
-    EXPECT_NE(w.fixedJoint2D.get(), old);
+    EXPECT_NE(w.fixedJoint2D->instanceId(), oldId);
     EXPECT_FALSE(w.fixedJoint2D->enabled());
     EXPECT_FLOAT_EQ(w.fixedJoint2D->breakForce(), 3000);
     eng->stepRealSeconds(2.1);
