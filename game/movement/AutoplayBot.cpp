@@ -74,8 +74,8 @@ void AutoplayBot::addForPlayerTwo(engine::Engine& engine) {
         bot.verticalAxis = "Vertical2";
         bot.targetTag = "Player";
     }
-    // Two fighters steered by people: neither comes to the other by itself, so both bots close
-    // in further before they let the momentum carry them.
+    // Two fighters steered by people: neither comes to the other by itself, so neither bot lets
+    // go of the stick short of the other.
     if (!engine.findObjectsOfType<PlayerNumberTwoMovement>().empty())
         for (AutoplayBot* bot : engine.findObjectsOfType<AutoplayBot>())
             bot->holdDistance = twoPlayerHoldDistance;
