@@ -50,8 +50,13 @@ void GUIScreenSpace::start() {
     }
     if (endLessMode) {
         showLabelBox(txtCoin.get(), false);
-        if (engine::Transform* t = transform().find("GUIPlay/txtTitle"))
-            txtTitleTime = t->gameObject().getComponent<engine::Text>();
+        // The caption sits beside the clock's number, in the clock's box; a HUD without a box
+        // keeps it straight under GUIPlay.
+        engine::Transform* caption = nullptr;
+        if (txtTime)
+            if (engine::Transform* box = txtTime->transform().parent()) caption = box->find("txtTitle");
+        if (!caption) caption = transform().find("GUIPlay/txtTitle");
+        if (caption) txtTitleTime = caption->gameObject().getComponent<engine::Text>();
         if (txtTitleTime) txtTitleTime->text = "kill :";
     }
     if (twoPlayer && CanvasPlayerSecond) CanvasPlayerSecond->setActive(false);

@@ -30,7 +30,7 @@ public:
     engine::Ref<engine::GameObject> btnPause;           ///< the pause button
     engine::Ref<engine::GameObject> CanvasPlayerSecond; ///< the second player's controls, if any
     bool endLessMode = false;
-    engine::Ref<engine::Text> txtTitleTime; ///< the caption next to txtTime (endless mode)
+    engine::Ref<engine::Text> txtTitleTime; ///< the caption beside txtTime, "txtTitle" (endless mode)
     engine::Ref<engine::GameObject> canvasJoyLeft, canvasJoyRight;
 
     std::string resultText; ///< the last result banner text (also when no banner is set up)

@@ -1,12 +1,13 @@
 // The match HUD shows what the mode has: the fight clock and the coin balance in a campaign
 // fight, the kill count but no coins in endless mode, the clock (their rounds have a limit) but
-// no coins in the two-player arenas.
+// no coins in the two-player arenas. The clock's caption says what the number counts.
 #include "../fighter/FighterFixture.h"
 
 #include "engine/assets/SceneDocuments.h"
 #include "engine/services/AdService.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/ScriptedPlay.h"
+#include "engine/ui/Text.h"
 #include "game/services/AdsManager.h"
 
 using namespace engine;
@@ -15,11 +16,12 @@ TEST(ModeHud, EachModeShowsOnlyTheBoxesItUses) {
     struct Case {
         const char* scene;
         bool clock, coins;
+        const char* caption;
     };
-    const Case cases[] = {{"Arena", true, true},
-                          {"EndlessMode", true, false},
-                          {"2 Player", true, false},
-                          {"2PlayerBoxer", true, false}};
+    const Case cases[] = {{"Arena", true, true, "TIME"},
+                          {"EndlessMode", true, false, "kill :"},
+                          {"2 Player", true, false, "TIME"},
+                          {"2PlayerBoxer", true, false, "TIME"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         fighters::resetStatics();
@@ -38,6 +40,9 @@ TEST(ModeHud, EachModeShowsOnlyTheBoxesItUses) {
             ASSERT_TRUE(clock && coins);
             EXPECT_EQ(clock->activeSelf(), c.clock);
             EXPECT_EQ(coins->activeSelf(), c.coins);
+            GameObject* caption = scripted::findObject("/GUIManager/CanvasHUD/GUIPlay/TimeBox/txtTitle");
+            ASSERT_TRUE(caption && caption->getComponent<Text>());
+            EXPECT_EQ(caption->getComponent<Text>()->text, c.caption);
         }
         setAdService(nullptr);
         SettingsStore::setInstance(nullptr);

@@ -50,6 +50,8 @@ TEST_F(Shop, ABalanceOfExactlyThePriceBuysTheCharacterAndPutsItInUse) {
     EXPECT_EQ(store.getInt("Ninja"), 1);
     EXPECT_EQ(store.getInt("KEYUSECHARECTOR"), 2);
     EXPECT_FALSE(shown(kBuy));
+    EXPECT_TRUE(shown("/Canvas/GUIShop/Fighters/Preview/Owned")) << "the preview shows the purchase at once";
+    EXPECT_FALSE(shown("/Canvas/GUIShop/Fighters/Preview/Price"));
     EXPECT_EQ(inUse(), (std::vector<bool>{false, true, false, false, false, false}));
     EXPECT_TRUE(shown("/Canvas/GUIStart/Fighter/Ninja")) << "the title screen's fighter changes at once";
     EXPECT_FALSE(shown("/Canvas/GUIStart/Fighter/Stickman"));
