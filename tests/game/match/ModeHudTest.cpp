@@ -5,7 +5,9 @@
 
 #include "engine/assets/SceneDocuments.h"
 #include "engine/services/AdService.h"
+#include "engine/services/ScriptedAdService.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScriptedPlay.h"
 #include "engine/ui/Text.h"
 #include "game/services/AdsManager.h"
@@ -49,4 +51,47 @@ TEST(ModeHud, EachModeShowsOnlyTheBoxesItUses) {
         Physics2D::resetSettings();
         fighters::resetStatics();
     }
+}
+
+// The endless end panel offers an advert button: pressing it asks for an interstitial and takes
+// the offer away, while the rest of the page (kill counts, replay, menu) stays.
+TEST(ModeHud, TheEndlessEndPanelsAdvertButtonShowsAnInterstitialOnceThenGoes) {
+    fighters::resetStatics();
+    SettingsStore store;
+    SettingsStore::setInstance(&store);
+    ScriptedAdService& ads = AdsManager::useScriptedAds();
+    std::string error;
+    ASSERT_TRUE(Physics2D::loadSettingsFile((contentDir() / "physics.json").string(), error)) << error;
+    {
+        Engine eng;
+        registerContentScenes(eng.scenes());
+        ASSERT_TRUE(eng.loadSceneNow("EndlessMode"));
+        eng.stepFrames(3);
+        GUIManager* match = GUIManager::Instance.get();
+        ASSERT_TRUE(match);
+        Button* offer = match->btnKestrelAds.get();
+        ASSERT_TRUE(offer) << "the endless scene wires its advert button";
+        const std::string page = "/GUIManager/CanvasPanels/EndPanel/Card/Endless";
+        GameObject* endless = scripted::findObject(page);
+        ASSERT_TRUE(endless);
+        ASSERT_TRUE(offer->transform().isChildOf(endless->transform())) << "on the endless page";
+        ASSERT_NE(offer->transform().parent(), &endless->transform()) << "in a holder of its own";
+
+        BadLogic::lose = true;
+        match->OnLose();
+        eng.frame();
+        ASSERT_TRUE(endless->activeInHierarchy());
+        const std::string button = page + "/AdOffer/btnKestrelAds";
+        ASSERT_TRUE(scripted::press(button));
+        EXPECT_EQ(ads.count(AdKind::Interstitial), 1);
+        EXPECT_FALSE(offer->gameObject().activeInHierarchy()) << "the offer goes";
+        EXPECT_TRUE(endless->activeInHierarchy()) << "the page stays";
+        EXPECT_TRUE(scripted::findObject(page + "/BtnReplay")->activeInHierarchy());
+        EXPECT_FALSE(scripted::press(button));
+        EXPECT_EQ(ads.count(AdKind::Interstitial), 1);
+    }
+    setAdService(nullptr);
+    SettingsStore::setInstance(nullptr);
+    Physics2D::resetSettings();
+    fighters::resetStatics();
 }
