@@ -160,6 +160,7 @@ void ShopManager::BuySkill() {
     CoinManager::UpCoin();
     UpdateTotalCoint();
     SettingsStore::instance().setInt(nameCharater[static_cast<size_t>(indexSkill)], 1);
-    if (engine::Button* b = btnBuySkill.get()) b->gameObject().setActive(false);
+    // The preview turns to the owned look at once: no BUY, no price, the owned mark.
+    CheckUnlockSkill();
     CheckCharacterInUse();
 }
