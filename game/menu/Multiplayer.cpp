@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "game/menu/MenuFlow.h"
 #include "game/services/AdsManager.h"
 
 ENGINE_REGISTER_COMPONENT(Multiplayer)
@@ -57,6 +58,8 @@ void Multiplayer::InterstitialClosed(std::string advertiser) {
 }
 
 engine::Routine Multiplayer::loadArena(int top, std::string scene) {
+    // The menu music ends with the menu, as on the way into every other scene.
+    MenuFlow::stopMusic();
     co_await engine::waitRealSeconds(0.5f);
     if (engine::Random::rangeInclusive(0, top) == 1)
         // The arena loads at once, so the menu (and this panel) is gone by the time the advert

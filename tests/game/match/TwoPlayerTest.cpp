@@ -1,4 +1,7 @@
-// The two-player arenas: the menu's arena choice and its occasional interstitial.
+// The two-player arenas: the menu's arena choice, its occasional interstitial and the menu music
+// that stops with it.
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -9,6 +12,7 @@
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
 #include "game/match/SoloModeManager.h"
+#include "game/menu/MusicManager.h"
 #include "game/menu/Multiplayer.h"
 #include "game/state/BadLogic.h"
 
@@ -58,6 +62,30 @@ TEST(TwoPlayerArena, AboutOneLoadInThreeOrFourShowsAnInterstitial) {
         EXPECT_NEAR(double(shown) / loads, c.share, 0.05) << c.scene;
         engine::setAdService(nullptr);
     }
+}
+
+TEST(TwoPlayerArena, ChoosingAnArenaStopsTheMenuMusicAtOnce) {
+    engine::NullAudioBackend audio;
+    engine::setAudioBackend(&audio);
+    for (bool boxer : {false, true}) {
+        SCOPED_TRACE(boxer ? "2PlayerBoxer" : "2 Player");
+        engine::Engine eng;
+        engine::Scene& menu = eng.activeScene();
+        engine::GameObject& music = menu.createObject("Music");
+        auto& bg = menu.createObject("musicBG", &music.transform()).addComponent<engine::AudioSource>();
+        bg.setClip("music_menu");
+        bg.setLoop(true);
+        auto& manager = music.addComponent<MusicManager>();
+        manager.admusicBG = &bg;
+        auto& versus = menu.createObject("Versus").addComponent<Multiplayer>();
+        eng.frame();
+        bg.play();
+        ASSERT_TRUE(bg.isPlaying());
+        boxer ? versus.click_Boxer() : versus.click_classic();
+        eng.frame();
+        EXPECT_FALSE(bg.isPlaying()) << "stopped before the half second the menu waits";
+    }
+    engine::setAudioBackend(nullptr);
 }
 
 TEST(TwoPlayerArena, PauseHidesTheSecondPlayersControlsAndTheEndNamesTheWinner) {
