@@ -1,6 +1,7 @@
 #include "game/menu/ContinueScript.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
@@ -29,7 +30,10 @@ void ContinueScript::onEnable() {
 
     MODEINFO entry;
     if (continueLevel) {
+        // At the menu's first load this panel wakes before the mode list has handed its
+        // catalogue over; the list is asked directly then, so a good point is not called bad.
         SelectModeManager* modes = SelectModeManager::Instance.get();
+        if (!modes) modes = engine::findObjectOfType<SelectModeManager>();
         entry = modes ? modes->GetInfoMode(modeName) : RAMMode::_MODEINFO(modeName);
         if (entry.keyMode.empty()) {
             engine::log::info("Continue point \"{}\" names no mode of the catalogue; it is not offered",

@@ -79,6 +79,30 @@ TEST_F(MenuTest, ComingBackWithAModeTheCatalogueLacksShowsTheFirstModesLevels) {
     EXPECT_TRUE(shown("/Canvas/GUISelect/Levels/Level1"));
 }
 
+// The first menu load of a run (nothing known of the modes yet) finds a good Continue point, or
+// none on a fresh install, without a word about it.
+TEST_F(MenuTest, TheFirstMenuLoadOfARunLogsNothingAboutAGoodOrMissingContinuePoint) {
+    struct Case {
+        const char* mode;
+        const char* text;
+    };
+    for (const Case& c : {Case{"", "< Unavailable >"}, Case{"Classic", "< Classic 2 >"}}) {
+        SCOPED_TRACE(c.mode);
+        resetMenuStatics();
+        if (*c.mode) {
+            store.setInt("FirstTimePlayGame", 1);
+            store.setString("MODE_CONTINUE", c.mode);
+            store.setInt("LEVEL_CONTINUE", 2);
+        }
+        engine::log::LogCapture log;
+        openMenu();
+        ASSERT_TRUE(press(kPlay));
+        EXPECT_EQ(label("/Canvas/GUIContinue/Card/BtnContinue/txtInfo"), c.text);
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.find("Continue point"), std::string::npos) << line;
+    }
+}
+
 TEST_F(MenuTest, TheContinueTextAndTheBestKillLine) {
     struct Case {
         const char* mode;
