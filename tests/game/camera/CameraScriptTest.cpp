@@ -3,11 +3,15 @@
 #include "game/camera/CameraScript.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Tween.h"
 #include "game/camera/SlowMotionScript.h"
 #include "game/match/MatchRunner.h"
+#include "game/presentation/OldTVScript.h"
 #include "game/state/BadLogic.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using engine::Vec2;
 using engine::Vec3;
@@ -66,4 +70,83 @@ TEST(CameraScript, AFightInARoomNeverShowsWhatLiesBeyondItsWalls) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_GT(frames, 600);
     EXPECT_LE(worst, margin + 0.01f) << "the view reached this far past the room";
+}
+
+namespace {
+
+struct CameraRig : ::testing::Test {
+    std::unique_ptr<engine::Engine> eng;
+    CameraScript* camera = nullptr;
+    engine::GameObject* tv = nullptr;
+    engine::GameObject *follow = nullptr, *enemy = nullptr;
+
+    void SetUp() override {
+        BadLogic::resetForTests();
+        CameraScript::Instance = nullptr;
+        eng = std::make_unique<engine::Engine>();
+        engine::Scene& s = eng->activeScene();
+        engine::GameObject& player = s.createObject("Player");
+        player.setTag("Player");
+        follow = &s.createObject("FollowPoint", &player.transform());
+        enemy = &s.createObject("CenterPoint");
+        enemy->transform().setPosition({10, 4, 0});
+        tv = &s.createObject("OldTV");
+        engine::Tween& tween = tv->addComponent<engine::Tween>();
+        tv->setActive(false);
+        OldTVScript& old = s.createObject("OldTVHolder").addComponent<OldTVScript>();
+        old.twAl = &tween;
+        engine::GameObject& cam = s.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 0, -10});
+        cam.addComponent<engine::Camera>().orthographicSize = 10;
+        camera = &cam.addComponent<CameraScript>();
+        camera->OldTV = &old;
+        eng->frame();
+        camera->enemiesTrans = {&enemy->transform()};
+    }
+    void TearDown() override {
+        eng.reset();
+        BadLogic::resetForTests();
+    }
+    Vec3 at() const { return camera->transform().position(); }
+};
+
+} // namespace
+
+TEST_F(CameraRig, GlidesToTheMeanOfItsTargetsThenJumpsAndGlidesAgainWhenOneIsLost) {
+    // The first frames glide: 5 % of the remaining way a frame, towards the mean (5, 2).
+    const Vec3 before = at();
+    eng->frame();
+    EXPECT_NEAR(at().x, before.x + (5 - before.x) * 0.05f, 1e-4f);
+    EXPECT_NEAR(at().y, before.y + (2 - before.y) * 0.05f, 1e-4f);
+    EXPECT_FLOAT_EQ(at().z, -10);
+    EXPECT_TRUE(tv->activeSelf()) << "a glide plays the old-TV effect";
+    tv->setActive(false);
+
+    // Once the camera has caught up (within 0.05), a check 0.5 real seconds on makes it jump.
+    eng->stepRealSeconds(3);
+    EXPECT_NEAR(at().x, 5, 0.05f);
+    EXPECT_FALSE(camera->styleA);
+    enemy->transform().setPosition({14, 4, 0});
+    eng->frame();
+    EXPECT_FLOAT_EQ(at().x, 7) << "jumping: exactly on the new mean";
+    EXPECT_FALSE(tv->activeSelf()) << "no old-TV effect while jumping";
+
+    // A lost target: a glide to what is left (the player alone), with the effect once more.
+    engine::destroy(*enemy);
+    eng->stepFrames(2);
+    EXPECT_TRUE(camera->styleA);
+    EXPECT_TRUE(tv->activeSelf());
+    EXPECT_GT(at().x, 0.f) << "gliding, not jumping, to the player at 0";
+}
+
+TEST_F(CameraRig, ThePlayerCountsAsTheFarthestPointWhenItIsFarther) {
+    // Two enemies side by side at (10, 4) and (11, 4) and the player at the origin: the mean is
+    // nearer the enemies, so the player is the farthest point the view window is checked on.
+    engine::GameObject& second = eng->activeScene().createObject("CenterPoint2");
+    second.transform().setPosition({11, 4, 0});
+    camera->enemiesTrans.push_back(&second.transform());
+    eng->stepRealSeconds(3);
+    EXPECT_NEAR(camera->point_Cam_check.x, follow->transform().position().x, 1e-4f);
+    EXPECT_NEAR(camera->point_Cam_check.y, follow->transform().position().y, 1e-4f);
 }
