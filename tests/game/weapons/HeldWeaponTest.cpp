@@ -217,7 +217,9 @@ TEST_F(HeldWeapons, AClashLocksSwingsForASecondAndTheWeaponIgnoresTheArenaMeanwh
     EXPECT_TRUE(w.contactWeapon);
     strike(w, ground, {0, -4});
     EXPECT_FALSE(w.contactPlatform) << "the arena is ignored during the swing lock";
-    eng->stepRealSeconds(1.05);
+    eng->stepRealSeconds(0.8);
+    EXPECT_TRUE(w.attacked) << "the lock lasts a whole real second";
+    eng->stepRealSeconds(0.25);
     EXPECT_FALSE(w.attacked);
     EXPECT_FALSE(w.contactWeapon);
     strike(w, ground, {0, -4});
