@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/services/AdService.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,8 +78,14 @@ void Engine::frame() {
     Time::unscaledDeltaTime = static_cast<float>(realDt);
     Time::realtimeSinceStartup = now;
     Time::unscaledTime += realDt;
+    // A full-screen advert stops the game under it, as the phone pauses the app while one plays:
+    // no game time passes until it closes. The time scale is left as the game set it, so a paused
+    // or frozen match stays so, a fight goes on at the speed it had, and a speed set behind the
+    // advert (a countdown that ended meanwhile) is the one that applies afterwards.
+    Time::held = adService().isShowingFullScreen();
     // The cap applies to real time; game time is the capped time scaled.
-    Time::deltaTime = std::min(static_cast<float>(realDt), Time::maximumDeltaTime) * Time::timeScale;
+    Time::deltaTime = Time::held ? 0.f
+                                 : std::min(static_cast<float>(realDt), Time::maximumDeltaTime) * Time::timeScale;
     Time::time += Time::deltaTime;
     ++Time::frameCount;
 
@@ -97,7 +104,7 @@ void Engine::frame() {
 
     m_phase = FramePhase::Fixed;
     int steps = 0;
-    while (Time::fixedDeltaTime > 0.f && Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-7) {
+    while (!Time::held && Time::fixedDeltaTime > 0.f && Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-7) {
         if (++steps > kMaxFixedStepsPerFrame) {
             Time::fixedTime = Time::time;
             break;

@@ -8,6 +8,10 @@ namespace engine {
 struct Time {
     /// Scale of game time against real time; 0 freezes game time (no physics steps).
     static inline float timeScale = 1.f;
+    /// Set by the frame loop for frames that start under a full-screen advert: game time stands
+    /// still (deltaTime 0, no physics steps, game-time waits held) whatever timeScale says.
+    /// timeScale keeps what the game last set and applies again once the advert has closed.
+    static inline bool held = false;
     /// Game seconds this frame (capped real frame time × timeScale); fixedDeltaTime inside fixedUpdate.
     static inline float deltaTime = 0.f;
     /// Real seconds this frame.
@@ -32,6 +36,7 @@ struct Time {
     /// Back to start-up values (tests and a fresh engine).
     static void reset() {
         timeScale = 1.f;
+        held = false;
         deltaTime = unscaledDeltaTime = 0.f;
         fixedDeltaTime = 0.02f;
         maximumDeltaTime = 1.f / 3.f;

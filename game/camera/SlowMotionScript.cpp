@@ -64,7 +64,8 @@ void SlowMotionScript::start() {
 }
 
 void SlowMotionScript::update() {
-    if (BadLogic::pause || stopcam || camstart) return;
+    // Under a full-screen advert the fight stands still: no speed written, no zoom.
+    if (BadLogic::pause || stopcam || camstart || engine::Time::held) return;
 
     if (slowOnHit) {
         slowMotionSeconds += engine::Time::unscaledDeltaTime;

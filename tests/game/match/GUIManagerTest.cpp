@@ -239,6 +239,111 @@ TEST_F(Match, PauseFreezesTimeAndCameraAndResumeGivesThemBack) {
     EXPECT_FALSE(ads->isShowingBanner());
 }
 
+TEST_F(Match, AFullScreenAdvertHoldsTheMatchWhereItIsUntilItCloses) {
+    // An advert opened in the middle of a fight, during a hit slow motion and while paused: no
+    // game time, fight clock or camera zoom passes under it, and the match goes on exactly as it
+    // was (a paused match stays paused) once it closes.
+    enum class State { Fighting, SlowMotion, Paused };
+    struct Case {
+        const char* what;
+        bool rewarded;
+        State state;
+    };
+    const Case cases[] = {
+        {"an interstitial during the fight", false, State::Fighting},
+        {"a rewarded video during the fight", true, State::Fighting},
+        {"an interstitial during a hit slow motion", false, State::SlowMotion},
+        {"an interstitial over the pause panel", false, State::Paused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fight();
+        eng->stepRealSeconds(1.5); // into the fight, the camera zooming out
+        SlowMotionScript& slow = *SlowMotionScript::Instance;
+        if (c.state == State::SlowMotion) {
+            slow.realtimeCDOnHit = 10; // lasts past the advert
+            slow._SlowOnHit();
+            eng->frame();
+        }
+        if (c.state == State::Paused) {
+            gm().click_Pause();
+            eng->frame();
+        }
+        const float scale = Time::timeScale;
+        const float clock = GUIScreenSpace::Instance->timer;
+        ASSERT_EQ(scale, c.state == State::Fighting ? 1.f : c.state == State::SlowMotion ? 0.05f : 0.f);
+
+        ads->setInterstitialAnswer({true, true, 3});
+        ads->setRewardedAnswer({true, false, 3});
+        if (c.rewarded)
+            AdsManager::showRewardedAd(nullptr, [](bool, const std::string&) {});
+        else
+            AdsManager::showInterstitialAd(nullptr, [](const std::string&) {});
+        ASSERT_TRUE(ads->isShowingFullScreen());
+        const double gameTime = Time::time;
+        const double fixedTime = Time::fixedTime;
+        const float size = camera().orthographicSize;
+        eng->stepRealSeconds(2.9);
+        ASSERT_TRUE(ads->isShowingFullScreen());
+        EXPECT_EQ(Time::time, gameTime) << "no game time passes under the advert";
+        EXPECT_EQ(Time::fixedTime, fixedTime) << "no physics step";
+        EXPECT_EQ(GUIScreenSpace::Instance->timer, clock) << "the fight clock stands";
+        EXPECT_EQ(camera().orthographicSize, size) << "the camera holds its zoom";
+        EXPECT_EQ(Time::timeScale, scale) << "the speed the match had is kept for afterwards";
+
+        while (ads->isShowingFullScreen())
+            eng->frame();
+        EXPECT_EQ(Time::time, gameTime) << "held up to the frame the advert closed in";
+        eng->stepRealSeconds(0.5);
+        EXPECT_FLOAT_EQ(Time::timeScale, scale);
+        if (c.state == State::Paused) {
+            EXPECT_EQ(Time::time, gameTime) << "a paused match stays paused";
+            EXPECT_TRUE(BadLogic::pause);
+            EXPECT_TRUE(gm().pauseGameScript->gameObject().activeSelf());
+            EXPECT_EQ(GUIScreenSpace::Instance->timer, clock);
+        } else {
+            EXPECT_FALSE(BadLogic::pause);
+            EXPECT_NEAR(Time::time - gameTime, 0.5 * scale, 0.02) << "game time runs again at its speed";
+            EXPECT_NEAR(GUIScreenSpace::Instance->timer - clock, 0.5 * scale, 0.02);
+            EXPECT_GT(Time::fixedTime, fixedTime) << "the physics steps again";
+        }
+    }
+}
+
+TEST_F(Match, ARestartBehindALongAdvertStartsItsFightWhenTheAdvertCloses) {
+    // The restarted level counts down by real seconds behind the advert; its fight clock and game
+    // time stay at the start until the advert closes, and run from there.
+    for (bool twoPlayer : {false, true}) {
+        SCOPED_TRACE(twoPlayer ? "two-player Retry" : "campaign Restart");
+        setUp = {false, twoPlayer};
+        ads->setInterstitialAnswer({true, true, 8});
+        if (twoPlayer) {
+            load("Classic_1"); // an arena counts down by itself
+            eng->stepRealSeconds(6);
+            ASSERT_FALSE(BadLogic::pause);
+        } else {
+            fight();
+            eng->stepRealSeconds(2);
+        }
+        gm().click_Restart();
+        ASSERT_TRUE(ads->isShowingFullScreen());
+        eng->frame(); // the reload
+        const double gameTime = Time::time;
+        eng->stepRealSeconds(7.8);
+        ASSERT_TRUE(ads->isShowingFullScreen());
+        EXPECT_FALSE(BadLogic::pause) << "the countdown ended behind the advert";
+        EXPECT_EQ(GUIScreenSpace::Instance->timer, 0.f);
+        EXPECT_EQ(Time::time, gameTime);
+        while (ads->isShowingFullScreen())
+            eng->frame();
+        EXPECT_EQ(GUIScreenSpace::Instance->timer, 0.f) << "the fight starts when the advert closes";
+        EXPECT_EQ(Time::time, gameTime);
+        EXPECT_EQ(Time::timeScale, 1.f);
+        eng->stepRealSeconds(1);
+        EXPECT_NEAR(GUIScreenSpace::Instance->timer, 1.f, 0.02f);
+    }
+}
+
 TEST_F(Match, WithNoLivingEnemyTheCameraCentresOnThePlayer) {
     fight();
     CameraScript& cam = *CameraScript::Instance;

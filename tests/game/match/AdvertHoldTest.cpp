@@ -1,0 +1,74 @@
+// A shipped campaign level restarted from its pause panel behind a long interstitial: the
+// restarted level counts down behind the advert, and its fight clock still reads 0 when the
+// advert closes; the fight runs from there.
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/services/ScriptedAdService.h"
+#include "engine/ui/ScriptedPlay.h"
+#include "game/match/GUIScreenSpace.h"
+#include "game/match/MatchRunner.h"
+#include "game/services/AdsManager.h"
+#include "game/state/BadLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(AdvertHold, ARestartedLevelFightsOnlyOnceTheAdvertHasClosed) {
+    engine::ScriptedAdService& ads = AdsManager::useScriptedAds({true, true, 10});
+    enum class Step { Fight, Pause, Restart, BehindAdvert, AfterAdvert } step = Step::Fight;
+    float clockAtRestart = -1, clockBehindAdvert = 0, clockAtClose = -1, clockAfter = -1;
+    double advertClosedAt = 0;
+    bool foughtBehindAdvert = false;
+
+    MatchRunOptions o;
+    o.scene = "Classic_5";
+    o.seed = 3;
+    o.seconds = 25;
+    o.afterFrame = [&](engine::Engine& e) {
+        GUIScreenSpace* hud = GUIScreenSpace::Instance.get();
+        if (!hud) return true;
+        switch (step) {
+        case Step::Fight:
+            if (!BadLogic::pause && hud->timer >= 2 && engine::scripted::press("/GUIManager/CanvasHUD/btnPause"))
+                step = Step::Pause;
+            break;
+        case Step::Pause:
+            clockAtRestart = hud->timer;
+            if (engine::scripted::press("/GUIManager/CanvasPanels/PausePanel/Card/BtnRestart"))
+                step = Step::Restart;
+            break;
+        case Step::Restart:
+            EXPECT_TRUE(ads.isShowingFullScreen()) << "the restart asked for an interstitial";
+            step = Step::BehindAdvert;
+            break;
+        case Step::BehindAdvert:
+            if (!BadLogic::pause) foughtBehindAdvert = true; // the countdown is over
+            if (!ads.isShowingFullScreen()) {
+                clockAtClose = hud->timer;
+                advertClosedAt = e.clock().now();
+                step = Step::AfterAdvert;
+            } else {
+                clockBehindAdvert = std::max(clockBehindAdvert, hud->timer);
+            }
+            break;
+        case Step::AfterAdvert:
+            if (e.clock().now() >= advertClosedAt + 2) {
+                clockAfter = hud->timer;
+                return false;
+            }
+            break;
+        }
+        return true;
+    };
+    const MatchResult r = runMatch(o);
+    engine::setAdService(nullptr);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(step, Step::AfterAdvert) << "the advert closed and the fight went on for two seconds";
+    EXPECT_GE(clockAtRestart, 2.f);
+    EXPECT_EQ(clockBehindAdvert, 0.f) << "no fight clock ran behind the advert";
+    EXPECT_TRUE(foughtBehindAdvert) << "the restarted countdown ended while the advert was up";
+    EXPECT_EQ(clockAtClose, 0.f) << "the restarted match is still at its start when the advert closes";
+    EXPECT_NEAR(clockAfter, 2.f, 0.05f) << "and its clock runs from there";
+    EXPECT_EQ(r.outcome, "timeout") << "nothing ended the restarted match behind the advert";
+}
