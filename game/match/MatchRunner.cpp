@@ -9,6 +9,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/InterruptGuard.h"
+#include "engine/services/AdService.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/ScriptedPlay.h"
 #include "game/camera/SlowMotionScript.h"
@@ -50,6 +51,8 @@ bool resultShown(const MatchAutopilot* pilot, bool revive) {
     const EndGameScript* end = match ? match->endGameScript.get() : nullptr;
     if (!end) return true;
     if (!end->gameObject().activeInHierarchy()) return false;
+    // The revive was taken and its video still plays: the loss may yet be undone.
+    if (BadLogic::lose && pilot && pilot->revived && engine::adService().isShowingFullScreen()) return false;
     return !(BadLogic::lose && revive && pilot && !pilot->revived &&
              engine::scripted::pressableButton(pilot->reviveButton));
 }

@@ -1,6 +1,7 @@
-// A shipped campaign level restarted from its pause panel behind a long interstitial: the
-// restarted level counts down behind the advert, and its fight clock still reads 0 when the
-// advert closes; the fight runs from there.
+// Shipped campaign levels behind long adverts in the headless runner. Restarted from its pause
+// panel behind a long interstitial, a level counts down behind the advert and its fight clock
+// still reads 0 when the advert closes; the fight runs from there. A run that takes the revive waits
+// for its video, however long, and plays on to the same end as with a video that closes at once.
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/services/ScriptedAdService.h"
@@ -71,4 +72,27 @@ TEST(AdvertHold, ARestartedLevelFightsOnlyOnceTheAdvertHasClosed) {
     EXPECT_EQ(clockAtClose, 0.f) << "the restarted match is still at its start when the advert closes";
     EXPECT_NEAR(clockAfter, 2.f, 0.05f) << "and its clock runs from there";
     EXPECT_EQ(r.outcome, "timeout") << "nothing ended the restarted match behind the advert";
+}
+
+TEST(AdvertHold, ARevivePlaysTheSameMatchWhateverTheVideosLength) {
+    MatchResult runs[2];
+    const double delays[2] = {0, 10};
+    for (int i = 0; i < 2; ++i) {
+        AdsManager::useScriptedAds({true, true, delays[i]}, {true, true, delays[i]});
+        MatchRunOptions o;
+        o.scene = "Classic_5";
+        o.seed = 3;
+        o.policy = MatchPolicy::Chase;
+        o.revive = true;
+        o.seconds = 120;
+        runs[i] = runMatch(o);
+        engine::setAdService(nullptr);
+        ASSERT_TRUE(runs[i].ok) << runs[i].error;
+    }
+    EXPECT_EQ(runs[1].outcome, runs[0].outcome);
+    EXPECT_EQ(runs[1].revived, runs[0].revived);
+    EXPECT_EQ(runs[1].fightSeconds, runs[0].fightSeconds) << "the revived fight was played out";
+    EXPECT_EQ(runs[1].blowsDealt, runs[0].blowsDealt);
+    EXPECT_EQ(runs[1].blowsTaken, runs[0].blowsTaken);
+    EXPECT_GT(runs[1].realSeconds, runs[0].realSeconds + 9) << "the long video was waited for";
 }
