@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "game/fighter/HealthScript.h"
 #include "game/movement/PlayerNumberTwoMovement.h"
+#include "game/movement/PlayerTwoBot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,12 +69,7 @@ void AutoplayBot::reflect(engine::Fields& f) {
 }
 
 void AutoplayBot::addForPlayerTwo(engine::Engine& engine) {
-    for (PlayerNumberTwoMovement* two : engine.findObjectsOfType<PlayerNumberTwoMovement>()) {
-        AutoplayBot& bot = two->gameObject().addComponent<AutoplayBot>();
-        bot.horizontalAxis = "Horizontal2";
-        bot.verticalAxis = "Vertical2";
-        bot.targetTag = "Player";
-    }
+    addBotForPlayerTwo<AutoplayBot>(engine);
     // Two fighters steered by people: neither comes to the other by itself, so neither bot lets
     // go of the stick short of the other.
     if (!engine.findObjectsOfType<PlayerNumberTwoMovement>().empty())

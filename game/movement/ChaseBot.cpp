@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "game/fighter/HealthScript.h"
-#include "game/movement/PlayerNumberTwoMovement.h"
+#include "game/movement/PlayerTwoBot.h"
 
 using engine::Vec2;
 
@@ -17,12 +17,7 @@ void ChaseBot::reflect(engine::Fields& f) {
 }
 
 void ChaseBot::addForPlayerTwo(engine::Engine& engine) {
-    for (PlayerNumberTwoMovement* two : engine.findObjectsOfType<PlayerNumberTwoMovement>()) {
-        ChaseBot& bot = two->gameObject().addComponent<ChaseBot>();
-        bot.horizontalAxis = "Horizontal2";
-        bot.verticalAxis = "Vertical2";
-        bot.targetTag = "Player";
-    }
+    addBotForPlayerTwo<ChaseBot>(engine);
 }
 
 Vec2 ChaseBot::steer(Vec2 me, Vec2 head) {
