@@ -28,12 +28,16 @@ inline constexpr int S = 22;
 inline constexpr int W = 26;
 inline constexpr int Return = 40;
 inline constexpr int Escape = 41;
+inline constexpr int Tab = 43;
 inline constexpr int Space = 44;
 inline constexpr int F11 = 68;
 inline constexpr int Right = 79;
 inline constexpr int Left = 80;
 inline constexpr int Down = 81;
 inline constexpr int Up = 82;
+inline constexpr int KeypadEnter = 88;
+inline constexpr int LeftShift = 225;
+inline constexpr int RightShift = 229;
 } // namespace key
 
 struct Pointer {

@@ -11,6 +11,8 @@ void Selectable::reflect(Fields& f) {
     f("normalColor", normalColor);
     f("pressedColor", pressedColor);
     f("disabledColor", disabledColor);
+    f("keyMain", keyMain);
+    f("keyBack", keyBack);
 }
 
 bool Selectable::isInteractable() const {

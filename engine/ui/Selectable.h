@@ -24,6 +24,12 @@ public:
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// Enter, Space and a gamepad's A press this control when no focus is shown and it is the
+    /// visible control with the highest keyMain (0: never; see KeyNavigator.h).
+    int keyMain = 0;
+    /// Escape, a gamepad's B and Start press this control when it is the topmost visible one
+    /// so marked (the pause button, a back or close button).
+    bool keyBack = false;
 
     /// interactable, and no enclosing CanvasGroup forbids it.
     bool isInteractable() const;

@@ -121,10 +121,32 @@ UiSystem* UiSystem::current() {
 
 void UiSystem::pollInput() {
     dispatch(Input::instance());
+    m_keys.update(Input::instance(), *this);
+}
+
+GameObject* UiSystem::pressTargetFrom(GameObject* hit) const {
+    return engine::pressTargetFrom(hit);
+}
+
+GameObject* UiSystem::pressTargetAt(Vec2 p) const {
+    Graphic* hit = raycast(p);
+    return hit ? engine::pressTargetFrom(&hit->gameObject()) : nullptr;
+}
+
+void UiSystem::tap(GameObject& target, Vec2 p) {
+    PointerEventData data;
+    data.position = data.pressPosition = p;
+    if (auto* rt = target.getComponent<RectTransform>(); rt && rt->canvas())
+        data.scaleFactor = rt->canvas()->scaleFactor();
+    const Ref<GameObject> ref(&target);
+    sendPress(ref, [&](PointerHandler& h) { h.onPointerDown(data); });
+    sendPress(ref, [&](PointerHandler& h) { h.onPointerUp(data); });
+    sendPress(ref, [&](PointerHandler& h) { h.onPointerClick(data); });
 }
 
 void UiSystem::resetPointers() {
     m_impl->states.clear();
+    m_keys.clearFocus();
 }
 
 namespace {
@@ -262,6 +284,7 @@ void UiSystem::draw(DrawList& list) const {
         e.graphic->draw(list, e.frame);
     }
     if (clipOn) list.setClipRect(std::nullopt);
+    m_keys.draw(list);
 }
 
 void UiSystem::dispatch(Input& input) {

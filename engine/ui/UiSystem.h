@@ -12,6 +12,7 @@
 // is current()).
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/KeyNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRect.h"
 
@@ -47,10 +48,23 @@ public:
     void pollInput() override;
     void endFrame() override {}
 
-    /// Dispatches the pointers of `input` (pollInput calls it with Input::instance()).
+    /// Dispatches the pointers of `input` (pollInput calls it with Input::instance(), then
+    /// hands the frame's keys to keys()).
     void dispatch(Input& input);
+    /// The menus' keyboard and gamepad control (see KeyNavigator.h); its focus frame is drawn
+    /// over the canvases.
+    KeyNavigator& keys() { return m_keys; }
+    const KeyNavigator& keys() const { return m_keys; }
     /// The topmost raycast target under a screen point (pixels, y down), or nullptr.
     Graphic* raycast(Vec2 screenPx) const;
+    /// The object that would take a press at `hit` (it, or the nearest above it with an active
+    /// press handler), or nullptr.
+    GameObject* pressTargetFrom(GameObject* hit) const;
+    /// The object a pointer going down at this screen point would press, or nullptr.
+    GameObject* pressTargetAt(Vec2 screenPx) const;
+    /// A tap on `target` at a screen point, as a pointer that goes down and up there would give
+    /// it: its press handlers get down, up and click.
+    void tap(GameObject& target, Vec2 screenPx);
     /// Live root canvases, bottom first.
     std::vector<Canvas*> rootCanvases() const;
     /// Every drawable graphic, back to front.
@@ -75,6 +89,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    KeyNavigator m_keys;
     UiSystem* m_previous = nullptr;
     RenderSystem* m_render = nullptr;
     int m_passId = 0;

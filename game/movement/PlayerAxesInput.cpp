@@ -1,6 +1,8 @@
 #include "game/movement/PlayerAxesInput.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/KeyNavigator.h"
 #include "game/fighter/HealthScript.h"
 #include "game/movement/MovementScript.h"
 
@@ -16,6 +18,8 @@ void PlayerAxesInput::start() {
 void PlayerAxesInput::update() {
     const engine::Input& in = engine::Input::instance();
     if (MovementScript* m = movement.get()) m->setHV(in.getAxis(m_horizontal), in.getAxis(m_vertical));
+    // While the fight runs the arrows and the d-pad steer; they move no menu focus.
+    if (engine::Time::timeScale > 0) engine::KeyNavigator::steerWithDirectionsThisFrame();
 }
 
 int PlayerAxesInput::perHealthLeft() {
