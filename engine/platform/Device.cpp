@@ -7,6 +7,10 @@
 #include <ctime>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -69,6 +73,31 @@ bool Device::openURL(std::string_view url) {
         return false;
     }
     return true;
+}
+
+namespace {
+std::optional<bool> g_touchOverride;
+
+bool platformTouchScreen() {
+#ifdef __EMSCRIPTEN__
+    // A coarse main pointer with touch points: a phone or a tablet, not a laptop's touch pad.
+    static const bool touch = EM_ASM_INT({
+        const coarse = typeof matchMedia === "function" && matchMedia("(pointer: coarse)").matches;
+        return coarse && (navigator.maxTouchPoints || 0) > 0 ? 1 : 0;
+    }) != 0;
+    return touch;
+#else
+    return false;
+#endif
+}
+} // namespace
+
+bool Device::touchScreen() {
+    return g_touchOverride ? *g_touchOverride : platformTouchScreen();
+}
+
+void Device::setTouchScreen(std::optional<bool> touch) {
+    g_touchOverride = touch;
 }
 
 void Device::quit() {

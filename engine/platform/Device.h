@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,12 @@ public:
     static bool openURL(std::string_view url);
     /// True for an http or https URL with something after the scheme.
     static bool isOpenableUrl(std::string_view url);
+    /// True when the player's hands are on a touch screen (a phone or tablet in a browser), so
+    /// the game speaks of the on-screen joystick; false on desktop, where it names the keys.
+    /// Desktop builds say false; the web build asks the browser once.
+    static bool touchScreen();
+    /// Overrides the answer (tests); nullopt goes back to asking the platform.
+    static void setTouchScreen(std::optional<bool> touch);
     /// Asks the app to end after the current frame.
     static void quit();
     static bool quitRequested();

@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/ScriptedPlay.h"
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
@@ -120,3 +122,33 @@ TEST_F(Tutorial, DoneClosesForThisMatchAndNeverShowAgainForGood) {
 }
 
 } // namespace
+
+TEST_F(Tutorial, TheControlsPageNamesTheKeysOnDesktopAndTheJoystickOnATouchScreen) {
+    struct Case {
+        bool touch;
+        std::vector<std::string> lines; ///< Line1..Line4; "" for a line that is not shown
+    };
+    const std::vector<Case> cases = {
+        {false,
+         {"Steer with WASD or the arrow keys", "Hold W or Up to lift off the floor",
+          "Walk a hand into a weapon to take it", "Above mid-height you fall up, not down"}},
+        {true,
+         {"Move the joystick to steer your fighter", "Fists and feet strike by themselves",
+          "Touch a weapon to pick it up", ""}},
+    };
+    for (const Case& c : cases) {
+        engine::Device::setTouchScreen(c.touch);
+        open();
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const std::string path = "/canvasTutorial/Card/ControlTip/Line" + std::to_string(i + 1);
+            GameObject* line = engine::scripted::findObject(path);
+            ASSERT_TRUE(line) << path;
+            auto* text = line->getComponent<engine::Text>();
+            const std::string shownText = line->activeSelf() && text ? text->text : "";
+            EXPECT_EQ(shownText, c.lines[i]) << path << (c.touch ? " on a touch screen" : " on desktop");
+        }
+        eng->destroy(tut->gameObject());
+        eng->frame();
+    }
+    engine::Device::setTouchScreen(std::nullopt);
+}
