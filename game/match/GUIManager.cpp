@@ -136,10 +136,7 @@ void GUIManager::start() {
     if (!SlowMotionScript::Instance && !engine::findObjectOfType<SlowMotionScript>())
         engine::log::info("GUIManager: no slow motion on the camera; the match runs at normal speed");
 
-    if (btnJoyLeft) {
-        joystickIsLeft = store().getInt("JOY_LEFT") != 0;
-        setInfoJoy();
-    }
+    applyStoredJoySide();
     BadLogic::win = false;
     BadLogic::lose = false;
     BadLogic::timeUp = false;
@@ -276,6 +273,8 @@ void GUIManager::click_UnPause() {
     BadLogic::pause = false;
     engine::Time::timeScale = normalSpeed();
     if (!TwoPlayerSolo && pauseGameScript) pauseGameScript->gameObject().setActive(false);
+    // The pause panel's options may have moved the joystick to the other side.
+    applyStoredJoySide();
     if (GUIScreenSpace* hud = GUIScreenSpace::Instance.get()) {
         setActive(hud->GUIPlay, true);
         setActive(hud->btnPause, true);
@@ -497,6 +496,12 @@ engine::Routine GUIManager::delay_loadTomenu() {
 }
 
 // ---------------------------------------------------------------- joystick side
+
+void GUIManager::applyStoredJoySide() {
+    if (!btnJoyLeft) return;
+    joystickIsLeft = store().getInt("JOY_LEFT") != 0;
+    setInfoJoy();
+}
 
 void GUIManager::setInfoJoy() {
     if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->changeToLeft(!joystickIsLeft);

@@ -38,6 +38,9 @@ public:
     engine::Ref<engine::Button> btnKestrelAds; ///< endless: shows an interstitial
     bool TwoPlayerSolo = false;                ///< a two-player arena
     bool joystickIsLeft = false; ///< stored "JOY_LEFT" is set: the right-hand joystick layout shows
+    /// The joystick side marks (the pause panel's options show the chosen side): btnJoyLeft is
+    /// shown with the left-hand layout, btnJoyRight with the right-hand one. Without btnJoyLeft
+    /// the stored side is not applied.
     engine::Ref<engine::GameObject> btnJoyLeft, btnJoyRight;
 
     /// Starts the camera zoom-in and the countdown.
@@ -66,6 +69,8 @@ public:
     void changeJoyToLeft();
     void changeJoyToRight();
     void setInfoJoy();
+    /// Reads the stored side ("JOY_LEFT") and applies it (at start and on resuming).
+    void applyStoredJoySide();
     void createTutorial();
 
     /// The level just won was the last of the last mode: there is no next level to offer.

@@ -26,6 +26,8 @@ void GUIScreenSpace::reflect(engine::Fields& f) {
     f("CanvasPlayerSecond", CanvasPlayerSecond);
     f("canvasJoyLeft", canvasJoyLeft);
     f("canvasJoyRight", canvasJoyRight);
+    f("secondJoyLeft", secondJoyLeft);
+    f("secondJoyRight", secondJoyRight);
     f.handler("clickPause", &GUIScreenSpace::clickPause);
     f.handler("startCountReady", &GUIScreenSpace::startCountReady);
 }
@@ -132,4 +134,7 @@ void GUIScreenSpace::changeToLeft(bool state) {
     if (!canvasJoyLeft) return;
     canvasJoyLeft->setActive(state);
     if (canvasJoyRight) canvasJoyRight->setActive(!state);
+    // A second player on the same screen takes the half the first one leaves free.
+    if (secondJoyLeft) secondJoyLeft->setActive(!state);
+    if (secondJoyRight) secondJoyRight->setActive(state);
 }

@@ -31,7 +31,11 @@ public:
     engine::Ref<engine::GameObject> CanvasPlayerSecond; ///< the second player's controls, if any
     bool endLessMode = false;
     engine::Ref<engine::Text> txtTitleTime; ///< the caption beside txtTime, "txtTitle" (endless mode)
+    /// Player one's joystick layouts, on the left and the right half of the screen; the stored
+    /// side (GUIManager::setInfoJoy) shows one of them.
     engine::Ref<engine::GameObject> canvasJoyLeft, canvasJoyRight;
+    /// A second player's joystick layouts (two-player arenas): shown on the other half.
+    engine::Ref<engine::GameObject> secondJoyLeft, secondJoyRight;
 
     std::string resultText; ///< the last result banner text (also when no banner is set up)
 
