@@ -19,6 +19,7 @@ ENGINE_REGISTER_COMPONENT(GUIScreenSpace)
 void GUIScreenSpace::reflect(engine::Fields& f) {
     f("txtTime", txtTime);
     f("txtCoin", txtCoin);
+    f("txtTitleTime", txtTitleTime);
     f("countdownready", countdownready);
     f("panelWin_Lose", panelWin_Lose);
     f("GUIPlay", GUIPlay);
@@ -52,13 +53,7 @@ void GUIScreenSpace::start() {
     }
     if (endLessMode) {
         showLabelBox(txtCoin.get(), false);
-        // The caption sits beside the clock's number, in the clock's box; a HUD without a box
-        // keeps it straight under GUIPlay.
-        engine::Transform* caption = nullptr;
-        if (txtTime)
-            if (engine::Transform* box = txtTime->transform().parent()) caption = box->find("txtTitle");
-        if (!caption) caption = transform().find("GUIPlay/txtTitle");
-        if (caption) txtTitleTime = caption->gameObject().getComponent<engine::Text>();
+        // The clock counts kills here: its caption says so.
         if (txtTitleTime) txtTitleTime->text = "kill :";
     }
     if (twoPlayer && CanvasPlayerSecond) CanvasPlayerSecond->setActive(false);

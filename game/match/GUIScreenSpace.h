@@ -30,7 +30,8 @@ public:
     engine::Ref<engine::GameObject> btnPause;           ///< the pause button
     engine::Ref<engine::GameObject> CanvasPlayerSecond; ///< the second player's controls, if any
     bool endLessMode = false;
-    engine::Ref<engine::Text> txtTitleTime; ///< the caption beside txtTime, "txtTitle" (endless mode)
+    /// The clock's caption ("TIME"); endless mode makes it "kill :".
+    engine::Ref<engine::Text> txtTitleTime;
     /// Player one's joystick layouts, on the left and the right half of the screen; the stored
     /// side (GUIManager::setInfoJoy) shows one of them.
     engine::Ref<engine::GameObject> canvasJoyLeft, canvasJoyRight;
