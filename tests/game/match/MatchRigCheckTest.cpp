@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -71,4 +72,35 @@ TEST(MatchRigCheck, ARoundLimitOutsideItsRangeIsRefusedWithItsPlace) {
                 << (problems.lines().empty() ? "(no problem)" : problems.lines().front());
         }
     }
+}
+
+// A match rig whose joystick references are unset would leave the stored side out of its fights:
+// the check names each one, on the controller and on its HUD (and, with a second player's
+// controls, the second player's layouts); the HUD's clock names its caption.
+TEST(MatchRigCheck, NamesAMatchRigWhoseJoystickReferencesAreUnset) {
+    const auto lines = problemsOf(R"({"name": "GUIManager", "components": {"GUIManager": {}},
+        "children": [{"name": "CanvasHUD",
+                      "components": {"GUIScreenSpace": {"txtTime": "@CanvasHUD/txtTime",
+                                                        "CanvasPlayerSecond": "@CanvasHUD/Second"}},
+                      "children": [{"name": "txtTime", "components": {"Text": {}}},
+                                   {"name": "Second"}]}]})");
+    for (const char* expected : {
+             "rig.json: /components/GUIManager/btnJoyLeft: the match controller has no joystick side mark "
+             "for the left-hand layout, so the stored side is never applied (expected a reference in "
+             "btnJoyLeft)",
+             "rig.json: /components/GUIManager/btnJoyRight: the match controller has no joystick side mark "
+             "for the right-hand layout (expected a reference in btnJoyRight)",
+             "rig.json: /children/0/components/GUIScreenSpace/canvasJoyLeft: the match HUD has no left-hand "
+             "joystick layout (expected a reference in canvasJoyLeft)",
+             "rig.json: /children/0/components/GUIScreenSpace/canvasJoyRight: the match HUD has no right-hand "
+             "joystick layout (expected a reference in canvasJoyRight)",
+             "rig.json: /children/0/components/GUIScreenSpace/secondJoyLeft: the match HUD has no left-hand "
+             "joystick layout for the second player (expected a reference in secondJoyLeft)",
+             "rig.json: /children/0/components/GUIScreenSpace/secondJoyRight: the match HUD has no right-hand "
+             "joystick layout for the second player (expected a reference in secondJoyRight)",
+             "rig.json: /children/0/components/GUIScreenSpace/txtTitleTime: the match HUD has no caption for "
+             "its clock, which endless mode turns into the kill count's (expected a reference in "
+             "txtTitleTime)",
+         })
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
 }
