@@ -30,7 +30,9 @@ using ContentRule = void (*)(const GameObject& root, const ContentPlace& at, Con
 struct ContentRules {
     /// Adds a rule (safe during static initialisation).
     static bool add(ContentRule rule);
-    /// Runs every rule on one object tree.
+    /// Runs every rule on one object tree, after the engine's own rule for all content: every
+    /// child a component declares it looks up by name at run time (Component::childPaths) is
+    /// there.
     static void run(const GameObject& root, const ContentPlace& at, ContentProblems& out);
 };
 

@@ -12,6 +12,7 @@
 //
 // Each concrete component puts ENGINE_COMPONENT(ClassName) in its body: it supplies the
 // type name and the copy used by instantiate. Copies start fresh (not awake, not started).
+#include "engine/core/ChildPaths.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -41,6 +42,9 @@ public:
     virtual const char* typeName() const = 0;
     /// Declares the editor fields and public handlers (see Fields.h).
     virtual void reflect(Fields&) {}
+    /// Declares the children it looks up by name at run time (see ChildPaths.h); called on a
+    /// loaded object, so the list may depend on the fields and the object's name.
+    virtual void childPaths(ChildPaths&) const {}
 
     GameObject& gameObject() const { return *m_go; }
     Transform& transform() const;

@@ -47,6 +47,13 @@ void HealthScript::reflect(engine::Fields& f) {
     f("progessHp", progessHp);
 }
 
+void HealthScript::childPaths(engine::ChildPaths& out) const {
+    const SetupScript* s = setupScript();
+    const bool player = s && s->nameLayer_body == "Player";
+    out.own(player ? kFollowPoint : kCenterPoint, "the point the camera and the enemies follow");
+    out.own(kHead, "the head, for the death and the health bar");
+}
+
 SetupScript* HealthScript::setupScript() const {
     return getComponent<SetupScript>();
 }
@@ -77,7 +84,7 @@ void HealthScript::start() {
 
     SetupScript* s = setupScript();
     isPlayer = s && s->nameLayer_body == "Player";
-    centerTrans = transform().find(isPlayer ? "FollowPoint" : "CenterPoint");
+    centerTrans = transform().find(isPlayer ? kFollowPoint : kCenterPoint);
     autoCheckOut = centerTrans ? centerTrans->gameObject().getComponent<AutoCheckOut>() : nullptr;
     if (s) colorDame = toBytes(s->colorHit);
     colorDame.a = 0;
@@ -86,7 +93,7 @@ void HealthScript::start() {
             spr->color = colorDame.toColor();
             spr->sortingOrder = 3;
         }
-    headTrans = transform().find("HeadPlayer");
+    headTrans = transform().find(kHead);
     CheckBarHp(1);
 }
 

@@ -22,6 +22,7 @@ class HealthScript : public engine::Component {
     ENGINE_COMPONENT(HealthScript)
 public:
     void reflect(engine::Fields& f) override;
+    void childPaths(engine::ChildPaths& out) const override;
     void awake() override;
     void start() override;
     void update() override;
@@ -79,6 +80,10 @@ private:
     void setDameAlpha();
     float healthLeft() const;
     SetupScript* setupScript() const;
+    // The fighter's children it takes by name.
+    static constexpr const char* kFollowPoint = "FollowPoint"; ///< the player's tracking point
+    static constexpr const char* kCenterPoint = "CenterPoint"; ///< an enemy's tracking point
+    static constexpr const char* kHead = "HeadPlayer";
 
     engine::Routine _delay();
     engine::Routine delay_getEnemy();

@@ -41,6 +41,32 @@ void SwapColorOnHit::reflect(engine::Fields& f) {
     f("isHeadFirst", isHeadFirst);
 }
 
+void SwapColorOnHit::childPaths(engine::ChildPaths& out) const {
+    // Keep in step with awake, tuneByName, setUpShin and addLegSpacing.
+    if (nameTag.empty()) out.own("PointForce", "the point its strike pushes from");
+    const std::string& name = gameObject().name();
+    const char* body = "1Quad_Nect (1)_2_bot";
+    if (name == "2Quad_Hand_Left") {
+        out.sibling("2Quad_Hand_Left (1)", "the forearm its extra box keeps clear of");
+    } else if (name == "2Quad_Hand_Right") {
+        out.sibling("2Quad_Hand_Right(1)", "the forearm its extra box keeps clear of");
+    } else if (name == "2Quad_NECT (2)_1_top") {
+        out.sibling(body, "the lower body its extra box keeps clear of");
+    } else if (name == "3Quad_Leg_Right" || name == "3Quad_Leg_Left") {
+        const bool left = name == "3Quad_Leg_Left";
+        out.sibling(body, "the lower body the thigh keeps clear of");
+        out.sibling(left ? "3Quad_Leg_Left (1)" : "3Quad_Leg_Right (1)", "the shin the thigh keeps clear of");
+        if (left) {
+            out.own("PointForce", "the knee point of the leg spacing");
+            out.sibling("3Quad_Leg_Right", "the other thigh, for the leg spacing");
+            out.sibling("3Quad_Leg_Right/PointForce", "the other knee point of the leg spacing");
+        }
+    } else if (name == "3Quad_Leg_Left (1)" || name == "3Quad_Leg_Right (1)") {
+        out.sibling(name == "3Quad_Leg_Left (1)" ? "3Quad_Leg_Left" : "3Quad_Leg_Right",
+                    "the thigh its knee hinge hangs on");
+    }
+}
+
 // ---------------------------------------------------------------- creation
 
 void SwapColorOnHit::awake() {

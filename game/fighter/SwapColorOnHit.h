@@ -26,6 +26,9 @@ class SwapColorOnHit : public engine::Component {
     ENGINE_COMPONENT(SwapColorOnHit)
 public:
     void reflect(engine::Fields& f) override;
+    /// The point a striking part pushes from, and the neighbouring parts that tuneByName,
+    /// setUpShin and addLegSpacing take by name.
+    void childPaths(engine::ChildPaths& out) const override;
     /// Creation step: role, tag, layer, tuning by part name, extra colliders, shin hinges.
     void awake() override;
     /// Start step: resting colour and sorting order; runs once unless offCalls() re-arms it.

@@ -4,6 +4,10 @@
 
 ENGINE_REGISTER_COMPONENT(AutoCheckOut)
 
+void AutoCheckOut::childPaths(engine::ChildPaths& out) const {
+    out.sibling("HeadPlayer", "the head it rides on while the fighter is dead");
+}
+
 void AutoCheckOut::start() {
     setUp();
 }

@@ -9,6 +9,7 @@ class AutoCheckOut : public engine::Component {
     ENGINE_COMPONENT(AutoCheckOut)
 public:
     void start() override;
+    void childPaths(engine::ChildPaths& out) const override;
 
     /// Parents the tracking point to the head with no offset.
     void _findParentHead();

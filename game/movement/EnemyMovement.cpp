@@ -39,6 +39,10 @@ void EnemyMovement::reflect(engine::Fields& f) {
     f("pinnedSeconds", pinnedSeconds);
 }
 
+void EnemyMovement::childPaths(engine::ChildPaths& out) const {
+    out.own("CenterPoint", "its own centre, to keep its distance from the player");
+}
+
 void EnemyMovement::start() {
     setUp();
 }

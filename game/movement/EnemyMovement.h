@@ -11,6 +11,7 @@ class EnemyMovement : public engine::Component {
     ENGINE_COMPONENT(EnemyMovement)
 public:
     void reflect(engine::Fields& f) override;
+    void childPaths(engine::ChildPaths& out) const override;
     void start() override;
     void update() override;
 
