@@ -47,20 +47,29 @@ DailyManager::Calendar DailyManager::nextLaunch(Calendar s, int d, int m, int y)
         engine::log::info("Stored daily-reward day {} is outside 1..6; the cycle starts again at 1", s.count);
         s.count = 0;
     }
+    // A launch counts as a new day only when today comes after the stored date; a clock set
+    // back (today before it) pays nothing and keeps the stored date, so setting the clock
+    // forward again to that date is not a second new day.
     bool newDay = false;
+    bool earlier = false;
     if (s.year > 0) {
         const auto today = std::tie(y, m, d);
         const auto last = std::tie(s.year, s.month, s.day);
         newDay = today > last;
-        // A clock set back stays on the day already reached rather than freezing the reward
-        // until the old date comes round again.
+        earlier = today < last;
     } else {
+        // No year stored: another month is a new day (the year may have turned), an earlier
+        // day of the same month is a clock set back.
         newDay = d > s.day || m != s.month;
+        earlier = m == s.month && d < s.day;
     }
     if (newDay) s.count = s.count > 5 ? 1 : s.count + 1;
-    s.day = d;
-    s.month = m;
-    s.year = y;
+    if (!earlier) {
+        s.day = d;
+        s.month = m;
+    }
+    // The year is stored in every case from here on, so the next launch compares full dates.
+    if (!earlier || s.year == 0) s.year = y;
     if (s.count == 0) s.count = 1;
     return s;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The six-day daily reward: on each new launch day the next day button of the cycle pays its
 // coins; collecting it unlocks the gift. The stored date is day, month and year, so a new year
-// is a new day like any other.
+// is a new day like any other; a clock set back to an earlier date pays nothing and leaves the
+// stored date as it was.
 #include "engine/core/Component.h"
 
 #include <string>
@@ -40,7 +41,8 @@ public:
     int cycleDay() const { return dayCount; }
 
     /// The new-day rule on stored and current dates; the result is what gets stored. A stored
-    /// year of 0 means one was never stored (older saves): then the month decides.
+    /// year of 0 means one was never stored (older saves): then the month decides. A launch
+    /// before the stored date keeps the stored date and the cycle day.
     struct Calendar {
         int day = 0, month = 0, year = 0, count = 0;
     };

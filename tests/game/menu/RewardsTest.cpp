@@ -24,27 +24,74 @@ TEST(DailyCalendar, TheNewDayRule) {
         const char* what;
         C stored;
         int d, m, y;
-        int count; ///< the cycle day after the launch
+        C next; ///< what gets stored after the launch
     };
     const Case cases[] = {
-        {"30 to 31 January", {30, 1, 2027, 2}, 31, 1, 2027, 3},
-        {"31 January to 1 February", {31, 1, 2027, 3}, 1, 2, 2027, 4},
-        {"the same date", {12, 5, 2027, 4}, 12, 5, 2027, 4},
-        {"December to January", {28, 12, 2026, 2}, 2, 1, 2027, 3},
-        {"December to a January day after it, year never stored", {5, 12, 0, 2}, 9, 1, 2027, 3},
-        {"December to an earlier January day, year never stored", {28, 12, 0, 2}, 2, 1, 2027, 3},
-        {"a year later on the same date", {12, 5, 2026, 2}, 12, 5, 2027, 3},
-        {"day 6 is followed by day 1", {1, 3, 2027, 6}, 2, 3, 2027, 1},
-        {"a missing cycle day counts as day 1", {1, 3, 2027, 0}, 1, 3, 2027, 1},
-        {"a clock set back changes nothing", {10, 5, 2027, 3}, 1, 5, 2027, 3},
+        {"30 to 31 January", {30, 1, 2027, 2}, 31, 1, 2027, {31, 1, 2027, 3}},
+        {"31 January to 1 February", {31, 1, 2027, 3}, 1, 2, 2027, {1, 2, 2027, 4}},
+        {"the same date", {12, 5, 2027, 4}, 12, 5, 2027, {12, 5, 2027, 4}},
+        {"December to January", {28, 12, 2026, 2}, 2, 1, 2027, {2, 1, 2027, 3}},
+        {"December to a January day after it, year never stored", {5, 12, 0, 2}, 9, 1, 2027, {9, 1, 2027, 3}},
+        {"December to an earlier January day, year never stored", {28, 12, 0, 2}, 2, 1, 2027, {2, 1, 2027, 3}},
+        {"a year later on the same date", {12, 5, 2026, 2}, 12, 5, 2027, {12, 5, 2027, 3}},
+        {"day 6 is followed by day 1", {1, 3, 2027, 6}, 2, 3, 2027, {2, 3, 2027, 1}},
+        {"a missing cycle day counts as day 1", {1, 3, 2027, 0}, 1, 3, 2027, {1, 3, 2027, 1}},
+        {"a clock set back a few days keeps the stored date", {10, 5, 2027, 3}, 1, 5, 2027, {10, 5, 2027, 3}},
+        {"a clock set back a month keeps the stored date", {4, 6, 2027, 3}, 20, 5, 2027, {4, 6, 2027, 3}},
+        {"a clock set back a year keeps the stored date", {4, 1, 2027, 5}, 4, 1, 2026, {4, 1, 2027, 5}},
+        {"an earlier day of the same month, year never stored", {10, 5, 0, 3}, 1, 5, 2027, {10, 5, 2027, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const C next = DailyManager::nextLaunch(c.stored, c.d, c.m, c.y);
-        EXPECT_EQ(next.count, c.count);
-        EXPECT_EQ(next.day, c.d);
-        EXPECT_EQ(next.month, c.m);
-        EXPECT_EQ(next.year, c.y);
+        EXPECT_EQ(next.count, c.next.count);
+        EXPECT_EQ(next.day, c.next.day);
+        EXPECT_EQ(next.month, c.next.month);
+        EXPECT_EQ(next.year, c.next.year);
+    }
+}
+
+TEST(DailyCalendar, ASequenceOfLaunchesPaysEachRealDayOnceWhateverTheClockDoes) {
+    using C = DailyManager::Calendar;
+    struct Launch {
+        int d, m, y;
+        int count; ///< the cycle day after this launch
+    };
+    struct Case {
+        const char* what;
+        C stored;
+        std::vector<Launch> launches;
+    };
+    const Case cases[] = {
+        {"back one day, then forward to the stored day, then the next day",
+         {4, 1, 2027, 2},
+         {{3, 1, 2027, 2}, {4, 1, 2027, 2}, {5, 1, 2027, 3}}},
+        {"back a week, day by day, then the real days again",
+         {10, 3, 2027, 1},
+         {{3, 3, 2027, 1}, {4, 3, 2027, 1}, {5, 3, 2027, 1}, {10, 3, 2027, 1}, {11, 3, 2027, 2}}},
+        {"back over the new year and forward again",
+         {2, 1, 2027, 4},
+         {{31, 12, 2026, 4}, {1, 1, 2027, 4}, {2, 1, 2027, 4}, {3, 1, 2027, 5}}},
+        {"back a month, then one day past the stored date",
+         {15, 7, 2027, 6},
+         {{15, 6, 2027, 6}, {16, 7, 2027, 1}}},
+        {"an old save without a year, clock back in the month and forward again",
+         {20, 8, 0, 3},
+         {{18, 8, 2027, 3}, {19, 8, 2027, 3}, {20, 8, 2027, 3}, {21, 8, 2027, 4}}},
+        {"ordinary days go on round the cycle",
+         {1, 4, 2027, 5},
+         {{2, 4, 2027, 6}, {2, 4, 2027, 6}, {5, 4, 2027, 1}, {1, 5, 2027, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        C stored = c.stored;
+        for (size_t i = 0; i < c.launches.size(); ++i) {
+            const Launch& l = c.launches[i];
+            SCOPED_TRACE("launch " + std::to_string(i + 1) + " on " + std::to_string(l.d) + "/" +
+                         std::to_string(l.m) + "/" + std::to_string(l.y));
+            stored = DailyManager::nextLaunch(stored, l.d, l.m, l.y);
+            EXPECT_EQ(stored.count, l.count);
+        }
     }
 }
 
@@ -226,4 +273,35 @@ TEST_F(MenuTest, TheDailyPanelsCloseButtonTakesItsBannerAwayAndLeavesTheGiftLock
     EXPECT_EQ(ads->bannerHides, hidesBefore + 1) << "the banner the panel asked for goes with it";
     EXPECT_EQ(store.getInt("WATCHVIDEO"), 0) << "closing is not collecting: the gift stays locked";
     EXPECT_TRUE(shown("/Canvas/GUIStart/BtnGift/blockClick"));
+}
+
+TEST_F(MenuTest, SettingTheClockBackAndForwardAgainPaysNoSecondDailyReward) {
+    today = {2027, 1, 4};
+    openMenu();
+    ASSERT_TRUE(press(day(1)));
+    eng->stepRealSeconds(1.6);
+    const int paid = CoinManager::coin;
+    struct Launch {
+        engine::LocalDate date;
+        bool panel;
+        int storedDay;
+    };
+    const Launch launches[] = {{{2027, 1, 3}, false, 4}, {{2027, 1, 4}, false, 4}, {{2026, 12, 31}, false, 4}};
+    for (const Launch& l : launches) {
+        SCOPED_TRACE(std::to_string(l.date.day) + "/" + std::to_string(l.date.month));
+        today = l.date;
+        reopenMenu();
+        EXPECT_EQ(shown(kDaily), l.panel);
+        EXPECT_EQ(DailyManager::Instance->cycleDay(), 1);
+        EXPECT_EQ(store.getInt("DAYLATE"), l.storedDay);
+        EXPECT_EQ(store.getInt("MONTHLATE"), 1);
+        EXPECT_EQ(store.getInt("YEARLATE"), 2027);
+        for (int n = 1; n <= 6; ++n)
+            EXPECT_EQ(engine::scripted::pressableButton(day(n)), nullptr) << "day " << n << " can be tapped";
+        EXPECT_EQ(CoinManager::coin, paid);
+    }
+    today = {2027, 1, 5};
+    reopenMenu();
+    ASSERT_TRUE(shown(kDaily)) << "the next real day pays again";
+    EXPECT_EQ(DailyManager::Instance->cycleDay(), 2);
 }
