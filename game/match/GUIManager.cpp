@@ -311,6 +311,7 @@ void GUIManager::OnCompleted() {
             }
             CoinManager::add(50);
             CoinManager::UpCoin();
+            if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->setCoin(CoinManager::coin);
         }
     }
     setCamNormal();

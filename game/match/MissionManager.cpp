@@ -105,5 +105,7 @@ void MissionManager::checkMissionCompleted(bool win) {
     if (RAMMode::replay) {
         CoinManager::add(10 * stars);
         CoinManager::UpCoin();
+        // The HUD's coin counter shows the balance with the star coins, as it does after a kill.
+        if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->setCoin(CoinManager::coin);
     }
 }

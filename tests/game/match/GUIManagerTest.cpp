@@ -100,6 +100,7 @@ struct Match : ::testing::Test {
         GUIScreenSpace& hud = hudObj.addComponent<GUIScreenSpace>();
         hud.GUIPlay = &s.createObject("GUIPlay", &hudObj.transform());
         hud.btnPause = &s.createObject("btnPause", &hudObj.transform());
+        hud.txtCoin = &s.createObject("txtCoin", &hudObj.transform()).addComponent<engine::Text>();
         GameObject& countdown = s.createObject("countdown", &hudObj.transform());
         CountdownReadyEffect& effect = countdown.addComponent<CountdownReadyEffect>();
         effect.txtNumber = &s.createObject("txtNumber", &countdown.transform()).addComponent<engine::Text>();
@@ -465,6 +466,7 @@ TEST_F(Match, WinningTheLastLevelOfAModeOpensTheNextModeAndNextGoesThere) {
         EXPECT_EQ(store.getInt("Hazardunlocked"), 1);
         EXPECT_EQ(CoinManager::coin, 150);
         EXPECT_EQ(store.getInt("COIN"), 150);
+        EXPECT_EQ(GUIScreenSpace::Instance->txtCoin->text, "150") << "the HUD's coin counter shows the mode's 50";
 
         gm().click_NextLevel();
         eng->stepRealSeconds(0.6);

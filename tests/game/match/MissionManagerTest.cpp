@@ -45,7 +45,10 @@ struct Missions : ::testing::Test {
         auto& input = player.addComponent<PlayerMovement>();
         input.healthPlayer = health;
         PlayerMovement::Instance = &input;
-        hud = &eng->activeScene().createObject("HUD").addComponent<GUIScreenSpace>();
+        GameObject& hudObj = eng->activeScene().createObject("HUD");
+        hud = &hudObj.addComponent<GUIScreenSpace>();
+        hud->txtCoin = &eng->activeScene().createObject("txtCoin", &hudObj.transform()).addComponent<engine::Text>();
+        hud->setCoin(CoinManager::coin); // as the HUD shows the balance when it is created
         GUIScreenSpace::Instance = hud;
         EnemiesManager::Instance = &eng->activeScene().createObject("Roster").addComponent<EnemiesManager>();
     }
@@ -144,6 +147,7 @@ TEST_P(MissionEnd, JudgesStoresAndPays) {
     EXPECT_EQ(m.c, k.cOut);
     EXPECT_EQ(store.getInt("Classic2"), k.starsAfter);
     EXPECT_EQ(CoinManager::coin, k.coinsAfter);
+    EXPECT_EQ(hud->txtCoin->text, std::to_string(k.coinsAfter)) << "the HUD's coin counter shows the balance";
     EXPECT_EQ(store.getInt("Classic2MissionB"), k.storedBAfter);
 }
 
