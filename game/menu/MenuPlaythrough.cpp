@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScriptedPlay.h"
 #include "game/match/HeadlessSession.h"
+#include "game/match/MatchStats.h"
 #include "game/menu/ButtonGetCoin.h"
 #include "game/menu/ButtonLevel.h"
 #include "game/menu/ButtonMode.h"
@@ -28,6 +29,8 @@ std::string PlayedLevel::toJsonLine() const {
     j["outcome"] = outcome;
     j["stars"] = stars;
     j["coins"] = coins;
+    j["kills"] = kills;
+    j["killCoins"] = killCoins;
     return j.dump();
 }
 
@@ -130,6 +133,8 @@ private:
             recorded = false;
             levelSince = engine.clock().now();
             scene = engine.scenes().activeName();
+            killsBefore = MatchStats::kills;
+            killCoinsBefore = MatchStats::coinsPaid;
         }
         if (GameObject* player = engine.findWithTag("Player");
             options.autoplay && player && !player->getComponent<AutoplayBot>())
@@ -151,6 +156,8 @@ private:
             l.stars = SavedProgress::starsOf(engine::SettingsStore::instance().getInt(
                 SavedProgress::levelKey(RAMMode::nameMode, levelNumber(RAMMode::nameLevel)), 0));
             l.coins = engine::SettingsStore::instance().getInt("COIN", 0);
+            l.kills = MatchStats::kills - killsBefore;
+            l.killCoins = MatchStats::coinsPaid - killCoinsBefore;
             result.levels.push_back(l);
             if (onLevel) onLevel(l);
             if (static_cast<int>(result.levels.size()) >= options.levels) return false;
@@ -179,6 +186,7 @@ private:
     bool inLevel = false;
     bool recorded = false;
     std::string scene;
+    int killsBefore = 0, killCoinsBefore = 0; ///< the match totals when this level began
 };
 
 } // namespace
@@ -203,9 +211,13 @@ PlaythroughResult playFromMenu(const PlaythroughOptions& options,
         } else if (!engine.loadSceneNow(list.front())) {
             r.error = "scene \"" + list.front() + "\" could not be loaded";
         } else {
+            // The screen is looked at only after a frame has run, as a player sees the menu
+            // before touching it: before the first frame its components have not started, so
+            // the daily panel would not yet know which day is due or what was collected.
             Driver driver(engine, options, onLevel, r);
-            while (driver.step())
+            do
                 engine.frame();
+            while (driver.step());
             r.ok = r.error.empty();
         }
     }

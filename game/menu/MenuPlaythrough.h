@@ -32,6 +32,8 @@ struct PlayedLevel {
     std::string outcome; ///< "won", "lost" or "timeout"
     int stars = 0;       ///< the level's stars as stored after the match
     int coins = 0;       ///< the stored "COIN" after the match
+    int kills = 0;       ///< enemies killed in this level
+    int killCoins = 0;   ///< coins paid for those kills
     std::string toJsonLine() const;
 };
 
