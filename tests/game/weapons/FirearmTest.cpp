@@ -11,6 +11,8 @@
 #include "game/weapons/BulletPoolingManager.h"
 #include "game/weapons/PistolWeaponScript.h"
 
+#include <functional>
+
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
@@ -265,4 +267,59 @@ TEST_F(Firearms, APoolWithoutBulletsLogsOnceAndGunsStillKick) {
     g._Shoot();
     eng->stepRealSeconds(1.2);
     EXPECT_EQ(MatchStats::bulletsFired, 0);
+}
+
+// The hand holding a gun is pushed by a share of its own strike push: 0.2 of it backwards when
+// a shot sequence begins, 0.4 of it forwards with the kick. Gravity is off and the bodies have no
+// drag, so the momentum of hand and gun together changes only by the pushes.
+TEST_F(Firearms, TheGunKicksTheHandWithTwoTenthsThenFourTenthsOfItsStrikePush) {
+    build();
+    PistolWeaponScript& g = gun();
+    grab(left, g.gameObject());
+    StickWeaponScript& w = *g.Stick;
+    w.power = 0; // the gun's own push left out: the hand's alone is measured
+    left.part->power = 50;
+    g.timeShoot = 100; // no sequence of its own
+    engine::Rigidbody2D* gunBody = g.gameObject().getComponent<engine::Rigidbody2D>();
+    ASSERT_TRUE(gunBody && left.body);
+    eng->stepFrames(3);
+    auto momentum = [&] { return left.body->velocity() * left.body->mass() + gunBody->velocity() * gunBody->mass(); };
+    auto pushed = [&](const std::function<void()>& push) {
+        eng->stepRealSeconds(0.2); // past the hand's 0.1 s push cool-down
+        const Vec2 before = momentum();
+        push();
+        eng->stepFrames(4);
+        return momentum() - before;
+    };
+    const Vec2 d{0.6f, 0.8f};
+    const Vec2 strike = pushed([&] { left.part->add_force(d, 1); });
+    ASSERT_GT(strike.length(), 0.01f) << "the strike push moves the hand";
+    struct Case {
+        const char* what;
+        std::function<void()> push;
+        float share; ///< of the strike push, along d
+    };
+    const Case cases[] = {
+        {"the kick", [&] { w.addFoce_Pistol(d); }, 0.4f},
+        {"the start of a sequence", [&] { w.addFoce_Pistol_01(d); }, 0.2f},
+        {"the strike again", [&] { left.part->add_force(d, 1); }, 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec2 p = pushed(c.push);
+        EXPECT_NEAR(Vec2::dot(p, d), c.share * Vec2::dot(strike, d), 0.02f * strike.length());
+        EXPECT_NEAR(Vec2::dot(p, Vec2{-d.y, d.x}), 0.f, 0.02f * strike.length()) << "along the push";
+    }
+
+    // A whole sequence: backwards along the kick direction at once, forwards 0.8 s in.
+    const Vec2 kickDir = (g.posDirectionAdForce->position().xy() - g.transform().position().xy()).normalized();
+    eng->stepRealSeconds(0.2);
+    const Vec2 start = momentum();
+    g._Shoot();
+    eng->stepRealSeconds(0.4);
+    const Vec2 early = momentum() - start;
+    EXPECT_NEAR(Vec2::dot(early, kickDir), -0.2f * strike.length(), 0.03f * strike.length());
+    eng->stepRealSeconds(0.5);
+    const Vec2 kick = momentum() - start - early;
+    EXPECT_NEAR(Vec2::dot(kick, kickDir), 0.4f * strike.length(), 0.03f * strike.length());
 }
