@@ -16,6 +16,7 @@
 #include "game/match/EndlessModeManager.h"
 #include "game/match/EnemiesManager.h"
 #include "game/match/GUIScreenSpace.h"
+#include "game/match/MissionManager.h"
 #include "game/match/PanelMission.h"
 #include "game/match/PauseGameScript.h"
 #include "game/services/AdsManager.h"
@@ -633,4 +634,32 @@ TEST(EndGameStars, TheWinPageFillsTheEarnedStarsAndHidesTheRowWithoutMissions) {
     end.showStars(-1);
     for (GameObject* slot : slots)
         EXPECT_FALSE(slot->activeSelf()) << "no missions: no row of stars";
+}
+
+// A loss judges the missions of a level not won before (the end panel ticks them); a loss on a
+// replay judges none and pays no star coins, however many stars the level has.
+TEST_F(Match, ALostReplayJudgesNoMissionAndPaysNoStarCoins) {
+    struct Case {
+        bool replay;
+        int storedStars;
+        bool judged;
+    };
+    for (Case c : {Case{false, 4, true}, Case{true, 3, false}, Case{true, 1, false}}) {
+        SCOPED_TRACE(std::to_string(c.replay) + " " + std::to_string(c.storedStars));
+        store.setInt("Classic1", c.storedStars);
+        for (const char* m : {"MissionA", "MissionB", "MissionC"})
+            store.setInt(std::string("Classic1") + m, c.replay ? 1 : 0);
+        RAMMode::replay = c.replay;
+        CoinManager::coin = 100;
+        fight();
+        MissionManager::Instance = nullptr;
+        MissionManager& missions = eng->activeScene().createObject("Missions").addComponent<MissionManager>();
+        ASSERT_EQ(MissionManager::Instance.get(), &missions);
+        BadLogic::lose = true;
+        gm().OnLose();
+        EXPECT_EQ(missions.b, c.judged) << "the no-booster mission is met whenever it is judged";
+        EXPECT_EQ(CoinManager::coin, 100);
+        EXPECT_EQ(store.getInt("Classic1"), c.storedStars);
+        MissionManager::Instance = nullptr;
+    }
 }

@@ -180,3 +180,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A lost match judges the missions for the end panel's ticks, but stores none of them, not even
+// one it met (the third mission is often met at the moment of a loss: health left over a
+// limit taken before the last blow, a fight still inside its time).
+TEST_F(Missions, ALossStoresNoMissionItMet) {
+    struct Case {
+        const char* what;
+        MISSION missC;
+        float threshold;
+        int damage;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"health left over the limit", MISSION::HEALTH_LEFT, 30, 2, 20},
+        {"inside the time limit", MISSION::COMPLETE_IN, 15, 10, 5},
+        {"inside the time limit at its very end", MISSION::COMPLETE_IN, 15, 10, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.setInt("Classic2", 4);
+        MissionManager::Instance = nullptr;
+        MissionManager& m = manager(c.missC, c.threshold);
+        health->dame = c.damage;
+        hud->timer = c.seconds;
+        BadLogic::win = false;
+        BadLogic::lose = true;
+        m._setAllMisssion(false, "Classic", "2");
+        EXPECT_TRUE(m.c) << "met, and ticked on the end panel";
+        EXPECT_TRUE(m.b);
+        for (const char* key : {"Classic2MissionA", "Classic2MissionB", "Classic2MissionC"})
+            EXPECT_EQ(store.getInt(key), 0) << key << " stored on a loss";
+        EXPECT_EQ(store.getInt("Classic2"), 4);
+        EXPECT_EQ(CoinManager::coin, 0);
+    }
+}
+
+} // namespace
