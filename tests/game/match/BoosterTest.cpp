@@ -128,4 +128,31 @@ TEST_F(Boosters, StrengthDoublesDamageForTheRestOfTheMatchOnce) {
     EXPECT_EQ(boosters->values, (std::array<int, 3>{2, 0, 1}));
 }
 
+// Health and strength work once per match however much stock is left; the kill booster as often
+// as there is stock. A refused press leaves the stock and the pause as they were.
+TEST_F(Boosters, HealthAndStrengthOncePerMatchWhateverTheStockKillAsOftenAsStocked) {
+    struct Case {
+        int index;
+        const char* key;
+        int uses; ///< of three presses with three in stock
+    };
+    for (Case c : {Case{0, "BOOSTER_HEALTH", 1}, Case{1, "BOOSTER_STRENGH", 1}, Case{2, "BOOSTER_KILL", 3}}) {
+        SCOPED_TRACE(c.key);
+        BadLogic::useHealth = BadLogic::boosterStengh = false; // a fresh match
+        boosters->values = {3, 3, 3};
+        store.setInt(c.key, 3);
+        for (int press = 1; press <= 3; ++press) {
+            SCOPED_TRACE(press);
+            match->click_Pause();
+            ASSERT_TRUE(BadLogic::pause);
+            buttons[c.index]->OnClickBtn();
+            const bool used = press <= c.uses;
+            EXPECT_EQ(BadLogic::pause, !used) << "a use resumes; a refused press stays paused";
+            EXPECT_EQ(boosters->values[c.index], 3 - std::min(press, c.uses));
+            EXPECT_EQ(store.getInt(c.key), 3 - std::min(press, c.uses));
+            if (BadLogic::pause) match->click_UnPause();
+        }
+    }
+}
+
 } // namespace
