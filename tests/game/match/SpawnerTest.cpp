@@ -211,3 +211,25 @@ TEST_F(Spawners, AWaveLevelKillsFiveThenWinsButNotAfterALoss) {
 }
 
 } // namespace
+
+// For its first real second an endless spawner brings nobody in, whatever asks; from then on
+// every request brings one enemy.
+TEST_F(Spawners, EndlessBringsNobodyInForItsFirstSecond) {
+    place(1, true);
+    EndlessModeManager& endless = spawner<EndlessModeManager>(3);
+    struct Step {
+        double at; ///< real seconds since the spawner started
+        int count; ///< enemies brought in after a request then
+    };
+    const Step steps[] = {{0.0, 0}, {0.5, 0}, {0.95, 0}, {1.05, 1}, {1.5, 2}};
+    double now = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.at);
+        eng->stepRealSeconds(s.at - now);
+        now = s.at;
+        EXPECT_EQ(endless.blocked, s.at < 1.0);
+        endless._GetEnemy({0, 0, 0});
+        EXPECT_EQ(endless.count, s.count);
+    }
+    EXPECT_EQ(activeEnemies(), 3) << "the one placed and the two brought in";
+}
