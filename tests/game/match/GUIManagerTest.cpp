@@ -581,7 +581,7 @@ TEST_F(Match, ANewBestKillCountIsStoredOnce) {
     struct Case {
         int stored, count, after;
     };
-    for (Case c : {Case{5, 7, 7}, Case{7, 7, 7}, Case{9, 4, 9}}) {
+    for (Case c : {Case{5, 7, 7}, Case{7, 7, 7}, Case{9, 4, 9}, Case{7, 8, 8}, Case{0, 1, 1}, Case{8, 7, 8}}) {
         store.setInt("BESTKILL", c.stored);
         endless.count = c.count;
         end._onLose(true);
