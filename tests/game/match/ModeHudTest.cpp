@@ -11,6 +11,7 @@
 #include "engine/ui/ScriptedPlay.h"
 #include "engine/ui/Text.h"
 #include "game/services/AdsManager.h"
+#include "game/state/RAMMode.h"
 
 using namespace engine;
 
@@ -94,4 +95,65 @@ TEST(ModeHud, TheEndlessEndPanelsAdvertButtonShowsAnInterstitialOnceThenGoes) {
     SettingsStore::setInstance(nullptr);
     Physics2D::resetSettings();
     fighters::resetStatics();
+}
+
+// The pause panel's booster blocks: in a campaign fight each booster's block shows exactly when
+// its stock is used up; in endless mode one block covers all three and the item blocks stay
+// hidden whatever the stock.
+TEST(ModeHud, ThePausePanelsBoosterBlocksFollowTheStockInAFightAndOneBlockCoversThemInEndless) {
+    struct Case {
+        const char* scene;
+        int stock[3];
+        bool endlessBlock;
+        bool blocks[3];
+    };
+    const Case cases[] = {
+        {"Classic_1", {0, 2, 0}, false, {true, false, true}},
+        {"Classic_1", {3, 0, 1}, false, {false, true, false}},
+        {"Classic_1", {1, 1, 1}, false, {false, false, false}},
+        {"EndlessMode", {0, 2, 0}, true, {false, false, false}},
+        {"EndlessMode", {3, 0, 1}, true, {false, false, false}},
+    };
+    const char* keys[3] = {"BOOSTER_HEALTH", "BOOSTER_STRENGH", "BOOSTER_KILL"};
+    const char* items[3] = {"Health", "Strength", "Kill"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.stock[0]) + std::to_string(c.stock[1]) +
+                     std::to_string(c.stock[2]));
+        fighters::resetStatics();
+        SettingsStore store;
+        SettingsStore::setInstance(&store);
+        store.setInt("NEVERSHOWAGAIN", 1);
+        for (int i = 0; i < 3; ++i)
+            store.setInt(keys[i], c.stock[i]);
+        AdsManager::useScriptedAds();
+        std::string error;
+        ASSERT_TRUE(Physics2D::loadSettingsFile((contentDir() / "physics.json").string(), error)) << error;
+        {
+            Engine eng;
+            registerContentScenes(eng.scenes());
+            RAMMode::nameMode = "Classic";
+            RAMMode::nameLevel = "1";
+            ASSERT_TRUE(eng.loadSceneNow(c.scene));
+            eng.stepFrames(3);
+            ASSERT_TRUE(GUIManager::Instance);
+            GUIManager::Instance->click_Pause();
+            eng.stepFrames(2);
+            const std::string boosters = "/GUIManager/CanvasPanels/PausePanel/Card/Boosters";
+            GameObject* panel = scripted::findObject("/GUIManager/CanvasPanels/PausePanel");
+            ASSERT_TRUE(panel && panel->activeInHierarchy()) << "the pause panel is up";
+            GameObject* all = scripted::findObject(boosters + "/BlockEndless");
+            ASSERT_TRUE(all);
+            EXPECT_EQ(all->activeInHierarchy(), c.endlessBlock);
+            for (int i = 0; i < 3; ++i) {
+                GameObject* block = scripted::findObject(boosters + "/" + items[i] + "/Block");
+                ASSERT_TRUE(block) << items[i];
+                EXPECT_EQ(block->activeInHierarchy(), c.blocks[i]) << items[i];
+            }
+        }
+        setAdService(nullptr);
+        SettingsStore::setInstance(nullptr);
+        Physics2D::resetSettings();
+        fighters::resetStatics();
+        RAMMode::resetForTests();
+    }
 }
