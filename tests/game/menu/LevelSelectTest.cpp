@@ -265,3 +265,25 @@ TEST(CatalogueCheckTest, AnEntryNamingAMissingSceneIsReportedWithItsPlace) {
         << text;
     fs::remove_all(dir);
 }
+
+// Starting a level asks for an interstitial, except during the menu visit of the very first
+// launch: a new player's first level starts without an advert.
+TEST_F(LevelSelect, ALevelStartedOnTheFirstLaunchShowsNoInterstitial) {
+    struct Case {
+        bool firstLaunch;
+        int interstitials;
+    };
+    for (Case c : {Case{true, 0}, Case{false, 1}}) {
+        SCOPED_TRACE(c.firstLaunch ? "first launch" : "a later launch");
+        store.setInt("FirstTimePlayGame", c.firstLaunch ? 0 : 1);
+        openModes();
+        ASSERT_EQ(StartManager::Instance->firstTimePlayGame, c.firstLaunch);
+        ASSERT_TRUE(press(modePath("Classic", "bttnMode")));
+        const int before = ads->interstitials;
+        ASSERT_TRUE(press(std::string(kLevels) + "Level1"));
+        eng->stepRealSeconds(0.6);
+        eng->stepFrames(2);
+        EXPECT_EQ(scene(), "Classic_1");
+        EXPECT_EQ(ads->interstitials - before, c.interstitials);
+    }
+}
