@@ -305,3 +305,46 @@ TEST_F(MenuTest, SettingTheClockBackAndForwardAgainPaysNoSecondDailyReward) {
     ASSERT_TRUE(shown(kDaily)) << "the next real day pays again";
     EXPECT_EQ(DailyManager::Instance->cycleDay(), 2);
 }
+
+// Collecting a daily reward gives the gift its full number of rolls again, however many were
+// used since the last one: in the same menu visit and after the next launch alike.
+TEST_F(MenuTest, EachDailyRewardGivesTheGiftItsFullRollsAgain) {
+    for (int used : {1, 3}) {
+        SCOPED_TRACE(std::to_string(used) + " rolls used");
+        today = {2027, 2, 1};
+        store.setInt("FirstTimePlayGame", 0);
+        store.setInt("DAYCOUNT", 0);
+        openMenu();
+        ASSERT_TRUE(press(day(1)));
+        eng->stepRealSeconds(1.6);
+        ASSERT_TRUE(press("/Canvas/GUIStart/BtnGift"));
+        for (int roll = 0; roll < used; ++roll) {
+            ASSERT_TRUE(press("/Canvas/GUIGift/Card/BtnRoll"));
+            eng->stepRealSeconds(2.0);
+        }
+        ASSERT_EQ(label("/Canvas/GUIGift/Card/Left/txtCount"), std::to_string(3 - used));
+        ASSERT_EQ(store.getInt("COUNTVIDEO"), used);
+
+        // The next day's reward, in this visit: three rolls.
+        today = {2027, 2, 2};
+        reopenMenu();
+        ASSERT_TRUE(press(day(2)));
+        eng->stepRealSeconds(1.6);
+        EXPECT_EQ(store.getInt("COUNTVIDEO"), 0);
+        EXPECT_EQ(store.getInt("WATCHVIDEO"), 1);
+        ASSERT_TRUE(press("/Canvas/GUIStart/BtnGift"));
+        EXPECT_EQ(label("/Canvas/GUIGift/Card/Left/txtCount"), "3");
+        ASSERT_TRUE(press("/Canvas/GUIGift/Card/BtnClose"));
+
+        // The next launch still offers three, and all three roll.
+        reopenMenu();
+        ASSERT_TRUE(press("/Canvas/GUIStart/BtnGift"));
+        EXPECT_EQ(label("/Canvas/GUIGift/Card/Left/txtCount"), "3");
+        for (int roll = 1; roll <= 3; ++roll) {
+            ASSERT_TRUE(press("/Canvas/GUIGift/Card/BtnRoll"));
+            EXPECT_TRUE(PanelWatchVideo::Instance->rolling()) << "roll " << roll;
+            eng->stepRealSeconds(2.0);
+        }
+        EXPECT_FALSE(WatchVideoGetCoin::Instance->canOpen());
+    }
+}
