@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/menu/ButtonGetCoin.h"
 #include "game/menu/DailyManager.h"
 #include "game/menu/InAppManager.h"
@@ -347,4 +348,47 @@ TEST_F(MenuTest, EachDailyRewardGivesTheGiftItsFullRollsAgain) {
         }
         EXPECT_FALSE(WatchVideoGetCoin::Instance->canOpen());
     }
+}
+
+// The odds of a roll: the hundreds digit is 0, 1 or 2 with probability 8/9 (each alike) and 6 to
+// 9 otherwise (each alike), never 3 to 5; the tens and ones are 1 to 9 alike, never 0. So a roll
+// pays 11 to 299 eight times in nine and 611 to 999 otherwise. Counted over many seeded rolls.
+TEST(GiftOdds, TheRollsDigitsAndAmountsComeWithTheirOdds) {
+    engine::Random::seed(20270103);
+    engine::Engine eng;
+    PanelWatchVideo& roll = eng.activeScene().createObject("Roll").addComponent<PanelWatchVideo>();
+    constexpr int kRolls = 20000;
+    std::array<std::array<int, 10>, 3> seen{};
+    int high = 0, outside = 0;
+    for (int n = 0; n < kRolls; ++n) {
+        roll.StartAnim();
+        while (roll.rolling())
+            roll._PlayRanDom();
+        ASSERT_EQ(roll.steps(), 21);
+        for (int i = 0; i < 3; ++i)
+            ++seen[i][roll.number[i]];
+        const int amount = roll.number[0] * 100 + roll.number[1] * 10 + roll.number[2];
+        high += amount >= 611;
+        outside += !((amount >= 11 && amount <= 299) || (amount >= 611 && amount <= 999));
+    }
+    auto share = [&](int place, int digit) { return double(seen[place][digit]) / kRolls; };
+    struct Case {
+        int place, digit;
+        double p;
+    };
+    std::vector<Case> cases;
+    for (int d = 0; d <= 9; ++d) {
+        cases.push_back({0, d, d <= 2 ? 8.0 / 27 : d >= 6 ? 1.0 / 36 : 0.0});
+        cases.push_back({1, d, d == 0 ? 0.0 : 1.0 / 9});
+        cases.push_back({2, d, d == 0 ? 0.0 : 1.0 / 9});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE("digit " + std::to_string(c.digit) + " in place " + std::to_string(c.place));
+        if (c.p == 0.0)
+            EXPECT_EQ(seen[c.place][c.digit], 0);
+        else
+            EXPECT_NEAR(share(c.place, c.digit), c.p, c.p < 0.05 ? 0.006 : 0.015);
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_NEAR(double(high) / kRolls, 1.0 / 9, 0.012);
 }
