@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 
+#include <cmath>
+
 namespace engine::test {
 namespace {
 
@@ -269,6 +271,116 @@ TEST_F(Strip, ASpringyListReturnsAfterSmallDragsAndStaysAfterLargeOnes) {
         tavi.UnDrag();
         engine.stepRealSeconds(2);
         EXPECT_NEAR(rt.anchoredPosition.y, c.expected, 0.6f) << "held just inside the range, or at rest";
+    }
+}
+
+// The fast swipe's limits: shorter than 0.3 s, longer than 100 units and shorter than one page.
+// A swipe at the edge of any of them, or past it, settles on the nearest page instead.
+TEST_F(Paged, AFastSwipeNeedsLessThanThreeTenthsOfASecondAndMoreThanAHundredUnits) {
+    const struct {
+        const char* name;
+        int from;
+        float dx;
+        int frames; ///< of 1/60 s between the first movement and the release
+        int to;
+    } cases[] = {
+        {"150 in 0.283 s: next", 0, -150, 17, 1},
+        {"150 in 0.317 s: back to the nearest", 0, -150, 19, 0},
+        {"150 right in 0.283 s: previous", 2, 150, 17, 1},
+        {"150 right in 0.317 s: back to the nearest", 2, 150, 19, 2},
+        {"101 in 0.2 s: next", 0, -101, 12, 1},
+        {"exactly 100 in 0.2 s: back", 0, -100, 12, 0},
+        {"99 right in 0.2 s: back", 1, 99, 12, 1},
+        {"101 right in 0.2 s: previous", 1, 101, 12, 0},
+        {"1300 in 0.2 s, over a page: the nearest, two pages on", 0, -1300, 12, 2},
+    };
+    build(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        snap->SetPage(c.from);
+        swipe(c.dx, c.frames / 60.0);
+        settle();
+        EXPECT_EQ(snap->currentPage(), c.to);
+        EXPECT_EQ(content->anchoredPosition, snap->pagePositions()[c.to]);
+    }
+}
+
+// Half-way between two pages the earlier page is the nearest, whichever page was current, and a
+// slow drag released there settles on it.
+TEST_F(Paged, HalfWayBetweenTwoPagesTheEarlierIsTheNearest) {
+    build(3); // pages at 800, 0, -800
+    const struct {
+        int current;
+        float x;
+        int nearest;
+    } cases[] = {{0, 400, 0}, {1, 400, 0}, {2, 400, 0}, {0, -400, 1}, {2, -400, 1}, {2, -401, 2}, {0, 399, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.current) + " at " + std::to_string(c.x));
+        snap->SetPage(c.current);
+        content->anchoredPosition = {c.x, 0};
+        EXPECT_EQ(snap->GetNearestPage(), c.nearest);
+    }
+    snap->SetPage(1);
+    swipe(400, 0.5); // slow, to x = 400
+    settle();
+    EXPECT_EQ(snap->currentPage(), 0);
+}
+
+// The strip glides to the button nearest the marker; exactly between two buttons it is the later
+// one that comes onto the marker.
+TEST_F(Strip, ExactlyBetweenTwoButtonsTheLaterOneIsSnapped) {
+    const struct {
+        float x;
+        int button;
+    } cases[] = {{-150, 1}, {-450, 2}, {-1050, 4}, {-449, 1}, {-451, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        build();
+        panel->anchoredPosition.x = c.x;
+        engine.frame();
+        EXPECT_EQ(strip->nearestButton(), c.button);
+        engine.stepRealSeconds(1.5);
+        EXPECT_NEAR(panel->anchoredPosition.x, -300.f * c.button, 0.5f);
+        engine.destroyNow(*canvasGo);
+    }
+}
+
+// The springy list's reach: released within 240 units of its rest position it springs back there;
+// further away it stays where it is inside minY..maxY, and past them it is drawn back to one unit
+// inside (dragged or not).
+TEST_F(Strip, TheSpringyListSpringsBackWithinTwoHundredFortyUnitsAndIsHeldInsideItsRange) {
+    GameObject& canvas = makeCanvas();
+    GameObject& list = makeRect("List", canvas, {0, 0}, {400, 1600});
+    auto& tavi = list.addComponent<ScrolViewByTavi>();
+    tavi.rectContainer = list.getComponent<RectTransform>();
+    tavi.minY = -1000;
+    tavi.maxY = 1000;
+    RectTransform& rt = *list.getComponent<RectTransform>();
+    const struct {
+        float rest, released;
+        float low, high; ///< where it comes to rest
+    } cases[] = {
+        {0, 240, 0, 0},          {0, 241, 241, 241},      {0, -240, 0, 0},         {0, -241, -241, -241},
+        {100, 340, 100, 100},    {100, 341, 341, 341},    {100, -140, 100, 100},   {100, -141, -141, -141},
+        {0, 1300, 999, 1000},    {0, -1300, -1000, -999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rest) + ": released at " + std::to_string(c.released));
+        tavi.distance = {c.rest};
+        rt.anchoredPosition.y = c.rest;
+        engine.stepFrames(2);
+        tavi.StartDrag();
+        rt.anchoredPosition.y = c.released;
+        engine.stepFrames(2);
+        if (c.released >= tavi.minY && c.released <= tavi.maxY) {
+            EXPECT_EQ(rt.anchoredPosition.y, c.released) << "held where the finger is";
+        } else {
+            EXPECT_LT(std::abs(rt.anchoredPosition.y), std::abs(c.released)) << "drawn back even while dragged";
+        }
+        tavi.UnDrag();
+        engine.stepRealSeconds(2);
+        EXPECT_GE(rt.anchoredPosition.y, c.low - 0.01f);
+        EXPECT_LE(rt.anchoredPosition.y, c.high + 0.01f);
     }
 }
 
