@@ -11,6 +11,3 @@ struct MissionConfig {
     bool state = false;
     float special = 0;
 };
-
-/// A float in its shortest decimal form: 30 -> "30", 12.5 -> "12.5".
-std::string shortestDecimal(float value);

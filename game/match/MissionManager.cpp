@@ -1,6 +1,7 @@
 #include "game/match/MissionManager.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/NumberText.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/match/BoosterManager.h"
 #include "game/match/EnemiesManager.h"
@@ -10,20 +11,12 @@
 #include "game/state/CoinManager.h"
 #include "game/state/RAMMode.h"
 
-#include <charconv>
-
 ENGINE_REGISTER_COMPONENT(MissionManager)
 
 template <> const engine::EnumInfo& engine::enumInfo<MISSION>() {
     static const engine::EnumInfo info{
         {{"KILL_ALL", 0}, {"DO_NOT_USE_BOOSTER", 1}, {"HEALTH_LEFT", 2}, {"COMPLETE_IN", 3}}};
     return info;
-}
-
-std::string shortestDecimal(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
 void MissionManager::reflect(engine::Fields& f) {
@@ -53,10 +46,10 @@ void MissionManager::awake() {
     missBConfig = {"Don't use any booster", bCur, 0};
     if (missC == MISSION::HEALTH_LEFT) {
         missC_is_2 = false;
-        missCConfig = {"> " + shortestDecimal(rate_health_left) + "% health left", cCur, rate_health_left};
+        missCConfig = {"> " + engine::shortestText(rate_health_left) + "% health left", cCur, rate_health_left};
     } else {
         missC_is_2 = true;
-        missCConfig = {"Complete in " + shortestDecimal(completeInSeconds) + " seconds", cCur,
+        missCConfig = {"Complete in " + engine::shortestText(completeInSeconds) + " seconds", cCur,
                        completeInSeconds};
     }
     for (auto& list : loadInfo)
