@@ -186,7 +186,9 @@ template <class T> std::from_chars_result parseFloat(const char* first, const ch
         d = std::strtod(text.c_str(), &end);
     if (end == text.c_str()) return {first, std::errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    // The C library says ERANGE for every result below the normal range too; only one that
+    // became 0 or infinite is out of range (a subnormal value is a value).
+    if (errno == ERANGE && (d == 0 || std::isinf(d))) return {stop, std::errc::result_out_of_range};
     value = d;
     return {stop, std::errc{}};
 }

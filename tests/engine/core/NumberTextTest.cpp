@@ -105,7 +105,9 @@ TEST(NumberText, TheBrowserReaderReadsWhatTheDesktopOneReads) {
     const char* inputs[] = {"60",    "12.5",  "-0.25", "1e-04", "3.4028235e+38", "0.1", "1e",    "1.5e+", ".5",
                             "5.",    "-",     "",      " 1",    "+1",            "abc", "0x10",  "-0x1p3",
                             "inf",   "-inf",  "nan",   "1e400", "4e38",          "12px", "1,5", "0.30000000000000004",
-                            "16777217", "9007199254740993"};
+                            "16777217", "9007199254740993",
+                            // below the normal range: subnormal values, and what rounds to 0
+                            "9.894452e-39", "1e-45", "7e-46", "1e-310", "3e-324", "2e-324", "1e-400"};
     for (const char* in : inputs) {
         const char* end = in + std::char_traits<char>::length(in);
         {
