@@ -295,8 +295,7 @@ void GUIManager::OnCompleted() {
         if (EndGameScript* end = endGameScript.get()) {
             end->gameObject().setActive(true);
             end->onWin();
-            // The last level of the last mode has nothing after it.
-            if (campaignEnded()) setActive(end->btnNextLevel, false);
+            if (!hasNextLevel()) setActive(end->btnNextLevel, false);
         }
         if (MissionManager::Instance)
             MissionManager::Instance->_setAllMisssion(true, RAMMode::nameMode, RAMMode::nameLevel);
@@ -313,9 +312,38 @@ void GUIManager::OnCompleted() {
             CoinManager::UpCoin();
             if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->setCoin(CoinManager::coin);
         }
+        keepWin();
     }
     setCamNormal();
     engine::Time::timeScale = 0;
+}
+
+bool GUIManager::hasNextLevel() const {
+    if (RAMMode::nameLevel.empty()) return false;
+    if (endMode) return !m_noNextMode && engine::sceneManager().hasScene(RAMMode::keyModeNext + "_1");
+    return engine::sceneManager().hasScene(RAMMode::nameMode + "_" +
+                                           std::to_string(levelNumber(RAMMode::nameLevel) + 1));
+}
+
+void GUIManager::keepWin() {
+    // A scene outside the campaign has no level after it and is no place for Continue.
+    if (RAMMode::nameLevel.empty() || EndlessMode) return;
+    if (endMode) {
+        // The next mode's first level was opened above; after the very last level Continue
+        // stays where it is, on a level that can be played again.
+        if (!m_noNextMode) {
+            store().setString("MODE_CONTINUE", RAMMode::keyModeNext);
+            store().setInt("LEVEL_CONTINUE", 1);
+        }
+    } else {
+        const int next = levelNumber(RAMMode::nameLevel) + 1;
+        const std::string key = SavedProgress::levelKey(RAMMode::nameMode, next);
+        if (store().getInt(key) == 0) store().setInt(key, 4);
+        store().setString("MODE_CONTINUE", RAMMode::nameMode);
+        store().setInt("LEVEL_CONTINUE", next);
+    }
+    // Also makes the level's stars and missions durable: a game closed on the end panel keeps them.
+    store().save();
 }
 
 void GUIManager::OnLose() {

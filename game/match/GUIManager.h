@@ -73,8 +73,10 @@ public:
     void applyStoredJoySide();
     void createTutorial();
 
-    /// The level just won was the last of the last mode: there is no next level to offer.
-    bool campaignEnded() const { return endMode && m_noNextMode; }
+    /// There is a level to go on to after a win: not after the last level of the last mode, nor
+    /// in a scene outside the campaign (the Arena, the Armory), whose NEXT LEVEL would only
+    /// play the same scene again.
+    bool hasNextLevel() const;
 
 private:
     engine::Routine delayFix();
@@ -88,6 +90,9 @@ private:
     void fadeIn(float seconds);
     void fadeOut(float seconds);
     void loadMenu();
+    /// Stores what a win opens (the next level, or the next mode's first) and moves the
+    /// Continue point on to it, so the win is kept however the player leaves the scene.
+    void keepWin();
     /// Starts the self-started countdown once per scene.
     void replayLevelOnce();
     bool m_replayStarted = false;

@@ -26,7 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 using engine::GameObject;
@@ -533,6 +538,119 @@ TEST_F(Match, TheLevelListAfterAWinOpensTheNextLevelAndKeepsAStarredOne) {
         EXPECT_EQ(activeScene(), "Menu");
         EXPECT_EQ(store.getInt("ToLevel"), 1);
         EXPECT_EQ(store.getInt("Classic2"), before == 0 ? 4 : before);
+    }
+}
+
+TEST_F(Match, AWinIsOnDiskWithTheNextLevelOpenAndContinueThereHoweverThePlayerLeaves) {
+    // What a finished match leaves in the settings file, read back from the disk the way the next
+    // run of the game reads it, whichever way the player leaves the end panel, or when the game
+    // is closed on it.
+    enum class Leave { Menu, Closed, Levels, Next };
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* level;
+        const char* next;   ///< the next mode's key
+        bool win;
+        Leave leave;
+        const char* opened; ///< the key of the level the result opens (or must leave alone)
+        int before, after;  ///< its star value before and after
+        const char* continueMode;
+        int continueLevel;
+    };
+    const Case cases[] = {
+        {"a win left by MENU", "Classic_1", "1", "Hazard", true, Leave::Menu, "Classic2", 0, 4, "Classic", 2},
+        {"a win and the game closed", "Classic_1", "1", "Hazard", true, Leave::Closed, "Classic2", 0, 4, "Classic", 2},
+        {"a win left by LEVELS", "Classic_1", "1", "Hazard", true, Leave::Levels, "Classic2", 0, 4, "Classic", 2},
+        {"a win left by NEXT LEVEL", "Classic_1", "1", "Hazard", true, Leave::Next, "Classic2", 0, 4, "Classic", 2},
+        {"a win before a starred level", "Classic_1", "1", "Hazard", true, Leave::Menu, "Classic2", 2, 2, "Classic", 2},
+        {"the mode's last level won", "Classic_3", "3", "Hazard", true, Leave::Menu, "Hazard1", 0, 4, "Hazard", 1},
+        {"the campaign's last level won", "Classic_3", "3", "", true, Leave::Menu, "Hazard1", 0, 0, "Classic", 3},
+        {"a loss left by MENU", "Classic_1", "1", "Hazard", false, Leave::Menu, "Classic2", 0, 0, "Classic", 1},
+    };
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("ragfight-keep-win-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        {
+            engine::SettingsStore disk(dir);
+            engine::SettingsStore::setInstance(&disk);
+            disk.setInt("NEVERSHOWAGAIN", 1);
+            disk.setInt(c.opened, c.before);
+            RAMMode::nameMode = "Classic";
+            RAMMode::nameLevel = c.level;
+            RAMMode::keyModeNext = c.next;
+            fight(c.scene);
+            if (c.win) {
+                BadLogic::win = true;
+                gm().OnCompleted();
+            } else {
+                BadLogic::lose = true;
+                gm().OnLose();
+            }
+            switch (c.leave) {
+            case Leave::Menu: gm().ToMainMenu(); break;
+            case Leave::Levels: gm().click_ToLevels(); break;
+            case Leave::Next: gm().click_NextLevel(); break;
+            case Leave::Closed: break;
+            }
+            if (c.leave != Leave::Closed) {
+                eng->stepRealSeconds(0.6);
+                ASSERT_NE(activeScene(), c.scene) << "the scene was left";
+            }
+            disk.flush();
+            const std::filesystem::path file = disk.filePath();
+            // Only what was saved is on the disk: read the file itself, as the next run would.
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string problem;
+            const auto values = engine::SettingsStore::parseFileText(text.str(), problem);
+            ASSERT_TRUE(values) << problem;
+            const auto intOf = [&](const std::string& key) {
+                const auto it = values->find(key);
+                return it != values->end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : 0;
+            };
+            const auto it = values->find("MODE_CONTINUE");
+            ASSERT_NE(it, values->end());
+            EXPECT_EQ(std::get<std::string>(it->second), c.continueMode);
+            EXPECT_EQ(intOf("LEVEL_CONTINUE"), c.continueLevel);
+            EXPECT_EQ(intOf(c.opened), c.after);
+            engine::SettingsStore::setInstance(&store);
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Match, NextLevelIsOfferedOnlyWhereThereIsALevelToGoOnTo) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* level;
+        const char* next;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a scene outside the campaign (the Arena)", "Loose", "", "", false},
+        {"a level with one after it", "Classic_1", "1", "Hazard", true},
+        {"the mode's last level", "Classic_3", "3", "Hazard", true},
+        {"the campaign's last level", "Classic_3", "3", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RAMMode::nameLevel = c.level;
+        RAMMode::keyModeNext = c.next;
+        RAMMode::maxlevel = c.level[0] ? 3 : 0;
+        fight(c.scene);
+        BadLogic::win = true;
+        gm().OnCompleted();
+        EXPECT_EQ(gm().endGameScript->btnNextLevel->activeSelf(), c.offered);
+        EXPECT_EQ(gm().hasNextLevel(), c.offered);
+        if (!c.level[0]) {
+            EXPECT_FALSE(store.hasKey("MODE_CONTINUE")) << "no Continue point outside the campaign";
+            EXPECT_FALSE(store.hasKey("Loose1"));
+        }
     }
 }
 
