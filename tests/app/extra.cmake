@@ -8,3 +8,6 @@ set_tests_properties(app_balance_report PROPERTIES TIMEOUT 300)
 add_test(NAME app_coins_kept_across_runs
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/coins_kept_test.sh $<TARGET_FILE:ragfight>)
 set_tests_properties(app_coins_kept_across_runs PROPERTIES TIMEOUT 300)
+add_test(NAME app_progress_kept_across_runs
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/progress_kept_test.sh $<TARGET_FILE:ragfight>)
+set_tests_properties(app_progress_kept_across_runs PROPERTIES TIMEOUT 300)
