@@ -45,6 +45,9 @@ void HealthScript::reflect(engine::Fields& f) {
     f("SPR_S_C", SPR_S_C);
     f("endlessMode", endlessMode);
     f("progessHp", progessHp);
+    f("reviveHoldSeconds", reviveHoldSeconds);
+    // Long enough for the joints to pull the parts together, short enough not to look hung.
+    f.range("reviveHoldSeconds", 0.1, 2);
 }
 
 void HealthScript::childPaths(engine::ChildPaths& out) const {
@@ -322,8 +325,11 @@ engine::Routine HealthScript::delay_revivePlayer() {
         rb->setInertia(1);
     }
 
-    co_await engine::waitRealSeconds(0.25f);
-    co_await engine::waitRealSeconds(6.f);
+    // The fighter is back, whole, at once: the HUD with it, so a revived match never looks
+    // hung. The joints close the gaps in a few tenths of a second; control follows the hold.
+    if (GUIScreenSpace::Instance && GUIScreenSpace::Instance->GUIPlay)
+        GUIScreenSpace::Instance->GUIPlay->setActive(true);
+    co_await engine::waitRealSeconds(reviveHoldSeconds);
 
     if (ownLayer >= 0) engine::Physics2D::ignoreLayerCollision(ownLayer, ownLayer, ignoredBefore);
     deathed = false;
@@ -335,8 +341,6 @@ engine::Routine HealthScript::delay_revivePlayer() {
         if (engine::Rigidbody2D* rb = part->rg2d.get()) rb->setInertia(valueInertia[i]);
     }
     inRevive = false;
-    if (GUIScreenSpace::Instance && GUIScreenSpace::Instance->GUIPlay)
-        GUIScreenSpace::Instance->GUIPlay->setActive(true);
     if (MovementScript* m = movement.get()) {
         m->revivePlayer();
         m->setEnabled(true);

@@ -62,6 +62,9 @@ public:
     std::vector<float> valueInertia;
     /// While dead: the root's box collides with nothing and its body is held where it died.
     bool rootHeld = false;
+    /// Real seconds a revived fighter is held whole at the origin, its parts pulled together
+    /// again, before the player steers it (from the player's template).
+    float reviveHoldSeconds = 0.5f;
 
     /// Overlay alpha byte for `dame` damage out of `health`: whole per cent of damage scaled to 0..255.
     static uint8_t overlayAlpha(int dame, int health);

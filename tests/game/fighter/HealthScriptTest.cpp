@@ -292,7 +292,7 @@ TEST_F(Health, APlayerDeathAfterTheWinIsNoLossButStillFallsApart) {
     EXPECT_TRUE(allJointsEnabled(h, false));
 }
 
-TEST_F(Health, RevivalHoldsTheFighterAtTheOriginAndGivesControlBackAfterSixAndThreeQuarterSeconds) {
+TEST_F(Health, RevivalBringsTheFighterAndTheHudBackAtTheOriginAndGivesControlBackAfterItsHold) {
     CameraScript& cam = manager<CameraScript>();
     GUIScreenSpace& hud = manager<GUIScreenSpace>();
     GameObject& controls = eng->activeScene().createObject("GUIPlay");
@@ -324,6 +324,7 @@ TEST_F(Health, RevivalHoldsTheFighterAtTheOriginAndGivesControlBackAfterSixAndTh
     EXPECT_FALSE(cam.styleA);
     runUntil(t0, 0.55);
     EXPECT_TRUE(h.inRevive);
+    EXPECT_TRUE(controls.activeSelf()) << "the HUD is back with the fighter";
     EXPECT_TRUE(cam.styleA) << "the revival glides the camera";
     EXPECT_EQ(h.dame, 0);
     EXPECT_EQ(h.SPR_S_C[0]->color.a, 0.f);
@@ -336,16 +337,19 @@ TEST_F(Health, RevivalHoldsTheFighterAtTheOriginAndGivesControlBackAfterSixAndTh
     for (auto& p : h.swapColorOnHits)
         EXPECT_NEAR(p->rg2d->inertia(), 1.f, 1e-4f);
 
-    runUntil(t0, 3.0);
+    // The hold comes with the player's template; control is back half a second after the
+    // revival began plus the hold.
+    const double release = 0.5 + h.reviveHoldSeconds;
+    runUntil(t0, release - 0.1);
     EXPECT_NEAR(f.transform().position().x, 0, 1e-3f) << "held at the origin";
     EXPECT_NEAR(f.transform().position().y, 0, 1e-3f);
     EXPECT_NEAR(f.transform().find("HeadPlayer")->localPosition().x, 0, 1e-3f);
-    runUntil(t0, 6.7);
+    runUntil(t0, release - 0.04);
     EXPECT_TRUE(h.deathed);
     EXPECT_FALSE(m.enabled());
-    EXPECT_FALSE(controls.activeSelf());
+    EXPECT_TRUE(controls.activeSelf());
 
-    runUntil(t0, 6.8);
+    runUntil(t0, release + 0.04);
     EXPECT_FALSE(h.deathed);
     EXPECT_FALSE(h.inRevive);
     EXPECT_TRUE(m.enabled());
