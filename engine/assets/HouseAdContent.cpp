@@ -193,19 +193,29 @@ struct Reader {
             problems.add(label, "", "expected an object with the advert settings, got " + describeJson(doc));
             return c;
         }
-        static const char* known[] = {"fill", "closeButtonDelay", "rewardedSeconds", "rewardedLinger",
-                                      "creatives"};
+        static const char* known[] = {"fill",           "closeButtonDelay", "rewardedSeconds", "rewardedLinger",
+                                      "interstitialGap", "roundsBetween",   "creatives"};
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (std::find_if(std::begin(known), std::end(known),
                              [&](const char* k) { return it.key() == k; }) == std::end(known))
                 problems.add(label, "/" + jsonPointerToken(it.key()),
                              "unknown setting (expected fill, "
                              "closeButtonDelay, rewardedSeconds, "
-                             "rewardedLinger or creatives)");
+                             "rewardedLinger, interstitialGap, roundsBetween or creatives)");
         number(doc, "fill", 0.f, 1.f, c.settings.fill);
         number(doc, "closeButtonDelay", 0.f, 60.f, c.settings.closeButtonDelay);
         number(doc, "rewardedSeconds", 0.f, 600.f, c.settings.rewardedSeconds);
         number(doc, "rewardedLinger", 0.f, 60.f, c.settings.rewardedLinger);
+        number(doc, "interstitialGap", 0.f, 3600.f, c.settings.interstitialGap);
+        if (doc.contains("roundsBetween")) {
+            const json& j = doc["roundsBetween"];
+            if (!j.is_number_integer() || j.get<long long>() < 0 || j.get<long long>() > 100)
+                problems.add(label, "/roundsBetween",
+                             "expected a whole number from 0 to 100, got " + describeJson(j) + " (using " +
+                                 std::to_string(c.settings.roundsBetween) + ")");
+            else
+                c.settings.roundsBetween = static_cast<int>(j.get<long long>());
+        }
         if (!doc.contains("creatives")) return c;
         const json& list = doc["creatives"];
         if (!list.is_array()) {
@@ -225,6 +235,7 @@ struct Reader {
             text(e, ptr, "button", ad.button);
             color(e, ptr, "background", ad.background);
             color(e, ptr, "accent", ad.accent);
+            text(e, ptr, "needs", ad.needs);
             if (ad.headline.empty())
                 problems.add(label, ptr + "/headline", "expected a headline (a non-empty string)");
             if (e.contains("picture")) {

@@ -2,7 +2,9 @@
 // content/ads.json: the house adverts' settings and the adverts themselves.
 //
 //     {"fill": 0.85, "closeButtonDelay": 2, "rewardedSeconds": 5, "rewardedLinger": 1.5,
+//      "interstitialGap": 180, "roundsBetween": 1,
 //      "creatives": [{"headline": "ENDLESS MODE", "body": "...", "button": "PLAY NOW",
+//                     "needs": "boosters",
 //                     "background": "#1d2b3a", "accent": "#f2b33d",
 //                     "picture": [{"prefab": "fighters/player", "tintFrom": "SetupScript.colorNormal",
 //                                  "keepTag": "BLOCKCOLOR", "at": [0, 0], "scale": 1, "flipX": false},

@@ -471,6 +471,7 @@ void Engine::switchScene(const std::string& name) {
     destroyAllIn(*m_active);
     std::erase_if(m_destroys, [](const PendingDestroy& d) { return Object::resolve(d.target) == nullptr; });
     m_active = std::move(next);
+    ++m_sceneLoads;
     if (m_behavioursDirty) compactBehaviours();
     makeLive(*m_active);
     if (m_scenes.m_loaded) m_scenes.m_loaded(*this);

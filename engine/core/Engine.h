@@ -55,6 +55,9 @@ public:
 
     SceneManager& scenes() { return m_scenes; }
     Scene& activeScene() const { return *m_active; }
+    /// How many scenes have gone live in this engine (a reload counts): a number that changes
+    /// whenever the active scene does, for what belongs to one scene's screen.
+    uint64_t sceneLoads() const { return m_sceneLoads; }
     /// Objects kept across scene loads.
     Scene& persistentScene() const { return *m_persistent; }
     Scheduler& scheduler() { return m_scheduler; }
@@ -179,6 +182,7 @@ private:
     std::vector<PendingDestroy> m_destroys;
     bool m_behavioursDirty = false;
     int m_deferHooks = 0;
+    uint64_t m_sceneLoads = 0;
     void makeLive(Scene& s);
     void registerBehaviour(Component& c);
     void unregisterBehaviour(Component& c);

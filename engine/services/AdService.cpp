@@ -35,8 +35,8 @@ namespace {
 
 class NullAdService final : public AdService {
 public:
-    void showInterstitial(const Component*, OnClosed) override {}
-    void showRewarded(const Component*, OnResult) override {}
+    bool showInterstitial(const Component*, OnClosed) override { return false; }
+    bool showRewarded(const Component*, OnResult) override { return false; }
     void showBanner() override {}
     void hideBanner() override {}
 };

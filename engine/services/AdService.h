@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -50,10 +51,12 @@ public:
     /// Start-up: initialises the service once; later calls do nothing.
     virtual void initialize() {}
     /// Shows an interstitial if one is ready; `onClosed` runs when the user closes it.
-    virtual void showInterstitial(const Component* requester, OnClosed onClosed) = 0;
+    /// Returns whether one was ready (it is on screen, or has already closed).
+    virtual bool showInterstitial(const Component* requester, OnClosed onClosed) = 0;
     /// Shows a rewarded video if one is ready; `onResult` runs when it closes, with completed
-    /// true only when it was watched to the end.
-    virtual void showRewarded(const Component* requester, OnResult onResult) = 0;
+    /// true only when it was watched to the end. Returns whether one was ready (false: nothing
+    /// is shown and `onResult` is never called, so the caller can tell the player).
+    virtual bool showRewarded(const Component* requester, OnResult onResult) = 0;
     /// Shows a full-width banner at the bottom of the screen (replacing one on screen).
     virtual void showBanner() = 0;
     /// Removes the banner, if any.
@@ -61,6 +64,19 @@ public:
     /// Whether an advert covers the screen now (input under it is blocked).
     virtual bool isShowingFullScreen() const { return false; }
     virtual bool isShowingBanner() const { return false; }
+
+    // What the game tells the service of its play, so that interstitials keep their pace and
+    // adverts fit what is on screen. Services that neither pace nor choose ignore them.
+
+    /// A round of play (a level, a match) has begun: its countdown ended and the fight runs.
+    virtual void noteRoundBegan() {}
+    /// A round is running (its countdown or its fight) or no longer is; no interstitial is shown
+    /// over a running round.
+    virtual void setRoundRunning(bool) {}
+    /// The features the screen in play lacks ("boosters" in a mode without them): no advert that
+    /// needs one is shown until the game says otherwise.
+    virtual void setMissingFeatures(std::vector<std::string>) {}
+
     /// Called once a frame by the service's driver object (delayed answers, panels on screen).
     virtual void frame() {}
 };

@@ -95,6 +95,9 @@ HouseAdSettings HouseAdSettings::clamped(bool log) const {
     s.closeButtonDelay = clampSetting(closeButtonDelay, 0.f, 60.f, 2.f, "closeButtonDelay", log);
     s.rewardedSeconds = clampSetting(rewardedSeconds, 0.f, 600.f, 5.f, "rewardedSeconds", log);
     s.rewardedLinger = clampSetting(rewardedLinger, 0.f, 60.f, 1.5f, "rewardedLinger", log);
+    s.interstitialGap = clampSetting(interstitialGap, 0.f, 3600.f, 180.f, "interstitialGap", log);
+    s.roundsBetween = static_cast<int>(
+        clampSetting(static_cast<float>(roundsBetween), 0.f, 100.f, 1.f, "roundsBetween", log));
     return s;
 }
 
@@ -102,6 +105,7 @@ HouseAdService::HouseAdService(std::function<HouseAdContent()> load) : m_load(st
 
 HouseAdService::HouseAdService(HouseAdContent content) : m_content(std::move(content)), m_loaded(true) {
     m_content.settings = m_content.settings.clamped();
+    m_pacing.setSettings({m_content.settings.interstitialGap, m_content.settings.roundsBetween});
 }
 
 HouseAdService::~HouseAdService() {
@@ -116,6 +120,7 @@ void HouseAdService::ensureLoaded() {
     m_loaded = true;
     if (m_load) m_content = m_load();
     m_content.settings = m_content.settings.clamped();
+    m_pacing.setSettings({m_content.settings.interstitialGap, m_content.settings.roundsBetween});
     if (m_content.creatives.empty()) {
         // Without content the adverts still say something rather than show an empty card.
         HouseAdCreative c;
@@ -159,11 +164,20 @@ bool HouseAdService::readyNow() {
     return draw < fill;
 }
 
+bool HouseAdService::fits(const HouseAdCreative& ad) const {
+    return ad.needs.empty() || std::find(m_missing.begin(), m_missing.end(), ad.needs) == m_missing.end();
+}
+
 int HouseAdService::nextCreative() {
+    // The adverts take turns; one that shows what this screen lacks is passed over.
     const int n = static_cast<int>(m_content.creatives.size());
-    const int c = n > 0 ? m_nextCreative % n : 0;
-    m_nextCreative = n > 0 ? (c + 1) % n : 0;
-    return c;
+    for (int i = 0; i < n; ++i) {
+        const int c = (m_nextCreative + i) % n;
+        if (!fits(m_content.creatives[static_cast<size_t>(c)])) continue;
+        m_nextCreative = (c + 1) % n;
+        return c;
+    }
+    return -1;
 }
 
 std::string HouseAdService::showing() const {
@@ -171,20 +185,30 @@ std::string HouseAdService::showing() const {
     return m_shown.kind == AdKind::Rewarded ? "rewarded" : "interstitial";
 }
 
-void HouseAdService::showInterstitial(const Component* requester, OnClosed onClosed) {
-    if (!readyNow()) {
-        log::info("House adverts: no interstitial ready");
-        return;
+bool HouseAdService::showInterstitial(const Component* requester, OnClosed onClosed) {
+    ensureLoaded();
+    // The pace is asked first, so that a held-back request draws no fill.
+    if (const std::string why = m_pacing.refusal(); !why.empty()) {
+        log::info("House adverts: no interstitial ready ({})", why);
+        return false;
     }
+    const int creative = readyNow() ? nextCreative() : -1;
+    if (creative < 0) {
+        log::info("House adverts: no interstitial ready");
+        return false;
+    }
+    m_pacing.shown();
     m_shown = Shown{true, AdKind::Interstitial,       AdRequester(requester), std::move(onClosed),
-                    {},   Time::realtimeSinceStartup, nextCreative(),         false};
+                    {},   Time::realtimeSinceStartup, creative,               false};
     showPanel();
+    return true;
 }
 
-void HouseAdService::showRewarded(const Component* requester, OnResult onResult) {
-    if (!readyNow()) {
+bool HouseAdService::showRewarded(const Component* requester, OnResult onResult) {
+    const int creative = readyNow() ? nextCreative() : -1;
+    if (creative < 0) {
         log::info("House adverts: no rewarded video ready");
-        return;
+        return false;
     }
     m_shown = Shown{true,
                     AdKind::Rewarded,
@@ -192,16 +216,24 @@ void HouseAdService::showRewarded(const Component* requester, OnResult onResult)
                     {},
                     std::move(onResult),
                     Time::realtimeSinceStartup,
-                    nextCreative(),
+                    creative,
                     false};
     showPanel();
+    return true;
 }
 
 void HouseAdService::showBanner() {
     ensureLoaded();
     if (!Engine::exists()) return;
+    const int creative = nextCreative();
+    if (creative < 0) {
+        // Nothing fits this screen: no banner rather than one for what is not here.
+        hideBanner();
+        return;
+    }
     m_banner = true;
-    m_bannerCreative = nextCreative();
+    m_bannerCreative = creative;
+    m_bannerScene = Engine::current().sceneLoads();
     refreshBanner();
 }
 
@@ -437,7 +469,16 @@ void HouseAdService::refreshBanner() {
 void HouseAdService::frame() {
     // Re-stated every frame: a focus loss resets the input state.
     Input::instance().setGameBlocked(m_shown.active);
-    if (!m_shown.active) return;
+    // A banner asked for by one screen does not stay on the next scene's (the title screen after a
+    // match, a fight after its pause panel): that scene asks for its own.
+    if (m_banner && Engine::exists() && Engine::current().sceneLoads() != m_bannerScene) {
+        log::info("House adverts: the banner goes with the scene that asked for it");
+        hideBanner();
+    }
+    if (!m_shown.active) {
+        m_pacing.addPlayTime(Time::unscaledDeltaTime, Time::maximumDeltaTime);
+        return;
+    }
     if (!m_canvas) {
         // The canvas went with its engine: nothing on screen any more, and nobody to answer.
         m_shown = Shown{};

@@ -12,12 +12,17 @@
 //   banner        a full-width strip at the bottom; a new request replaces the one on screen.
 //
 // A full-screen request finds an advert ready with probability `fill` (none ready while another
-// full-screen advert is up): otherwise nothing is shown and nothing is called back. While a
+// full-screen advert is up): otherwise nothing is shown and nothing is called back. Interstitials
+// also keep a pace (InterstitialPacing): none over a running round, none without a round played
+// since the last, none before `interstitialGap` seconds of play have passed since the last.
+// An advert that needs a feature the game says is missing on screen is never chosen, and a
+// banner belongs to the scene that asked for it: the next scene starts without it. While a
 // full-screen advert is up a blocker under it takes every pointer. Everything counts real
 // seconds, so adverts run while the game is paused. Objects: /HouseAds/Blocker,
 // /HouseAds/Panel (Close, Action, ...) and /HouseAds/Banner.
 #include "engine/core/GameObject.h"
 #include "engine/services/AdService.h"
+#include "engine/services/InterstitialPacing.h"
 #include "engine/ui/ShapePicture.h"
 
 #include <functional>
@@ -36,6 +41,10 @@ struct HouseAdSettings {
     float rewardedSeconds = 5.f;
     /// Real seconds the "reward earned" panel stays before it closes by itself.
     float rewardedLinger = 1.5f;
+    /// Seconds of play from the close of one interstitial before the next may come.
+    float interstitialGap = 180.f;
+    /// Rounds of play that must begin between two interstitials (and before the first).
+    int roundsBetween = 1;
 
     /// Values out of range (or not numbers) brought back into range; each change is one log line.
     HouseAdSettings clamped(bool log = true) const;
@@ -48,6 +57,9 @@ struct HouseAdCreative {
     Color background{0.11f, 0.17f, 0.23f, 1};
     Color accent{0.95f, 0.70f, 0.24f, 1};
     std::vector<PictureShape> picture;
+    /// A feature of the game this advert shows ("boosters"); "" for none. While the game says the
+    /// screen in play lacks it, the advert is not chosen.
+    std::string needs;
 };
 
 struct HouseAdContent {
@@ -69,13 +81,19 @@ public:
     ~HouseAdService() override;
 
     void initialize() override;
-    void showInterstitial(const Component* requester, OnClosed onClosed) override;
-    void showRewarded(const Component* requester, OnResult onResult) override;
+    bool showInterstitial(const Component* requester, OnClosed onClosed) override;
+    bool showRewarded(const Component* requester, OnResult onResult) override;
     void showBanner() override;
     void hideBanner() override;
     bool isShowingFullScreen() const override { return m_shown.active; }
     bool isShowingBanner() const override { return m_banner; }
     void frame() override;
+    void noteRoundBegan() override { m_pacing.roundBegan(); }
+    void setRoundRunning(bool running) override { m_pacing.setRoundRunning(running); }
+    void setMissingFeatures(std::vector<std::string> features) override { m_missing = std::move(features); }
+
+    /// The interstitials' pace: play counted, rounds begun, whether one runs.
+    const InterstitialPacing& pacing() const { return m_pacing; }
 
     const HouseAdSettings& settings();
     const std::vector<HouseAdCreative>& creatives();
@@ -107,7 +125,9 @@ private:
     };
     void ensureLoaded();
     bool readyNow();
+    /// The next advert in turn that fits the screen (needs nothing missing), or -1 for none.
     int nextCreative();
+    bool fits(const HouseAdCreative& ad) const;
     GameObject* canvas();
     void build(GameObject& root);
     void showPanel();
@@ -125,6 +145,9 @@ private:
     bool m_banner = false;
     int m_bannerCreative = 0;
     int m_nextCreative = 0;
+    uint64_t m_bannerScene = 0;
+    InterstitialPacing m_pacing;
+    std::vector<std::string> m_missing;
     Ref<GameObject> m_canvas;
 };
 

@@ -12,10 +12,10 @@ void ScriptedAdService::record(AdKind kind, const AdRequester& who, bool filled)
     m_requests.push_back({kind, who.path(), Time::realtimeSinceStartup, filled});
 }
 
-void ScriptedAdService::showInterstitial(const Component* requester, OnClosed onClosed) {
+bool ScriptedAdService::showInterstitial(const Component* requester, OnClosed onClosed) {
     AdRequester who(requester);
     record(AdKind::Interstitial, who, m_interstitial.filled);
-    if (!m_interstitial.filled) return;
+    if (!m_interstitial.filled) return false;
     Pending p{AdKind::Interstitial,
               std::move(who),
               std::move(onClosed),
@@ -24,25 +24,27 @@ void ScriptedAdService::showInterstitial(const Component* requester, OnClosed on
               Time::realtimeSinceStartup + m_interstitial.delaySeconds};
     if (m_interstitial.delaySeconds <= 0) {
         deliver(p);
-        return;
+        return true;
     }
     m_pending.push_back(std::move(p));
     ensureAdServiceDriver();
+    return true;
 }
 
-void ScriptedAdService::showRewarded(const Component* requester, OnResult onResult) {
+bool ScriptedAdService::showRewarded(const Component* requester, OnResult onResult) {
     AdRequester who(requester);
     record(AdKind::Rewarded, who, m_rewarded.filled);
-    if (!m_rewarded.filled) return;
+    if (!m_rewarded.filled) return false;
     Pending p{
         AdKind::Rewarded,    std::move(who),       {},
         std::move(onResult), m_rewarded.completed, Time::realtimeSinceStartup + m_rewarded.delaySeconds};
     if (m_rewarded.delaySeconds <= 0) {
         deliver(p);
-        return;
+        return true;
     }
     m_pending.push_back(std::move(p));
     ensureAdServiceDriver();
+    return true;
 }
 
 void ScriptedAdService::showBanner() {

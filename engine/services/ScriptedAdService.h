@@ -45,13 +45,21 @@ public:
     void setRewardedAnswer(ScriptedAdAnswer a) { m_rewarded = a; }
 
     void initialize() override { ++m_initializations; }
-    void showInterstitial(const Component* requester, OnClosed onClosed) override;
-    void showRewarded(const Component* requester, OnResult onResult) override;
+    bool showInterstitial(const Component* requester, OnClosed onClosed) override;
+    bool showRewarded(const Component* requester, OnResult onResult) override;
     void showBanner() override;
     void hideBanner() override;
     bool isShowingFullScreen() const override { return !m_pending.empty(); }
     bool isShowingBanner() const override { return m_banner; }
     void frame() override;
+    void noteRoundBegan() override { ++m_roundsBegan; }
+    void setRoundRunning(bool running) override { m_roundRunning = running; }
+    void setMissingFeatures(std::vector<std::string> f) override { m_missing = std::move(f); }
+
+    /// What the game said of its play: rounds begun, whether one runs, the features it lacks.
+    int roundsBegan() const { return m_roundsBegan; }
+    bool roundRunning() const { return m_roundRunning; }
+    const std::vector<std::string>& missingFeatures() const { return m_missing; }
 
     /// Every request so far, oldest first.
     const std::vector<Request>& requests() const { return m_requests; }
@@ -85,6 +93,9 @@ private:
     int m_initializations = 0;
     int m_callbacks = 0;
     int m_dropped = 0;
+    int m_roundsBegan = 0;
+    bool m_roundRunning = false;
+    std::vector<std::string> m_missing;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/services/AdService.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "game/camera/SlowMotionScript.h"
@@ -23,6 +24,7 @@
 #include "game/movement/PlayerMovement.h"
 #include "game/presentation/CoroutineUtil.h"
 #include "game/presentation/FadeScript.h"
+#include "game/presentation/NoticeText.h"
 #include "game/services/AdsManager.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
@@ -96,6 +98,8 @@ void GUIManager::reflect(engine::Fields& f) {
     f("TwoPlayerSolo", TwoPlayerSolo);
     f("btnJoyLeft", btnJoyLeft);
     f("btnJoyRight", btnJoyRight);
+    f("noticeNoVideo", noticeNoVideo);
+    f("noVideoMessage", noVideoMessage);
     f.handler("SkipMission", &GUIManager::SkipMission);
     f.handler("click_Pause", &GUIManager::click_Pause);
     f.handler("click_UnPause", &GUIManager::click_UnPause);
@@ -171,7 +175,15 @@ void GUIManager::start() {
     endMode = RAMMode::nameLevel == std::to_string(RAMMode::maxlevel);
     m_noNextMode = RAMMode::keyModeNext.empty();
     if (EndlessMode && btnKestrelAds) btnKestrelAds->onClick.addListener([this] { showKestrelAds(); });
+    // The two-player arenas have no boosters: no advert here shows them.
+    AdsManager::setModeHasBoosters(!TwoPlayerSolo);
+    AdsManager::setFightRunning(false);
     engine::Time::timeScale = 0;
+}
+
+void GUIManager::onDestroy() {
+    // Leaving the scene ends whatever round ran in it.
+    AdsManager::setFightRunning(false);
 }
 
 void GUIManager::replayLevelOnce() {
@@ -209,6 +221,10 @@ engine::Routine GUIManager::delayFix() {
 }
 
 engine::Routine GUIManager::delay_ReplayLevel() {
+    // A countdown that starts by itself waits for an advert that covers the screen (one asked for
+    // on the way here: a restart, a two-player arena chosen), so the players see it run.
+    while (engine::adService().isShowingFullScreen())
+        co_await engine::nextFrame();
     co_await CoroutineUtil::WaitForRealSeconds(0.5f);
     SkipMission();
 }
@@ -224,6 +240,7 @@ engine::Routine GUIManager::delayOffReadyWithoutHud() {
 
 void GUIManager::SkipMission() {
     AdsManager::hideBannerAd();
+    AdsManager::setFightRunning(true);
     if (SlowMotionScript::Instance)
         SlowMotionScript::Instance->startCamZoom();
     else if (GUIScreenSpace::Instance)
@@ -236,6 +253,7 @@ void GUIManager::SkipMission() {
 void GUIManager::offReady() {
     engine::Time::timeScale = normalSpeed();
     BadLogic::pause = false;
+    AdsManager::fightBegan();
 }
 
 void GUIManager::moveToCamera() {
@@ -260,6 +278,7 @@ void GUIManager::click_Pause() {
         pauseGameScript->gameObject().setActive(true);
     engine::Time::timeScale = 0;
     setCamNormal();
+    AdsManager::setFightRunning(false);
     AdsManager::showBannerAd();
 }
 
@@ -280,6 +299,7 @@ void GUIManager::click_UnPause() {
         setActive(hud->btnPause, true);
     }
     AdsManager::hideBannerAd();
+    AdsManager::setFightRunning(true);
 }
 
 // ---------------------------------------------------------------- results
@@ -315,6 +335,7 @@ void GUIManager::OnCompleted() {
         keepWin();
     }
     setCamNormal();
+    AdsManager::setFightRunning(false);
     engine::Time::timeScale = 0;
 }
 
@@ -361,6 +382,7 @@ void GUIManager::OnLose() {
             MissionManager::Instance->_setAllMisssion(false, RAMMode::nameMode, RAMMode::nameLevel);
     }
     setCamNormal();
+    AdsManager::setFightRunning(false);
     engine::Time::timeScale = 0;
 }
 
@@ -371,15 +393,18 @@ void GUIManager::OnDraw() {
     // Only a two-player round can end even; the arenas' own end panel says so.
     if (TwoPlayerSolo) callSoloMode("_OnDraw", "");
     setCamNormal();
+    AdsManager::setFightRunning(false);
     engine::Time::timeScale = 0;
 }
 
 // ---------------------------------------------------------------- revive
 
 void GUIManager::WatchAds() {
-    AdsManager::showRewardedAd(this, [this](bool completed, const std::string& advertiser) {
+    const bool ready = AdsManager::showRewardedAd(this, [this](bool completed, const std::string& advertiser) {
         CompleteMethod(completed, advertiser);
     });
+    // The end panel stays; the player reads why nothing happened and may press again.
+    if (!ready && noticeNoVideo) noticeNoVideo->show(noVideoMessage);
 }
 
 void GUIManager::CompleteMethod(bool completed, std::string advertiser) {
@@ -393,6 +418,7 @@ void GUIManager::revivePlayer() {
     BadLogic::pause = false;
     if (MusicManager::Instance) MusicManager::Instance->playClipBG();
     engine::Time::timeScale = normalSpeed();
+    AdsManager::setFightRunning(true);
     if (PlayerMovement::Instance) {
         PlayerMovement::Instance->revivePlayer();
         startRoutine(delayPauseButtonAfterRevive());

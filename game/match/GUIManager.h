@@ -14,6 +14,7 @@ class Button;
 }
 class EndGameScript;
 class FadeScript;
+class NoticeText;
 class PauseGameScript;
 
 class GUIManager : public engine::Component {
@@ -23,6 +24,7 @@ public:
     void awake() override;
     void onEnable() override;
     void start() override;
+    void onDestroy() override;
 
     static inline engine::Ref<GUIManager> Instance;
 
@@ -42,6 +44,9 @@ public:
     /// shown with the left-hand layout, btnJoyRight with the right-hand one. Without btnJoyLeft
     /// the stored side is not applied.
     engine::Ref<engine::GameObject> btnJoyLeft, btnJoyRight;
+    /// Says that no video was ready when the revive button found none.
+    engine::Ref<NoticeText> noticeNoVideo;
+    std::string noVideoMessage = "No video ready right now. Try again in a moment.";
 
     /// Starts the camera zoom-in and the countdown.
     void SkipMission();

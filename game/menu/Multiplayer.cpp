@@ -61,11 +61,14 @@ engine::Routine Multiplayer::loadArena(int top, std::string scene) {
     // The menu music ends with the menu, as on the way into every other scene.
     MenuFlow::stopMusic();
     co_await engine::waitRealSeconds(0.5f);
-    if (engine::Random::rangeInclusive(0, top) == 1)
+    if (engine::Random::rangeInclusive(0, top) == 1) {
+        // The advert plays over the arena, which has no boosters: it shows none.
+        AdsManager::setModeHasBoosters(false);
         // The arena loads at once, so the menu (and this panel) is gone by the time the advert
         // closes: the callback belongs to nobody and only writes its log line.
         AdsManager::showInterstitialAd(nullptr, [](const std::string& advertiser) {
             engine::log::info("Interstitial closed from: {} -> Resume Game ", advertiser);
         });
+    }
     engine::sceneManager().load(scene);
 }

@@ -72,6 +72,9 @@ void StartManager::awake() {
 }
 
 void StartManager::start() {
+    // The menu runs no fight and sells every booster: its adverts may show them all.
+    AdsManager::setFightRunning(false);
+    AdsManager::setModeHasBoosters(true);
     for (auto* p : {&GUIBoosters, &GUIComingSoon, &GUIContinue, &GUIExit, &GUIOptions})
         show(*p, false);
     if (!loadLevel) {

@@ -13,13 +13,28 @@ void AdsManager::initialize() {
     engine::adService().initialize();
 }
 
-void AdsManager::showInterstitialAd(const engine::Component* requester,
+bool AdsManager::showInterstitialAd(const engine::Component* requester,
                                     engine::AdService::OnClosed onClosed) {
-    engine::adService().showInterstitial(requester, std::move(onClosed));
+    return engine::adService().showInterstitial(requester, std::move(onClosed));
 }
 
-void AdsManager::showRewardedAd(const engine::Component* requester, engine::AdService::OnResult onResult) {
-    engine::adService().showRewarded(requester, std::move(onResult));
+bool AdsManager::showRewardedAd(const engine::Component* requester, engine::AdService::OnResult onResult) {
+    return engine::adService().showRewarded(requester, std::move(onResult));
+}
+
+void AdsManager::fightBegan() {
+    engine::adService().noteRoundBegan();
+}
+
+void AdsManager::setFightRunning(bool running) {
+    engine::adService().setRoundRunning(running);
+}
+
+void AdsManager::setModeHasBoosters(bool has) {
+    if (has)
+        engine::adService().setMissingFeatures({});
+    else
+        engine::adService().setMissingFeatures({kBoosters});
 }
 
 void AdsManager::showBannerAd() {

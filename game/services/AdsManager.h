@@ -17,10 +17,20 @@ class Component;
 struct AdsManager {
     /// Start-up: the ads SDK first (not awaited), then the service; later calls do nothing.
     static void initialize();
-    static void showInterstitialAd(const engine::Component* requester, engine::AdService::OnClosed onClosed);
-    static void showRewardedAd(const engine::Component* requester, engine::AdService::OnResult onResult);
+    /// Each returns whether an advert was ready (false: nothing shown, no callback ever).
+    static bool showInterstitialAd(const engine::Component* requester, engine::AdService::OnClosed onClosed);
+    static bool showRewardedAd(const engine::Component* requester, engine::AdService::OnResult onResult);
     static void showBannerAd();
     static void hideBannerAd();
+
+    /// What the advertising service is told of play, so that interstitials keep their pace (none
+    /// over a countdown or a fight, a fight between two of them) and no advert shows what the
+    /// mode in play does not have.
+    static void fightBegan();
+    static void setFightRunning(bool running);
+    /// The word for the boosters, as the adverts that show them name it.
+    static constexpr const char* kBoosters = "boosters";
+    static void setModeHasBoosters(bool has);
 
     /// Installs the house adverts, their settings and adverts read from the content's ads.json on
     /// first use.

@@ -27,9 +27,8 @@ TEST(HouseAdContent, SettingsOutOfRangeAreReportedAndClamped) {
         {R"({"rewardedSeconds": -5})",
          "ads.json: /rewardedSeconds: expected a number from 0 to 600, got -5 (clamped to 0)", 0.85f, 2, 0},
         {R"({"fil": 0.5})",
-         "ads.json: /fil: unknown setting (expected fill, closeButtonDelay, rewardedSeconds, rewardedLinger "
-         "or "
-         "creatives)",
+         "ads.json: /fil: unknown setting (expected fill, closeButtonDelay, rewardedSeconds, rewardedLinger, "
+         "interstitialGap, roundsBetween or creatives)",
          0.85f, 2, 5},
     };
     for (const Case& c : cases) {
@@ -46,6 +45,54 @@ TEST(HouseAdContent, SettingsOutOfRangeAreReportedAndClamped) {
         EXPECT_FLOAT_EQ(got.settings.closeButtonDelay, c.closeButtonDelay);
         EXPECT_FLOAT_EQ(got.settings.rewardedSeconds, c.rewardedSeconds);
     }
+}
+
+TEST(HouseAdContent, TheInterstitialPaceIsReadAndItsFaultsNamed) {
+    struct PaceCase {
+        const char* doc;
+        const char* problem; ///< "" for none
+        float gap;
+        int rounds;
+    };
+    const PaceCase cases[] = {
+        {R"({})", "", 180, 1},
+        {R"({"interstitialGap": 90, "roundsBetween": 2})", "", 90, 2},
+        {R"({"interstitialGap": 0, "roundsBetween": 0})", "", 0, 0},
+        {R"({"interstitialGap": -1})",
+         "ads.json: /interstitialGap: expected a number from 0 to 3600, got -1 (clamped to 0)", 0, 1},
+        {R"({"roundsBetween": 1.5})",
+         "ads.json: /roundsBetween: expected a whole number from 0 to 100, got 1.5 (using 1)", 180, 1},
+        {R"({"roundsBetween": -2})",
+         "ads.json: /roundsBetween: expected a whole number from 0 to 100, got -2 (using 1)", 180, 1},
+        {R"({"roundsBetween": "one"})",
+         "ads.json: /roundsBetween: expected a whole number from 0 to 100, got \"one\" (using 1)", 180, 1},
+    };
+    for (const PaceCase& c : cases) {
+        SCOPED_TRACE(c.doc);
+        ContentProblems problems;
+        const HouseAdContent got = parseHouseAdContent(ContentJson::parse(c.doc), "ads.json", problems);
+        if (*c.problem) {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems.lines()[0], c.problem);
+        } else {
+            EXPECT_TRUE(problems.empty()) << problems.lines()[0];
+        }
+        EXPECT_FLOAT_EQ(got.settings.interstitialGap, c.gap);
+        EXPECT_EQ(got.settings.roundsBetween, c.rounds);
+    }
+}
+
+TEST(HouseAdContent, AnAdvertNamesTheFeatureItNeeds) {
+    ContentProblems problems;
+    const HouseAdContent got = parseHouseAdContent(
+        ContentJson::parse(R"({"creatives": [{"headline": "BOOST", "needs": "boosters"}, {"headline": "PLAY"},
+                                             {"headline": "BAD", "needs": 3}]})"),
+        "ads.json", problems);
+    ASSERT_EQ(got.creatives.size(), 3u);
+    EXPECT_EQ(got.creatives[0].needs, "boosters");
+    EXPECT_EQ(got.creatives[1].needs, "");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems.lines()[0], "ads.json: /creatives/2/needs: expected a string, got 3");
 }
 
 TEST(HouseAdContent, CreativesAreReadAndTheirFaultsNamed) {

@@ -1,12 +1,15 @@
 #include "../ui/UiFixture.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/services/HouseAdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScriptedPlay.h"
 #include "engine/ui/Text.h"
 
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -15,7 +18,8 @@ class Asker : public Component {
     ENGINE_COMPONENT(Asker)
 };
 
-/// The house adverts on a live UI, with every request filled (fill 1) unless a test says otherwise.
+/// The house adverts on a live UI, with every request filled (fill 1) and interstitials unpaced
+/// unless a test says otherwise.
 class HouseAds : public UiFixture {
 protected:
     HouseAdService* ads = nullptr;
@@ -36,9 +40,12 @@ protected:
         setAdService(nullptr);
         UiFixture::TearDown();
     }
-    void install(float fill) {
+    /// Unpaced unless a test says otherwise: these tests are about one advert at a time.
+    void install(float fill, float gap = 0, int rounds = 0) {
         HouseAdContent content;
         content.settings.fill = fill;
+        content.settings.interstitialGap = gap;
+        content.settings.roundsBetween = rounds;
         HouseAdCreative ad;
         ad.headline = "ENDLESS MODE";
         ad.body = "How long can you last?";
@@ -185,6 +192,185 @@ TEST_F(HouseAds, TheBannerIsAFullWidthStripAtTheBottomReplacedByANewRequest) {
     EXPECT_TRUE(ads->isShowingBanner());
     adService().hideBanner();
     EXPECT_FALSE(shown("/HouseAds/Banner"));
+}
+
+// ---- the interstitials' pace: sequences of what happens in play, and whether each ask shows ----
+
+namespace pace {
+
+enum class Op {
+    Play,      ///< `seconds` of play pass, nothing on screen
+    Round,     ///< a round of play begins (its fight starts)
+    Running,   ///< a round's countdown or fight runs
+    Stopped,   ///< ... no longer (paused, ended, left)
+    Ask,       ///< an interstitial is asked for: shown or not; shown, it stays `seconds` (at least
+               ///< the close delay) and is closed
+    AskVideo,  ///< a rewarded video is asked for: shown or not; shown, it is watched and closes
+    LongFrame, ///< one frame lasting `seconds` (a run suspended in the background)
+};
+struct Step {
+    Op op;
+    double seconds = 0;
+    bool shown = false;
+};
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+Step play(double s) { return {Op::Play, s}; }
+Step ask(bool shown, double held = 2.1) { return {Op::Ask, held, shown}; }
+constexpr Step round{Op::Round}, running{Op::Running}, stopped{Op::Stopped};
+
+} // namespace pace
+
+TEST_F(HouseAds, InterstitialsComeAtMostEveryThreeMinutesOfPlayWithARoundBetweenAndNeverOverOne) {
+    using namespace pace;
+    const Case cases[] = {
+        {"at start-up nothing has been played yet", {ask(false), play(600), ask(false)}},
+        {"after the first round one may come at once", {round, ask(true)}},
+        {"never twice without a round between, however long the wait", {round, ask(true), play(900), ask(false)}},
+        {"a round between but under three minutes of play: none until they are full",
+         {round, ask(true), round, play(170), ask(false), play(9.5), ask(false), play(0.5), ask(true)}},
+        {"the three minutes count from the close, not the time under the advert",
+         {round, ask(true, 120), round, play(100), ask(false), play(80.5), ask(true)}},
+        {"a refused ask does not restart the count",
+         {round, ask(true), round, play(90), ask(false), play(90.5), ask(true)}},
+        {"none over a running countdown or fight, and one once it stops",
+         {round, running, ask(false), play(400), ask(false), stopped, ask(true)}},
+        {"a fight that has begun counts while it still runs",
+         {running, round, play(200), ask(false), stopped, ask(true)}},
+        {"one shown uses up the rounds before it: a next one needs a new round",
+         {round, round, round, ask(true), play(200), ask(false), round, ask(true)}},
+        {"a suspended run has not played for its time away",
+         {round, ask(true), round, {Op::LongFrame, 3600}, ask(false), play(180), ask(true)}},
+        {"rewarded videos are asked for by the player and keep no pace",
+         {{Op::AskVideo, 0, true}, round, ask(true), {Op::AskVideo, 0, true}, ask(false)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        install(1.f, 180.f, 1);
+        auto& clock = static_cast<VirtualClock&>(engine.clock());
+        clock.setFrameLength(0.25); // play passes four frames a second, under the 1/3 s cap
+        int n = 0;
+        for (const Step& st : c.steps) {
+            SCOPED_TRACE("step " + std::to_string(++n));
+            switch (st.op) {
+            case Op::Play:
+                engine.stepRealSeconds(st.seconds);
+                break;
+            case Op::Round:
+                adService().noteRoundBegan();
+                break;
+            case Op::Running:
+                adService().setRoundRunning(true);
+                break;
+            case Op::Stopped:
+                adService().setRoundRunning(false);
+                break;
+            case Op::LongFrame:
+                clock.setFrameLength(st.seconds);
+                engine.frame();
+                clock.setFrameLength(0.25);
+                break;
+            case Op::Ask: {
+                int closed = 0;
+                const bool ready = adService().showInterstitial(asker, [&](const std::string&) { ++closed; });
+                EXPECT_EQ(ready, st.shown);
+                EXPECT_EQ(ads->showing(), st.shown ? "interstitial" : "");
+                if (ads->showing().empty()) break;
+                engine.stepRealSeconds(st.seconds);
+                ads->close();
+                EXPECT_EQ(closed, 1);
+                break;
+            }
+            case Op::AskVideo: {
+                const bool ready = adService().showRewarded(asker, [](bool, const std::string&) {});
+                EXPECT_EQ(ready, st.shown);
+                engine.stepRealSeconds(7);
+                EXPECT_EQ(ads->showing(), "");
+                break;
+            }
+            }
+        }
+        clock.setFrameLength(1.0 / 60.0);
+    }
+}
+
+TEST(InterstitialPacing, AFrameCountsAsPlayUpToItsCapAndNothingForNonsense) {
+    InterstitialPacing p;
+    p.addPlayTime(0.25);
+    p.addPlayTime(3600, 1.0 / 3.0);
+    p.addPlayTime(-5);
+    p.addPlayTime(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_NEAR(p.playSinceLast(), 0.25 + 1.0 / 3.0, 1e-9);
+}
+
+TEST_F(HouseAds, AnAdvertForWhatTheScreenLacksIsNeverChosen) {
+    HouseAdContent content;
+    content.settings.fill = 1.f;
+    content.settings.interstitialGap = 0;
+    content.settings.roundsBetween = 0;
+    for (const char* h : {"ENDLESS", "HEALTH BOOSTER", "STRENGTH BOOSTER", "2 PLAYERS"}) {
+        HouseAdCreative ad;
+        ad.headline = h;
+        if (std::string(h).find("BOOSTER") != std::string::npos) ad.needs = "boosters";
+        content.creatives.push_back(ad);
+    }
+    auto s = std::make_unique<HouseAdService>(content);
+    ads = s.get();
+    setAdService(std::move(s));
+    auto headlines = [&](bool banner) {
+        std::string seen;
+        for (int i = 0; i < 8; ++i) {
+            if (banner) {
+                adService().showBanner();
+                seen += ads->bannerCreative() < 0 ? std::string("-") : content.creatives[ads->bannerCreative()].headline;
+            } else {
+                adService().showInterstitial(asker, {});
+                seen += ads->shownCreative() < 0 ? std::string("-") : content.creatives[ads->shownCreative()].headline;
+                engine.stepRealSeconds(2.1);
+                ads->close();
+            }
+            seen += ";";
+        }
+        return seen;
+    };
+    for (bool banner : {false, true}) {
+        SCOPED_TRACE(banner ? "banner" : "interstitial");
+        const std::string all = headlines(banner);
+        EXPECT_NE(all.find("BOOSTER"), std::string::npos) << "with boosters on screen they take their turn";
+        adService().setMissingFeatures({"boosters"});
+        const std::string without = headlines(banner);
+        EXPECT_EQ(without.find("BOOSTER"), std::string::npos) << without;
+        EXPECT_EQ(without.find('-'), std::string::npos) << "the others still fill every request";
+        adService().setMissingFeatures({});
+    }
+    // Nothing left that fits: nothing is ready, and no banner shows.
+    adService().setMissingFeatures({"boosters"});
+    HouseAdContent onlyBoosters = content;
+    onlyBoosters.creatives = {content.creatives[1]};
+    auto s2 = std::make_unique<HouseAdService>(onlyBoosters);
+    ads = s2.get();
+    setAdService(std::move(s2));
+    adService().setMissingFeatures({"boosters"});
+    EXPECT_FALSE(adService().showInterstitial(asker, {}));
+    adService().showBanner();
+    EXPECT_FALSE(ads->isShowingBanner());
+}
+
+TEST_F(HouseAds, ABannerGoesWithTheSceneThatAskedForItAndStaysWithinIt) {
+    adService().showBanner();
+    engine.stepRealSeconds(1);
+    EXPECT_TRUE(ads->isShowingBanner()) << "frames of the same scene keep it";
+    engine.scenes().load("Menu");
+    engine.frame();
+    EXPECT_FALSE(ads->isShowingBanner()) << "the next scene starts without it";
+    EXPECT_FALSE(shown("/HouseAds/Banner"));
+    adService().showBanner(); // the new scene asks for its own
+    engine.stepRealSeconds(1);
+    EXPECT_TRUE(ads->isShowingBanner());
+    EXPECT_TRUE(shown("/HouseAds/Banner"));
 }
 
 TEST(HouseAdSettings, OutOfRangeValuesAreClampedAtRunTime) {

@@ -1,6 +1,6 @@
 // Shipped campaign levels behind long adverts in the headless runner. Restarted from its pause
-// panel behind a long interstitial, a level counts down behind the advert and its fight clock
-// still reads 0 when the advert closes; the fight runs from there. A run that takes the revive waits
+// panel behind a long interstitial, a level waits for the advert to close before it counts down,
+// and its fight clock still reads 0 then; the fight runs from the end of that countdown. A run that takes the revive waits
 // for its video, however long, and plays on to the same end as with a video that closes at once.
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -17,9 +17,9 @@
 
 TEST(AdvertHold, ARestartedLevelFightsOnlyOnceTheAdvertHasClosed) {
     engine::ScriptedAdService& ads = AdsManager::useScriptedAds({true, true, 10});
-    enum class Step { Fight, Pause, Restart, BehindAdvert, AfterAdvert } step = Step::Fight;
+    enum class Step { Fight, Pause, Restart, BehindAdvert, Countdown, AfterAdvert } step = Step::Fight;
     float clockAtRestart = -1, clockBehindAdvert = 0, clockAtClose = -1, clockAfter = -1;
-    double advertClosedAt = 0;
+    double advertClosedAt = 0, fightStartedAt = 0;
     bool foughtBehindAdvert = false;
 
     MatchRunOptions o;
@@ -48,13 +48,19 @@ TEST(AdvertHold, ARestartedLevelFightsOnlyOnceTheAdvertHasClosed) {
             if (!ads.isShowingFullScreen()) {
                 clockAtClose = hud->timer;
                 advertClosedAt = e.clock().now();
-                step = Step::AfterAdvert;
+                step = Step::Countdown;
             } else {
                 clockBehindAdvert = std::max(clockBehindAdvert, hud->timer);
             }
             break;
+        case Step::Countdown:
+            if (!BadLogic::pause) {
+                fightStartedAt = e.clock().now();
+                step = Step::AfterAdvert;
+            }
+            break;
         case Step::AfterAdvert:
-            if (e.clock().now() >= advertClosedAt + 2) {
+            if (e.clock().now() >= fightStartedAt + 2) {
                 clockAfter = hud->timer;
                 return false;
             }
@@ -68,9 +74,10 @@ TEST(AdvertHold, ARestartedLevelFightsOnlyOnceTheAdvertHasClosed) {
     ASSERT_EQ(step, Step::AfterAdvert) << "the advert closed and the fight went on for two seconds";
     EXPECT_GE(clockAtRestart, 2.f);
     EXPECT_EQ(clockBehindAdvert, 0.f) << "no fight clock ran behind the advert";
-    EXPECT_TRUE(foughtBehindAdvert) << "the restarted countdown ended while the advert was up";
+    EXPECT_FALSE(foughtBehindAdvert) << "the restarted countdown waited for the advert";
     EXPECT_EQ(clockAtClose, 0.f) << "the restarted match is still at its start when the advert closes";
-    EXPECT_NEAR(clockAfter, 2.f, 0.05f) << "and its clock runs from there";
+    EXPECT_GT(fightStartedAt, advertClosedAt + 3) << "its countdown ran after the advert, in sight";
+    EXPECT_NEAR(clockAfter, 2.f, 0.05f) << "and its clock runs from the fight's start";
     EXPECT_EQ(r.outcome, "timeout") << "nothing ended the restarted match behind the advert";
 }
 

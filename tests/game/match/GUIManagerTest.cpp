@@ -19,6 +19,7 @@
 #include "game/match/MissionManager.h"
 #include "game/match/PanelMission.h"
 #include "game/match/PauseGameScript.h"
+#include "game/presentation/NoticeText.h"
 #include "game/services/AdsManager.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
@@ -317,9 +318,10 @@ TEST_F(Match, AFullScreenAdvertHoldsTheMatchWhereItIsUntilItCloses) {
     }
 }
 
-TEST_F(Match, ARestartBehindALongAdvertStartsItsFightWhenTheAdvertCloses) {
-    // The restarted level counts down by real seconds behind the advert; its fight clock and game
-    // time stay at the start until the advert closes, and run from there.
+TEST_F(Match, ARestartBehindALongAdvertCountsDownOnlyOnceTheAdvertHasClosed) {
+    // The restarted level (or arena) starts its countdown by itself, but not behind an advert: the
+    // players would miss it and find the fight running when it closes. The countdown waits, game
+    // time and the fight clock stand still, and all of it runs once the advert has closed.
     for (bool twoPlayer : {false, true}) {
         SCOPED_TRACE(twoPlayer ? "two-player Retry" : "campaign Restart");
         setUp = {false, twoPlayer};
@@ -336,18 +338,24 @@ TEST_F(Match, ARestartBehindALongAdvertStartsItsFightWhenTheAdvertCloses) {
         ASSERT_TRUE(ads->isShowingFullScreen());
         eng->frame(); // the reload
         const double gameTime = Time::time;
-        eng->stepRealSeconds(7.8);
-        ASSERT_TRUE(ads->isShowingFullScreen());
-        EXPECT_FALSE(BadLogic::pause) << "the countdown ended behind the advert";
+        std::string digitsBehind;
+        while (ads->isShowingFullScreen()) {
+            digitsBehind += digits();
+            eng->frame();
+        }
+        EXPECT_EQ(digitsBehind, "") << "no countdown digit showed behind the advert";
+        EXPECT_TRUE(BadLogic::pause) << "the fight has not started behind the advert";
         EXPECT_EQ(GUIScreenSpace::Instance->timer, 0.f);
         EXPECT_EQ(Time::time, gameTime);
-        while (ads->isShowingFullScreen())
-            eng->frame();
-        EXPECT_EQ(GUIScreenSpace::Instance->timer, 0.f) << "the fight starts when the advert closes";
-        EXPECT_EQ(Time::time, gameTime);
+        const double closed = Time::realtimeSinceStartup;
+        runUntil(closed, 0.6);
+        EXPECT_EQ(digits(), "3") << "the countdown starts half a second after the advert closes";
+        runUntil(closed, 5);
+        EXPECT_FALSE(BadLogic::pause) << "and the fight after it";
         EXPECT_EQ(Time::timeScale, 1.f);
+        const float clock = GUIScreenSpace::Instance->timer;
         eng->stepRealSeconds(1);
-        EXPECT_NEAR(GUIScreenSpace::Instance->timer, 1.f, 0.02f);
+        EXPECT_NEAR(GUIScreenSpace::Instance->timer - clock, 1.f, 0.02f);
     }
 }
 
@@ -652,6 +660,100 @@ TEST_F(Match, NextLevelIsOfferedOnlyWhereThereIsALevelToGoOnTo) {
             EXPECT_FALSE(store.hasKey("Loose1"));
         }
     }
+}
+
+TEST_F(Match, TheMatchTellsTheAdvertsWhenAFightRunsAndWhenOneHasBegun) {
+    // What the advertising service hears decides whether an interstitial may come: never while
+    // the countdown or the fight runs, and only with a fight begun since the last one.
+    struct Step {
+        const char* moment;
+        bool running;
+        int fightsBegun;
+    };
+    const Step steps[] = {
+        {"frozen start, mission panel", false, 0},
+        {"start pressed: the countdown", true, 0},
+        {"the countdown is over: the fight", true, 1},
+        {"paused", false, 1},
+        {"resumed", true, 1},
+        {"lost", false, 1},
+        {"revived", true, 1},
+        {"won", false, 1},
+        {"restarted: its countdown", true, 1},
+        {"the restarted fight", true, 2},
+        {"back to the menu", false, 2},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.moment);
+        const std::string m = st.moment;
+        if (m.starts_with("frozen")) {
+            load("Classic_1");
+            eng->frame();
+        } else if (m.starts_with("start pressed")) {
+            gm().MissionPanel->getComponent<PanelMission>()->clickStart();
+        } else if (m.starts_with("the countdown is over") || m == "the restarted fight") {
+            eng->stepRealSeconds(4.6);
+        } else if (m == "paused") {
+            gm().click_Pause();
+        } else if (m == "resumed") {
+            gm().click_UnPause();
+        } else if (m == "lost") {
+            BadLogic::lose = true;
+            gm().OnLose();
+        } else if (m == "revived") {
+            ads->setRewardedAnswer({true, true, 0});
+            gm().WatchAds();
+        } else if (m == "won") {
+            BadLogic::win = true;
+            gm().OnCompleted();
+        } else if (m.starts_with("restarted")) {
+            gm().click_Restart();
+            eng->frame();
+            eng->stepRealSeconds(0.6);
+        } else if (m == "back to the menu") {
+            eng->scenes().load("Menu");
+            eng->frame();
+        }
+        EXPECT_EQ(ads->roundRunning(), st.running);
+        EXPECT_EQ(ads->roundsBegan(), st.fightsBegun);
+    }
+}
+
+TEST_F(Match, TheBoostersAreMissingFromTheAdvertsOfATwoPlayerArenaOnly) {
+    for (bool twoPlayer : {true, false}) {
+        SCOPED_TRACE(twoPlayer ? "two-player arena" : "campaign level");
+        setUp = {false, twoPlayer};
+        load("Classic_1");
+        eng->frame();
+        EXPECT_EQ(ads->missingFeatures(), twoPlayer ? std::vector<std::string>{"boosters"}
+                                                    : std::vector<std::string>{});
+    }
+}
+
+TEST_F(Match, ARevivePressWithNoVideoReadySaysSoAndLeavesTheLossAsItIs) {
+    fight();
+    GameObject& noticeObj = eng->activeScene().createObject("NoVideo", &endPanel().transform());
+    noticeObj.addComponent<engine::Text>();
+    NoticeText& notice = noticeObj.addComponent<NoticeText>();
+    noticeObj.setActive(false);
+    gm().noticeNoVideo = &notice;
+    BadLogic::lose = true;
+    gm().OnLose();
+    ads->setRewardedAnswer({false, false, 0});
+    gm().WatchAds();
+    eng->frame();
+    EXPECT_EQ(ads->count(engine::AdKind::Rewarded), 1);
+    EXPECT_TRUE(notice.showing());
+    EXPECT_EQ(notice.message(), "No video ready right now. Try again in a moment.");
+    EXPECT_TRUE(BadLogic::lose);
+    EXPECT_TRUE(endPanel().activeSelf()) << "the loss page stays for another try";
+    eng->stepRealSeconds(2.6);
+    EXPECT_FALSE(notice.showing()) << "gone after its time, though the match is frozen";
+
+    ads->setRewardedAnswer({true, true, 0});
+    gm().WatchAds();
+    EXPECT_FALSE(notice.showing()) << "a video found says nothing";
+    EXPECT_FALSE(BadLogic::lose);
 }
 
 TEST_F(Match, ARewardedVideoClosedEarlyLeavesTheMatchLost) {

@@ -23,8 +23,11 @@ namespace {
 struct CountingAds : engine::AdService {
     int* interstitials;
     explicit CountingAds(int* n) : interstitials(n) {}
-    void showInterstitial(const engine::Component*, OnClosed) override { ++*interstitials; }
-    void showRewarded(const engine::Component*, OnResult) override {}
+    bool showInterstitial(const engine::Component*, OnClosed) override {
+        ++*interstitials;
+        return false;
+    }
+    bool showRewarded(const engine::Component*, OnResult) override { return false; }
     void showBanner() override {}
     void hideBanner() override {}
 };

@@ -32,10 +32,14 @@ namespace menu {
 struct CountingAds final : engine::AdService {
     int interstitials = 0, rewarded = 0, banners = 0, bannerHides = 0;
     int answerRewarded = -1; ///< -1: nothing ready; 0: closed early; 1: watched to the end
-    void showInterstitial(const engine::Component*, OnClosed) override { ++interstitials; }
-    void showRewarded(const engine::Component*, OnResult done) override {
+    bool showInterstitial(const engine::Component*, OnClosed) override {
+        ++interstitials;
+        return false;
+    }
+    bool showRewarded(const engine::Component*, OnResult done) override {
         ++rewarded;
         if (answerRewarded >= 0 && done) done(answerRewarded == 1, "Test");
+        return answerRewarded >= 0;
     }
     void showBanner() override { ++banners; }
     void hideBanner() override { ++bannerHides; }
