@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Engine.h"
+#include "game/menu/InAppManager.h"
 #include "game/menu/LevelManager.h"
 #include "game/menu/SelectModeScript.h"
 #include "game/menu/StartManager.h"
@@ -89,6 +91,8 @@ void ButtonMode::onClick_bttnUnlock() {
     if (unlocked) return;
     if (!checkUnlocked()) {
         engine::log::info("Khong du tien unlock mode");
+        // Too few coins: the panel that earns more opens and says how many are missing.
+        if (InAppManager* coins = engine::findObjectOfType<InAppManager>()) coins->showInAppNeeding(priceUnlock);
         return;
     }
     CoinManager::add(-priceUnlock);

@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MenuFlow.h"
 #include "game/menu/SelectModeManager.h"
@@ -18,6 +20,8 @@ using engine::SettingsStore;
 void ContinueScript::reflect(engine::Fields& f) {
     f("txtInfo", txtInfo);
     f("txtbestKIll", txtbestKIll);
+    f("btnContinue", btnContinue);
+    f("unavailableAlpha", unavailableAlpha);
     f.handler("OnClickContinue", &ContinueScript::OnClickContinue);
 }
 
@@ -49,6 +53,17 @@ void ContinueScript::onEnable() {
         t->text =
             continueLevel ? "< " + entry.nameUI + " " + std::to_string(levelName) + " >" : "< Unavailable >";
     if (engine::Text* t = txtbestKIll.get()) t->text = "< best kill = " + std::to_string(bestkill) + " >";
+    showAvailable(continueLevel);
+}
+
+void ContinueScript::showAvailable(bool available) {
+    // Nothing to continue: the button looks it and takes no press, instead of taking one and
+    // doing nothing.
+    engine::Button* b = btnContinue.get();
+    if (!b) return;
+    b->interactable = available;
+    if (auto* group = b->gameObject().getComponent<engine::CanvasGroup>())
+        group->alpha = available ? 1.f : unavailableAlpha;
 }
 
 void ContinueScript::OnClickContinue() {

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/menu/EventAnimBuyCompleted.h"
 #include "game/menu/SelectModeScript.h"
+#include "game/presentation/NoticeText.h"
 #include "game/services/AdsManager.h"
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
@@ -16,6 +17,9 @@ void InAppManager::reflect(engine::Fields& f) {
     f("pannelInApp", pannelInApp);
     f("effectAddCoin", effectAddCoin);
     f("txtCoin", txtCoin);
+    f("notice", notice);
+    f("noVideoMessage", noVideoMessage);
+    f("needCoinsMessage", needCoinsMessage);
     f.handler("showInApp", &InAppManager::showInApp);
     f.handler("hideInApp", &InAppManager::hideInApp);
     f.handler("ClickGetCoin", &InAppManager::ClickGetCoin);
@@ -34,9 +38,19 @@ void InAppManager::hideInApp() {
     BadLogic::pause = false;
 }
 
+void InAppManager::showInAppNeeding(long long price) {
+    showInApp();
+    const long long missing = price - static_cast<long long>(CoinManager::coin);
+    if (missing <= 0 || !notice) return;
+    std::string text = needCoinsMessage;
+    if (const size_t at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(missing));
+    notice->show(text);
+}
+
 void InAppManager::ClickGetCoin(int) {
-    AdsManager::showRewardedAd(
+    const bool ready = AdsManager::showRewardedAd(
         this, [this](bool completed, const std::string& a) { CompleteMethod(completed, a); });
+    if (!ready && notice) notice->show(noVideoMessage);
 }
 
 void InAppManager::CompleteMethod(bool completed, const std::string& advertiser) {

@@ -50,7 +50,8 @@ void Item_Booster::OnClickBuy() {
     if (price > CoinManager::coin) {
         engine::log::info("Khong du tien");
         // Too few coins: the panel that earns more opens, as the character shop's coins tab does.
-        if (InAppManager* coins = engine::Engine::current().findObjectOfType<InAppManager>()) coins->showInApp();
+        if (InAppManager* coins = engine::Engine::current().findObjectOfType<InAppManager>())
+            coins->showInAppNeeding(price);
         return;
     }
     CoinManager::add(-price);

@@ -287,3 +287,34 @@ TEST_F(LevelSelect, ALevelStartedOnTheFirstLaunchShowsNoInterstitial) {
         EXPECT_EQ(ads->interstitials - before, c.interstitials);
     }
 }
+
+TEST_F(LevelSelect, UnlockWithTooFewCoinsOpensTheFreeCoinsPanelSayingHowManyAreMissing) {
+    struct Case {
+        int coins;
+        bool panel;
+        const char* notice; ///< "" for none
+    };
+    const Case cases[] = {
+        {120, true, "You need 180 more coins."},
+        {299, true, "You need 1 more coins."},
+        {300, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        store.setInt("Hazardunlocked", 0);
+        openModes();
+        CoinManager::coin = c.coins;
+        ASSERT_FALSE(shown("/Canvas/GUIInApp"));
+        ASSERT_TRUE(press(modePath("Hazard", "bttnUnlock")));
+        EXPECT_EQ(shown("/Canvas/GUIInApp"), c.panel);
+        EXPECT_EQ(shown("/Canvas/Notice"), *c.notice != 0);
+        if (*c.notice) {
+            EXPECT_EQ(label("/Canvas/Notice/txtMessage"), c.notice);
+        }
+        EXPECT_EQ(store.getInt("Hazardunlocked"), c.panel ? 0 : 1);
+        if (c.panel) {
+            ASSERT_TRUE(press("/Canvas/GUIInApp/Card/BtnClose"));
+            EXPECT_TRUE(shown("/Canvas/GUISelectMode")) << "closing it leaves the mode list as it was";
+        }
+    }
+}
