@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/AdService.h"
+#include "engine/services/ScriptedAdService.h"
 #include "engine/ui/Text.h"
 #include "game/match/CountdownReadyEffect.h"
 #include "game/match/GUIManager.h"
@@ -14,6 +15,7 @@
 #include "game/match/SoloModeManager.h"
 #include "game/menu/MusicManager.h"
 #include "game/menu/Multiplayer.h"
+#include "game/services/AdsManager.h"
 #include "game/state/BadLogic.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,50 @@ TEST(TwoPlayerArena, AboutOneLoadInThreeOrFourShowsAnInterstitial) {
         EXPECT_NEAR(double(shown) / loads, c.share, 0.05) << c.scene;
         engine::setAdService(nullptr);
     }
+}
+
+TEST(TwoPlayerArena, AnArenaChosenWithAnAdvertCountsDownOnlyOnceItHasClosedAndItShowsNoBoosters) {
+    // The advert asked for on the way into an arena used to cover the arena's own countdown, so
+    // the match started behind it; and it could show the boosters, which the arenas do not have.
+    BadLogic::resetForTests();
+    engine::ScriptedAdService& ads = AdsManager::useScriptedAds({true, true, 6});
+    engine::Engine eng;
+    eng.scenes().registerScene("Menu", [](engine::Scene& s) {
+        s.createObject("Versus").addComponent<Multiplayer>();
+        return true;
+    });
+    eng.scenes().registerScene("2 Player", [](engine::Scene& s) {
+        GUIManager& gm = s.createObject("GUIManager").addComponent<GUIManager>();
+        gm.TwoPlayerSolo = true;
+        return true;
+    });
+    // Arena choices until one draws the advert.
+    bool asked = false;
+    for (uint32_t seed = 1; seed < 50 && !asked; ++seed) {
+        engine::Random::seed(seed);
+        ASSERT_TRUE(eng.loadSceneNow("Menu"));
+        ads.setMissingFeatures({});
+        eng.frame();
+        ads.clearRequests();
+        Multiplayer::Instance->click_classic();
+        eng.stepRealSeconds(0.55);
+        asked = ads.count(engine::AdKind::Interstitial) == 1;
+    }
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(ads.missingFeatures(), std::vector<std::string>{"boosters"});
+    eng.stepFrames(2);
+    ASSERT_EQ(eng.scenes().activeName(), "2 Player");
+    while (ads.isShowingFullScreen()) {
+        EXPECT_FALSE(ads.roundRunning()) << "no countdown behind the advert";
+        eng.frame();
+    }
+    EXPECT_FALSE(ads.roundRunning());
+    eng.stepRealSeconds(0.6);
+    EXPECT_TRUE(ads.roundRunning()) << "the countdown starts half a second after the advert closes";
+    EXPECT_EQ(ads.missingFeatures(), std::vector<std::string>{"boosters"}) << "the arena says so too";
+    GUIManager::Instance = nullptr;
+    engine::setAdService(nullptr);
+    BadLogic::resetForTests();
 }
 
 TEST(TwoPlayerArena, ChoosingAnArenaStopsTheMenuMusicAtOnce) {
