@@ -46,7 +46,7 @@ public:
     engine::Ref<engine::GameObject> btnJoyLeft, btnJoyRight;
     /// Says that no video was ready when the revive button found none.
     engine::Ref<NoticeText> noticeNoVideo;
-    std::string noVideoMessage = "No video ready right now. Try again in a moment.";
+    std::string noVideoMessage = "No video ready. Try again in a moment.";
 
     /// Starts the camera zoom-in and the countdown.
     void SkipMission();

@@ -19,7 +19,7 @@ public:
     engine::Ref<engine::Text> txtCoin;
     /// The menu's notice strip, and what it says for each failure ("{n}": the coins missing).
     engine::Ref<NoticeText> notice;
-    std::string noVideoMessage = "No video ready right now. Try again in a moment.";
+    std::string noVideoMessage = "No video ready. Try again in a moment.";
     std::string needCoinsMessage = "You need {n} more coins.";
 
     void reflect(engine::Fields& f) override;

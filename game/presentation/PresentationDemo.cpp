@@ -61,14 +61,16 @@ void PresentationDemo::playSwoop() {
 }
 
 void PresentationDemo::showInterstitial() {
-    AdsManager::showInterstitialAd(
+    const bool ready = AdsManager::showInterstitialAd(
         this, [this](const std::string& advertiser) { say(AdsManager::interstitialClosedLine(advertiser)); });
+    if (!ready) say("No interstitial ready (the adverts keep their pace)");
 }
 
 void PresentationDemo::showRewarded() {
-    AdsManager::showRewardedAd(this, [this](bool completed, const std::string& advertiser) {
+    const bool ready = AdsManager::showRewardedAd(this, [this](bool completed, const std::string& advertiser) {
         say(AdsManager::rewardedClosedLine(completed, advertiser));
     });
+    if (!ready) say("No rewarded video ready");
 }
 
 void PresentationDemo::toggleBanner() {
@@ -87,6 +89,8 @@ engine::Routine PresentationDemo::show() {
     co_await CoroutineUtil::WaitForRealSeconds(0.5f);
     playOldTV();
     co_await CoroutineUtil::WaitForRealSeconds(0.5f);
+    // The show stands for a round played, so that the interstitials' pace lets its advert through.
+    AdsManager::fightBegan();
     showInterstitial();
     co_await CoroutineUtil::WaitForRealSeconds(2.4f);
     engine::scripted::press("/HouseAds/Panel/Close");

@@ -744,7 +744,7 @@ TEST_F(Match, ARevivePressWithNoVideoReadySaysSoAndLeavesTheLossAsItIs) {
     eng->frame();
     EXPECT_EQ(ads->count(engine::AdKind::Rewarded), 1);
     EXPECT_TRUE(notice.showing());
-    EXPECT_EQ(notice.message(), "No video ready right now. Try again in a moment.");
+    EXPECT_EQ(notice.message(), "No video ready. Try again in a moment.");
     EXPECT_TRUE(BadLogic::lose);
     EXPECT_TRUE(endPanel().activeSelf()) << "the loss page stays for another try";
     eng->stepRealSeconds(2.6);

@@ -30,7 +30,7 @@ TEST_F(MenuTest, AVideoPressWithNoVideoReadySaysSoForAWhile) {
         ASSERT_TRUE(press("/Canvas/GUIInApp/Card/BtnVideo"));
         EXPECT_EQ(shown(kNotice), c.notice);
         if (!c.notice) continue;
-        EXPECT_EQ(label("/Canvas/Notice/txtMessage"), "No video ready right now. Try again in a moment.");
+        EXPECT_EQ(label("/Canvas/Notice/txtMessage"), "No video ready. Try again in a moment.");
         EXPECT_TRUE(shown("/Canvas/GUIInApp")) << "the panel stays for another try";
         eng->stepRealSeconds(2.0);
         EXPECT_TRUE(shown(kNotice)) << "long enough to read, though the menu is paused under the panel";
