@@ -20,7 +20,7 @@ public:
     /// The menu's notice strip, and what it says for each failure ("{n}": the coins missing).
     engine::Ref<NoticeText> notice;
     std::string noVideoMessage = "No video ready. Try again in a moment.";
-    std::string needCoinsMessage = "You need {n} more coins.";
+    std::string needCoinsMessage = "Not enough coins: {n} more needed.";
 
     void reflect(engine::Fields& f) override;
     void showInApp();

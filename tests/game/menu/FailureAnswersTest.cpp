@@ -6,6 +6,8 @@
 #include "game/menu/InAppManager.h"
 #include "game/presentation/NoticeText.h"
 
+#include <vector>
+
 using namespace menu;
 
 namespace {
@@ -76,5 +78,28 @@ TEST_F(MenuTest, ContinueIsGreyedOutAndTakesNoPressWithoutAPointToContinueFrom) 
         eng->stepFrames(2);
         EXPECT_EQ(scene(), c.available ? "Classic_2" : "Menu");
         if (c.available) reopenMenu();
+    }
+}
+
+TEST_F(MenuTest, BothVideoButtonsSayWhenNoVideoIsReady) {
+    struct Case {
+        std::vector<const char*> open;
+        const char* video;
+    };
+    const Case cases[] = {
+        {{"/Canvas/TopBar/BtnMoreCoins"}, "/Canvas/GUIInApp/Card/BtnVideo"},
+        {{"/Canvas/GUIStart/Buttons/BtnShop", "/Canvas/GUIShop/Tab2"}, "/Canvas/GUIShop/Coins/Card/BtnVideo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.video);
+        openMenu();
+        ads->answerRewarded = -1;
+        for (const char* p : c.open)
+            ASSERT_TRUE(press(p));
+        ASSERT_TRUE(press(c.video));
+        EXPECT_EQ(ads->rewarded, 1);
+        EXPECT_TRUE(shown(kNotice));
+        EXPECT_EQ(label("/Canvas/Notice/txtMessage"), "No video ready. Try again in a moment.");
+        ads->rewarded = 0;
     }
 }

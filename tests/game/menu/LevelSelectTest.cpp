@@ -295,8 +295,8 @@ TEST_F(LevelSelect, UnlockWithTooFewCoinsOpensTheFreeCoinsPanelSayingHowManyAreM
         const char* notice; ///< "" for none
     };
     const Case cases[] = {
-        {120, true, "You need 180 more coins."},
-        {299, true, "You need 1 more coins."},
+        {120, true, "Not enough coins: 180 more needed."},
+        {299, true, "Not enough coins: 1 more needed."},
         {300, false, ""},
     };
     for (const Case& c : cases) {
