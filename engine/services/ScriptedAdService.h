@@ -4,6 +4,8 @@
 // a test can assert which requests were made ("the revive button asked for a rewarded video").
 //
 // Nothing is drawn. A full-screen answer that is still pending counts as an advert on screen.
+// It keeps no pace of its own: every request is answered as scripted, and what the game says of
+// its play (rounds begun, a round running, features missing) is only recorded for tests.
 #include "engine/services/AdService.h"
 
 #include <string>
