@@ -5,10 +5,12 @@
 //
 // Both play the Arena with the autoplay bot, seed 7, headless on the virtual clock (no drawing,
 // the same simulation frame for frame), so the ratio is the cost of running the same code as
-// WebAssembly. Each side is measured the same way over the same frames (240 to 1440): one
-// figure per run, the time those frames took divided by their number. The browser's is the time
-// inside its frames (the page hears a mean every 120 frames); the desktop's is the wall time of a
-// 1440-frame run less that of a 240-frame run, so the start and the first 240 frames fall out.
+// WebAssembly. Each side gives one figure per run over the same frames (240 to 1440): the time
+// those frames took divided by their number. The browser's is the time inside its frames (the
+// page hears a mean every 120 frames); the desktop's is the CPU time of a 1440-frame run less that
+// of a 240-frame run, so the start and the first 240 frames fall out (its wall time is reported
+// too: on a busy machine it also counts the waits for a core, and a few of those outweigh the
+// 1200 frames' fraction of a second).
 // The two sides take turns over several rounds (browser first in one round, desktop first in
 // the next), so that a slow spell of the machine falls on both, and the ratio is of the median of
 // each side; the per-round ratios give its spread. The rendered browser frame (software WebGL)
@@ -26,16 +28,28 @@ const SHORT = 240, LONG = 1440, REPORT_FRAMES = 120; // the loop reports every 1
 const ROUNDS = Math.max(1, Number(process.env.RAGFIGHT_MEASURE_ROUNDS || 7));
 const MATCH = ["--headless", "--autoplay", "--scene", "Arena", "--seed", "7"];
 
-function nativeRunSeconds(frames) {
+// One desktop run: its wall time and the CPU time it used (user + system, from bash's `times`),
+// in seconds. The program on the virtual clock never sleeps, so on an idle machine the two agree;
+// on a busy one the wall time also counts the waits for a core, and the CPU time does not.
+function nativeRun(frames) {
   const t0 = process.hrtime.bigint();
-  execFileSync(nativeProgram, [...MATCH, "--frames", String(frames)], { stdio: "ignore" });
-  return Number(process.hrtime.bigint() - t0) / 1e9;
+  const out = execFileSync("bash", ["-c", '"$@" >/dev/null 2>&1; times', "_", nativeProgram, ...MATCH, "--frames", String(frames)], { encoding: "utf8" });
+  const wall = Number(process.hrtime.bigint() - t0) / 1e9;
+  // `times` prints the shell's user and system time, then its children's: "0m0.123s 0m0.045s".
+  const children = out.trim().split("\n").pop().match(/(\d+)m([\d.]+)s\s+(\d+)m([\d.]+)s/);
+  if (!children) throw new Error(`cannot read the desktop run's CPU time from: ${out}`);
+  const cpu = Number(children[1]) * 60 + Number(children[2]) + Number(children[3]) * 60 + Number(children[4]);
+  return { wall, cpu };
 }
 
-// One desktop figure: ms per frame over frames SHORT..LONG of one pair of runs.
+// One desktop figure: ms per frame over frames SHORT..LONG of one pair of runs (the long run
+// less the short one: the start and the first frames fall out), by CPU time and by wall time.
 function nativeFrameMs() {
-  const short = nativeRunSeconds(SHORT), long = nativeRunSeconds(LONG);
-  return ((long - short) * 1000) / (LONG - SHORT);
+  const short = nativeRun(SHORT), long = nativeRun(LONG);
+  return {
+    cpu: ((long.cpu - short.cpu) * 1000) / (LONG - SHORT),
+    wall: ((long.wall - short.wall) * 1000) / (LONG - SHORT),
+  };
 }
 
 // One browser figure: ms per frame inside frames SHORT..LONG of one headless page.
@@ -68,7 +82,7 @@ function median(values) {
   const server = await serve(siteDir);
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await launchChromium();
-  const result = { rounds: ROUNDS, frames: [SHORT, LONG], browserHeadlessRunsMs: [], nativeHeadlessRunsMs: [] };
+  const result = { rounds: ROUNDS, frames: [SHORT, LONG], browserHeadlessRunsMs: [], nativeHeadlessRunsMs: [], nativeHeadlessWallRunsMs: [] };
   try {
     // Headless, the two sides in turn: the same simulation in both.
     for (let round = 0; round < ROUNDS; round++) {
@@ -81,8 +95,12 @@ function median(values) {
         b = await browserFrameMs(browser, base);
       }
       result.browserHeadlessRunsMs.push(b);
-      result.nativeHeadlessRunsMs.push(n);
-      console.log(`measure: round ${round + 1} of ${ROUNDS}: browser ${b.toFixed(3)} ms, desktop ${n.toFixed(3)} ms a frame (ratio ${(b / n).toFixed(2)})`);
+      result.nativeHeadlessRunsMs.push(n.cpu);
+      result.nativeHeadlessWallRunsMs.push(n.wall);
+      console.log(
+        `measure: round ${round + 1} of ${ROUNDS}: browser ${b.toFixed(3)} ms, desktop ${n.cpu.toFixed(3)} ms a frame ` +
+          `(ratio ${(b / n.cpu).toFixed(2)}; desktop by wall time ${n.wall.toFixed(3)} ms)`
+      );
     }
     // Drawn: the page as a player sees it.
     {
@@ -99,6 +117,7 @@ function median(values) {
   }
   result.browserHeadlessMs = median(result.browserHeadlessRunsMs);
   result.nativeHeadlessMs = median(result.nativeHeadlessRunsMs);
+  result.nativeHeadlessWallMs = median(result.nativeHeadlessWallRunsMs);
   result.ratioHeadless = result.browserHeadlessMs / result.nativeHeadlessMs;
   const ratios = result.browserHeadlessRunsMs.map((b, i) => b / result.nativeHeadlessRunsMs[i]);
   result.ratioPerRound = { min: Math.min(...ratios), median: median(ratios), max: Math.max(...ratios) };
@@ -110,9 +129,14 @@ function median(values) {
   fs.writeFileSync(path.join(outDir, "web-measure.json"), JSON.stringify(result, null, 2) + "\n");
   const r = result.ratioPerRound;
   console.log(
-    `measure: headless frame cost, median of ${ROUNDS} interleaved rounds each (frames ${SHORT}-${LONG} of the Arena, seed 7): ` +
-      `browser ${result.browserHeadlessMs.toFixed(3)} ms, desktop ${result.nativeHeadlessMs.toFixed(3)} ms, ` +
+    `measure: headless frame cost over frames ${SHORT}-${LONG} of the Arena (seed 7), the median of ${ROUNDS} rounds of each side, ` +
+      `the two sides taking turns: browser ${result.browserHeadlessMs.toFixed(3)} ms (time inside its frames), ` +
+      `desktop ${result.nativeHeadlessMs.toFixed(3)} ms (CPU time of a ${LONG}-frame run less a ${SHORT}-frame run), ` +
       `ratio ${result.ratioHeadless.toFixed(2)} (per round ${r.min.toFixed(2)}-${r.max.toFixed(2)}, median ${r.median.toFixed(2)})`
+  );
+  console.log(
+    `measure: the desktop by wall time instead: ${result.nativeHeadlessWallMs.toFixed(3)} ms a frame ` +
+      `(counts the waits for a core when the machine is busy; the two agree on an idle one)`
   );
   console.log(
     `measure: drawn in the browser ${result.browserDrawnMs.toFixed(3)} ms a frame (median of its reports); ` +
