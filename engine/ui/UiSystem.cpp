@@ -124,13 +124,8 @@ void UiSystem::pollInput() {
     m_keys.update(Input::instance(), *this);
 }
 
-GameObject* UiSystem::pressTargetFrom(GameObject* hit) const {
+GameObject* UiSystem::pressTargetFrom(GameObject* hit) {
     return engine::pressTargetFrom(hit);
-}
-
-GameObject* UiSystem::pressTargetAt(Vec2 p) const {
-    Graphic* hit = raycast(p);
-    return hit ? engine::pressTargetFrom(&hit->gameObject()) : nullptr;
 }
 
 void UiSystem::tap(GameObject& target, Vec2 p) {
@@ -239,7 +234,7 @@ void collectEntries(const std::vector<Canvas*>& canvases, std::vector<UiSystem::
 }
 } // namespace
 
-std::vector<UiSystem::Entry> UiSystem::entriesInDrawOrder() const {
+std::vector<UiSystem::Entry> UiSystem::entriesInDrawOrder() {
     std::vector<Canvas*> canvases;
     collectRootCanvases(canvases);
     std::vector<Entry> out;
@@ -254,7 +249,7 @@ std::vector<Graphic*> UiSystem::graphicsInDrawOrder() const {
     return out;
 }
 
-Graphic* UiSystem::raycast(Vec2 p) const {
+Graphic* UiSystem::raycast(Vec2 p) {
     const std::vector<Entry> all = entriesInDrawOrder();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Graphic* g = it->graphic;
@@ -263,6 +258,11 @@ Graphic* UiSystem::raycast(Vec2 p) const {
         if (g->raycast(p)) return g;
     }
     return nullptr;
+}
+
+GameObject* UiSystem::pressTargetAt(Vec2 p) {
+    Graphic* hit = raycast(p);
+    return hit ? engine::pressTargetFrom(&hit->gameObject()) : nullptr;
 }
 
 void UiSystem::draw(DrawList& list) const {

@@ -55,13 +55,16 @@ public:
     /// over the canvases.
     KeyNavigator& keys() { return m_keys; }
     const KeyNavigator& keys() const { return m_keys; }
-    /// The topmost raycast target under a screen point (pixels, y down), or nullptr.
-    Graphic* raycast(Vec2 screenPx) const;
+    /// The topmost raycast target under a screen point (pixels, y down), or nullptr. Reads the
+    /// live canvases only, so it answers with or without a UiSystem in the engine.
+    static Graphic* raycast(Vec2 screenPx);
     /// The object that would take a press at `hit` (it, or the nearest above it with an active
     /// press handler), or nullptr.
-    GameObject* pressTargetFrom(GameObject* hit) const;
-    /// The object a pointer going down at this screen point would press, or nullptr.
-    GameObject* pressTargetAt(Vec2 screenPx) const;
+    static GameObject* pressTargetFrom(GameObject* hit);
+    /// The object a pointer going down at this screen point would press: the first object with
+    /// an active press handler from the topmost raycast target upwards, exactly as dispatch()
+    /// chooses it; nullptr when the point hits no target or the target has no handler above it.
+    static GameObject* pressTargetAt(Vec2 screenPx);
     /// A tap on `target` at a screen point, as a pointer that goes down and up there would give
     /// it: its press handlers get down, up and click.
     void tap(GameObject& target, Vec2 screenPx);
@@ -81,7 +84,7 @@ public:
         bool clipped;
         UiRect clip;
     };
-    std::vector<Entry> entriesInDrawOrder() const;
+    static std::vector<Entry> entriesInDrawOrder();
 
     /// Forgets pointer state (a scene switch, tests).
     void resetPointers();
