@@ -116,8 +116,8 @@ TEST_P(ArenaRig, AMatchThroughTheRigsButtonsFromCountdownToEndPanel) {
     ASSERT_TRUE(eng->loadSceneNow("Arena"));
     eng->findWithTag("Player")->addComponent<AutoplayBot>();
     MatchAutopilot& pilot = eng->activeScene().createObject("Autopilot").addComponent<MatchAutopilot>();
-    eng->stepRealSeconds(0.4);
-    ASSERT_TRUE(pilot.started) << "the tutorial closed and the start button pressed";
+    // The scene's fade-in takes taps for its first moments; then the tutorial and the start button.
+    ASSERT_TRUE(runUntil([&] { return pilot.started; }, 3)) << "the tutorial closed and the start button pressed";
     eng->stepRealSeconds(1.2);
     EXPECT_TRUE(BadLogic::pause) << "counting down";
     shot("1_countdown");

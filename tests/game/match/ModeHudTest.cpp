@@ -83,7 +83,11 @@ TEST(ModeHud, TheEndlessEndPanelsAdvertButtonShowsAnInterstitialOnceThenGoes) {
         eng.frame();
         ASSERT_TRUE(endless->activeInHierarchy());
         const std::string button = page + "/AdOffer/btnKestrelAds";
-        ASSERT_TRUE(scripted::press(button));
+        // The scene's fade-in takes every tap for its first second.
+        for (int i = 0; i < 120 && !scripted::pressableButton(button); ++i)
+            eng.frame();
+        std::string why;
+        ASSERT_TRUE(scripted::press(button, &why)) << why;
         EXPECT_EQ(ads.count(AdKind::Interstitial), 1);
         EXPECT_FALSE(offer->gameObject().activeInHierarchy()) << "the offer goes";
         EXPECT_TRUE(endless->activeInHierarchy()) << "the page stays";

@@ -29,6 +29,7 @@ struct BoosterShop : MenuTest {
     void openShop() {
         store.setInt("FirstTimePlayGame", 1);
         openMenu();
+        closeDaily();
         ASSERT_TRUE(press("/Canvas/GUIStart/Buttons/BtnBoosters"));
         ASSERT_TRUE(shown("/Canvas/GUIBoosters"));
     }
@@ -41,6 +42,7 @@ TEST_F(BoosterShop, EachItemShowsItsStoredStockAndIsReachedFromTheShopsTab) {
     store.setInt("BOOSTER_KILL", 12);
     store.setInt("FirstTimePlayGame", 1);
     openMenu();
+    closeDaily();
     ASSERT_TRUE(press("/Canvas/GUIStart/Buttons/BtnShop"));
     ASSERT_TRUE(press("/Canvas/GUIShop/Tab1"));
     ASSERT_TRUE(press("/Canvas/GUIShop/Boosters/Card/BtnOpen"));

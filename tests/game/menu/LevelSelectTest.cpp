@@ -34,6 +34,7 @@ struct Stars {
 struct LevelSelect : MenuTest {
     void openModes() {
         openMenu();
+        closeDaily();
         ASSERT_TRUE(press("/Canvas/GUIStart/Buttons/BtnPlay"));
         ASSERT_TRUE(press("/Canvas/GUIContinue/Card/BtnCampaign"));
         ASSERT_TRUE(shown("/Canvas/GUISelectMode"));
@@ -46,6 +47,7 @@ struct LevelSelect : MenuTest {
             s.star[i] = img->enabled();
         }
         s.block = shown(at + "/panelBlock");
+        waitForFade();
         s.pressable = engine::scripted::pressableButton(at) != nullptr;
         return s;
     }

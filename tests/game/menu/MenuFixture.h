@@ -95,10 +95,29 @@ struct MenuTest : ::testing::Test {
         eng->scenes().load("Menu");
         eng->stepFrames(3);
     }
-    bool press(const std::string& path) {
-        const bool ok = engine::scripted::press(path);
+    /// Runs frames while the menu's fade covers the screen and takes every tap (at most 2 s), as a
+    /// player waits for a panel to fade in before tapping it.
+    void waitForFade() {
+        const double end = engine::Time::realtimeSinceStartup + 2.0;
+        while (shown("/Canvas/Fade/BlockClick") && engine::Time::realtimeSinceStartup < end)
+            eng->frame();
+    }
+    /// Taps the button at `path` where a player would (its centre, once a fade is over), then
+    /// runs two frames; a failure says what the tap would have reached instead.
+    ::testing::AssertionResult press(const std::string& path) {
+        waitForFade();
+        std::string why;
+        const bool ok = engine::scripted::press(path, &why);
         eng->stepFrames(2);
-        return ok;
+        if (ok) return ::testing::AssertionSuccess() << "pressed " << path;
+        return ::testing::AssertionFailure() << why;
+    }
+    /// Closes the daily reward's panel if it shows (it covers the title screen on a launch with a
+    /// reward to collect), as a player not here for the reward would.
+    void closeDaily() {
+        if (shown("/Canvas/winDaily")) {
+            ASSERT_TRUE(press("/Canvas/winDaily/Card/BtnClose"));
+        }
     }
     engine::GameObject* object(const std::string& path) const { return engine::scripted::findObject(path); }
     bool shown(const std::string& path) const {

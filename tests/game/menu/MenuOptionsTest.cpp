@@ -14,6 +14,7 @@ TEST_F(MenuTest, TheMenusOptionsPanelSwitchesSoundOffEverywhereAndOneSoundPlayer
     openMenu();
     ASSERT_TRUE(SoundManager::Instance);
     SoundManager* player = SoundManager::Instance.get();
+    closeDaily();
     ASSERT_TRUE(press("/Canvas/GUIStart/Buttons/BtnOptions"));
     ASSERT_TRUE(press("/Canvas/GUIOptions/Card/Rows/SOUND/Toggle"));
     EXPECT_EQ(store.getInt("SOUND"), 0);

@@ -233,6 +233,7 @@ TEST_F(MenuTest, TheRewardedVideoPaysTwoHundredOnlyWhenWatchedToTheEnd) {
     openMenu();
     InAppManager* inapp = object("/Menu")->getComponent<InAppManager>();
     ASSERT_NE(inapp, nullptr);
+    closeDaily();
     ASSERT_TRUE(press("/Canvas/TopBar/BtnMoreCoins"));
     ASSERT_TRUE(shown("/Canvas/GUIInApp"));
     for (auto [answer, gain, line] :

@@ -24,6 +24,7 @@ struct Shop : MenuTest {
     void openShop() {
         store.setInt("FirstTimePlayGame", 1);
         openMenu();
+        closeDaily();
         ASSERT_TRUE(press("/Canvas/GUIStart/Buttons/BtnShop"));
         ASSERT_TRUE(shown("/Canvas/GUIShop"));
         shop = object("/Canvas/GUIShop")->getComponent<ShopManager>();

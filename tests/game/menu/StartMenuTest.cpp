@@ -23,6 +23,7 @@ TEST_F(MenuTest, TheFirstLaunchSetsUpTheStoreAndRequestsNoAdvertsTheSecondShowsA
     EXPECT_TRUE(shown("/Canvas/GUIStart"));
     EXPECT_FALSE(shown("/Canvas/GUISelect"));
 
+    closeDaily();
     ASSERT_TRUE(press(kPlay));
     EXPECT_TRUE(shown("/Canvas/GUIContinue"));
     EXPECT_FALSE(shown("/Canvas/GUIStart"));
@@ -36,10 +37,11 @@ TEST_F(MenuTest, TheFirstLaunchSetsUpTheStoreAndRequestsNoAdvertsTheSecondShowsA
     reopenMenu();
     EXPECT_FALSE(StartManager::Instance->firstTimePlayGame);
     EXPECT_EQ(ads->banners, 0);
+    const int hidden = ads->bannerHides; // the first launch's daily panel hid the banner as it closed
     ASSERT_TRUE(press(kPlay));
     EXPECT_EQ(ads->banners, 1) << "the one-player panel shows a banner from the second launch on";
     ASSERT_TRUE(press(kContinueBack));
-    EXPECT_EQ(ads->bannerHides, 1);
+    EXPECT_EQ(ads->bannerHides, hidden + 1);
     ASSERT_TRUE(press("/Canvas/GUIStart/Buttons/BtnOptions"));
     ASSERT_TRUE(press(kOptionsBack));
     EXPECT_EQ(ads->interstitials, 1);
@@ -96,6 +98,7 @@ TEST_F(MenuTest, TheFirstMenuLoadOfARunLogsNothingAboutAGoodOrMissingContinuePoi
         }
         engine::log::LogCapture log;
         openMenu();
+        closeDaily();
         ASSERT_TRUE(press(kPlay));
         EXPECT_EQ(label("/Canvas/GUIContinue/Card/BtnContinue/txtInfo"), c.text);
         for (const std::string& line : log.lines())
@@ -125,6 +128,7 @@ TEST_F(MenuTest, TheContinueTextAndTheBestKillLine) {
         store.setInt("LEVEL_CONTINUE", c.level);
         engine::log::LogCapture log;
         reopenMenu();
+        closeDaily();
         ASSERT_TRUE(press(kPlay));
         EXPECT_EQ(label("/Canvas/GUIContinue/Card/BtnContinue/txtInfo"), c.text);
         EXPECT_EQ(label("/Canvas/GUIContinue/Card/BtnEndless/txtbestKIll"), "< best kill = 0 >");
@@ -140,6 +144,7 @@ TEST_F(MenuTest, ContinueStartsTheStoredLevelWithItsCatalogueEntry) {
     store.setInt("LEVEL_CONTINUE", 3);
     store.setFloat("GAMESPEED", 1.5f);
     reopenMenu();
+    closeDaily();
     ASSERT_TRUE(press(kPlay));
     ASSERT_TRUE(press("/Canvas/GUIContinue/Card/BtnContinue"));
     eng->stepRealSeconds(0.6);
@@ -161,6 +166,7 @@ TEST_F(MenuTest, AContinuePointWhoseSceneIsMissingFallsBackToTheLevelList) {
     SelectModeManager::Instance->modeINFO[0].maxLevel = 40;
     store.setString("MODE_CONTINUE", "Classic");
     store.setInt("LEVEL_CONTINUE", 37);
+    closeDaily();
     ASSERT_TRUE(press(kPlay));
     engine::log::LogCapture log;
     ASSERT_TRUE(press("/Canvas/GUIContinue/Card/BtnContinue"));
@@ -182,6 +188,7 @@ TEST_F(MenuTest, EndlessAndTwoPlayerScenesThatDoNotExistLogAndStayInTheMenu) {
     for (const char* button : {"/Canvas/GUIContinue/Card/BtnEndless", "2Player"}) {
         SCOPED_TRACE(button);
         openMenu();
+        closeDaily();
         ASSERT_TRUE(press(kPlay));
         engine::log::LogCapture log;
         if (std::string(button) == "2Player") {
@@ -208,6 +215,7 @@ TEST_F(MenuTest, EndlessAndTwoPlayerScenesThatDoNotExistLogAndStayInTheMenu) {
 
 TEST_F(MenuTest, TheTwoPlayerButtonOffersBothArenas) {
     openMenu();
+    closeDaily();
     ASSERT_TRUE(press(kPlay));
     ASSERT_TRUE(press("/Canvas/GUIContinue/Card/Btn2Player"));
     EXPECT_TRUE(shown("/Canvas/GUIVersus"));
@@ -231,6 +239,7 @@ TEST_F(MenuTest, ANegativeStoredBalanceIsSetToZeroWithOneLine) {
 TEST_F(MenuTest, ExitAsksFirstAndYesQuits) {
     openMenu();
     engine::Device::clearQuit();
+    closeDaily();
     ASSERT_TRUE(press("/Canvas/GUIStart/Buttons/BtnExit"));
     EXPECT_TRUE(shown("/Canvas/GUIExit"));
     ASSERT_TRUE(press("/Canvas/GUIExit/Card/BtnNo"));

@@ -108,12 +108,8 @@ TEST_F(Tutorial, DoneClosesForThisMatchAndNeverShowAgainForGood) {
         open();
         store.setInt("NEVERSHOWAGAIN", 0);
         const engine::Ref<GameObject> canvas = &tut->gameObject();
-        engine::Button* b = canvas->transform()
-                                .find(std::string("Card/") + c.button)
-                                ->gameObject()
-                                .getComponent<engine::Button>();
-        ASSERT_TRUE(b);
-        b->press();
+        std::string why;
+        ASSERT_TRUE(engine::scripted::press(std::string("/canvasTutorial/Card/") + c.button, &why)) << why;
         eng->frame();
         EXPECT_FALSE(canvas) << "the tutorial canvas is gone";
         EXPECT_TRUE(missions->activeSelf());
