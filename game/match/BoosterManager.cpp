@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "game/match/BoosterScript.h"
 #include "game/match/EnemiesManager.h"
 #include "game/match/GUIManager.h"
@@ -13,7 +14,13 @@ ENGINE_REGISTER_COMPONENT(BoosterManager)
 
 namespace {
 constexpr const char* kKeys[3] = {"BOOSTER_HEALTH", "BOOSTER_STRENGH", "BOOSTER_KILL"};
+
+/// Endless mode has no boosters: its pause panel covers them.
+bool endless() {
+    const GUIManager* match = GUIManager::Instance.get();
+    return match && match->EndlessMode;
 }
+} // namespace
 
 void BoosterManager::reflect(engine::Fields& f) {
     f("boosterHealth", boosterHealth);
@@ -39,12 +46,16 @@ void BoosterManager::setInfoValues() {
     if (boosterHealth) boosterHealth->setInfo(values[0]);
     if (boosterStrengh) boosterStrengh->setInfo(values[1]);
     if (boosterKill) boosterKill->setInfo(values[2]);
+    // Under endless mode's cover the buttons show their stock but take no press.
+    if (endless())
+        for (BoosterScript* b : {boosterHealth.get(), boosterStrengh.get(), boosterKill.get()})
+            if (b && b->btn) b->btn->interactable = false;
     if (PauseGameScript::Instance)
         PauseGameScript::Instance->setStateBlock(values[0] < 1, values[1] < 1, values[2] < 1);
 }
 
 void BoosterManager::ActiveBooster(int index) {
-    if (index < 0 || index > 2 || values[index] < 1) return;
+    if (index < 0 || index > 2 || values[index] < 1 || endless()) return;
     if (index == 0 && BadLogic::useHealth) return;
     if (index == 1 && BadLogic::boosterStengh) return;
 

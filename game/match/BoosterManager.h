@@ -23,9 +23,11 @@ public:
     engine::Ref<BoosterScript> boosterHealth, boosterStrengh, boosterKill;
     std::array<int, 3> values{}; ///< stock: health, strength, kill
 
-    /// Uses booster `index` (0 health, 1 strength, 2 kill) if there is stock and it may be used now.
+    /// Uses booster `index` (0 health, 1 strength, 2 kill) if there is stock and it may be used now
+    /// (never in endless mode).
     void ActiveBooster(int index);
-    /// Refreshes the three buttons and the pause panel's blocks.
+    /// Refreshes the three buttons and the pause panel's blocks; in endless mode the buttons are
+    /// not interactable.
     void setInfoValues();
 
 private:
