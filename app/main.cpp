@@ -112,6 +112,10 @@ int run(int argc, char** argv) {
         "Press the button at this object path (repeatable; one after another, --press-frames apart)");
     cli.add_option("--press-frames", pressFrames, "Frames between two --press buttons (default 45)")
         ->check(CLI::Range(1, 100000));
+    bool listButtons = false;
+    cli.add_flag("--list-buttons", listButtons,
+                 "After the --press buttons (or at the start), print the path of every button a tap would "
+                 "press on that screen, one a line, and end the run unless --frames or --seconds is given");
 
     std::string checkDir;
     auto* check = cli.add_subcommand("check", "Validate all content and report every problem");
@@ -283,12 +287,15 @@ int run(int argc, char** argv) {
             startAutoplay(e, named);
             named = false;
         };
-    play.sceneStarted = [presses, pressFrames](engine::Engine& e) { startScriptedPresses(e, presses, pressFrames); };
+    ScriptedPressOptions pressing{presses, pressFrames, listButtons, listButtons && !*framesOpt && !*secondsOpt};
+    play.sceneStarted = [pressing](engine::Engine& e) { startScriptedPresses(e, pressing); };
     // Playing shows the game's own adverts.
     AdsManager::useHouseAds();
     AdsManager::initialize();
     auto app = std::make_unique<engine::App>(std::move(play));
-    const int code = app->run();
+    int code = app->run();
+    // A --press that a player's tap could not have made fails the run (the log says why).
+    if (code == engine::App::kExitOk && scriptedPressFailed()) code = engine::App::kExitFailed;
     // In a browser the page goes on calling the game's frames after main() returns.
     if (engine::App::kFramesOutliveRun && code == engine::App::kExitOk) (void)app.release();
     return code;
