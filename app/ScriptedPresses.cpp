@@ -58,7 +58,10 @@ private:
         engine::log::info("Pressable now (--list-buttons prints these):");
         for (const std::string& p : engine::scripted::pressablePaths())
             engine::log::info("  {}", p);
-        next = options.paths.size(); // what follows was meant for the screen this press would have led to
+        // What follows was meant for the screen this press would have led to: the run ends here.
+        next = options.paths.size();
+        done = true;
+        engine::Device::quit();
         return true;
     }
 

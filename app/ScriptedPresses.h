@@ -22,8 +22,8 @@ struct ScriptedPressOptions {
 /// Starts pressing in `engine`, each press `framesApart` frames after the one before. A button
 /// that a tap cannot reach yet (a fade running, a panel still popping in) is tried again every
 /// frame for up to 5 s; one a player could still not press then (missing, hidden, disabled or
-/// covered) is reported in the log with its reason and ends the presses, and
-/// scriptedPressFailed() tells the run's end about it.
+/// covered) is reported in the log with its reason and ends the run, and scriptedPressFailed()
+/// tells the run's end about it.
 void startScriptedPresses(engine::Engine& engine, ScriptedPressOptions options);
 /// True once a scripted press of this process has failed.
 bool scriptedPressFailed();

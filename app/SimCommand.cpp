@@ -4,6 +4,7 @@
 #include "game/match/MatchRunner.h"
 #include "game/menu/MenuPlaythrough.h"
 #include "game/services/AdsManager.h"
+#include "engine/ui/ScriptedPlay.h"
 
 #include <iostream>
 
@@ -35,7 +36,12 @@ int runSim(const SimOptions& options) {
     run.revive = options.revive;
     run.seconds = options.seconds;
     run.loadContent = loadGameContent;
+    std::vector<std::string> buttons;
+    if (options.listButtons) run.atEnd = [&](engine::Engine&) { buttons = engine::scripted::pressablePaths(); };
     const MatchResult result = runMatch(run);
     std::cout << result.toJsonLine() << std::endl;
+    for (const std::string& path : buttons)
+        std::cout << path << "\n";
+    std::cout.flush();
     return result.exitStatus();
 }

@@ -31,6 +31,8 @@ struct SimOptions {
     /// Play from the menu as a player would, for `levels` levels, one JSON line each.
     bool fromMenu = false;
     int levels = 1;
+    /// After the JSON line, print the path of every button a tap would press on the last screen.
+    bool listButtons = false;
 };
 
 /// Runs the simulation; returns the process exit code (MatchResult::exitStatus).

@@ -109,7 +109,8 @@ int run(int argc, char** argv) {
     int pressFrames = 45;
     cli.add_option(
         "--press", presses,
-        "Press the button at this object path (repeatable; one after another, --press-frames apart)");
+        "Press the button at this object path where a tap would (repeatable; one after another, "
+        "--press-frames apart); a press no tap could make ends the run with a failure");
     cli.add_option("--press-frames", pressFrames, "Frames between two --press buttons (default 45)")
         ->check(CLI::Range(1, 100000));
     bool listButtons = false;
@@ -148,6 +149,9 @@ int run(int argc, char** argv) {
         ->add_option("--levels", sim.levels,
                      "With --from-menu: levels to play, one JSON line each (default 1)")
         ->check(CLI::Range(1, 10000));
+    simCmd->add_flag("--list-buttons", sim.listButtons,
+                     "After the JSON line, print the path of every button a tap would press on the last "
+                     "screen (the end panel of a finished match), one a line");
     std::string simAds = "fill", simRewarded = "complete";
     simCmd->add_option("--ads", simAds, "Scripted adverts: every request finds one (fill) or none (none)")
         ->check(CLI::IsMember({"fill", "none"}));
@@ -253,6 +257,10 @@ int run(int argc, char** argv) {
                 return kUsageError;
             }
             sim.policy = MatchPolicy::Bot;
+        }
+        if (sim.fromMenu && sim.listButtons) {
+            std::cerr << "ragfight sim: --list-buttons lists one scene's buttons; it does not go with --from-menu\n";
+            return kUsageError;
         }
         if (sim.fromMenu && sim.policy == MatchPolicy::Chase) {
             std::cerr << "ragfight sim: --from-menu plays with --policy idle or bot, not chase\n";

@@ -250,6 +250,7 @@ MatchResult runMatch(const MatchRunOptions& options) {
         if (MissionManager::Instance) r.stars = BadLogic::win ? MissionManager::Instance->starCount() : 0;
         if (PlayerMovement::Instance) r.healthLeft = PlayerMovement::Instance->perHealthLeft();
         if (SlowMotionScript::Instance) r.slowMotionSeconds = SlowMotionScript::Instance->slowMotionSeconds;
+        if (options.atEnd) options.atEnd(engine);
         engine::syncAudioClock(); // the last frame's sound too
         engine.removeSystem(&audioClock);
     }

@@ -49,6 +49,8 @@ struct MatchRunOptions {
     bool measureFight = true;
     /// Called after every frame; returning false stops the run (benchmarks, tests).
     std::function<bool(engine::Engine&)> afterFrame;
+    /// Called once after the last frame, while the scene is still up (`sim --list-buttons`).
+    std::function<void(engine::Engine&)> atEnd;
 };
 
 struct MatchResult {

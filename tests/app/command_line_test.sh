@@ -84,6 +84,34 @@ if [[ "$out" == *"for the autoplay bot"* || "$stars" != [123] ]]; then
     failures=$((failures + 1))
 fi
 
+# A press goes where a finger would: on a first launch the daily panel covers the title screen,
+# so PLAY cannot be pressed; the run fails and says what the tap reached and what can be pressed.
+expect 1 "reaches /Canvas/winDaily" --headless --data-dir "$work/fresh1" --press /Canvas/GUIStart/Buttons/BtnPlay
+expect 1 "  /Canvas/winDaily/Card/BtnClose" --headless --data-dir "$work/fresh2" --press /Canvas/GUIStart/Buttons/BtnPlay
+expect 1 "/Canvas/Nowhere: no such object" --headless --data-dir "$work/fresh3" --press /Canvas/Nowhere
+# --list-buttons prints the pressable paths of the screen reached, one a line, and ends the run.
+out="$("$bin" --headless --data-dir "$work/fresh4" --press /Canvas/winDaily/Card/BtnClose \
+    --press /Canvas/GUIStart/Buttons/BtnPlay --list-buttons 2>/dev/null)"
+if [[ $? -ne 0 || "$out" != *$'\n/Canvas/GUIContinue/Card/BtnCampaign\n'* || "$out" == *"/Canvas/GUIStart/"* ]]; then
+    echo "FAIL: --list-buttons after PLAY did not list the play panel's buttons (and only those)"
+    echo "$out" | head -20
+    failures=$((failures + 1))
+fi
+out="$("$bin" --headless --scene Classic_1 --data-dir "$work/fresh4" --list-buttons 2>/dev/null)"
+if [[ "$out" != *"/canvasTutorial/Card/BtnDone"* ]]; then
+    echo "FAIL: --list-buttons in a fight did not list the tutorial's buttons"
+    echo "$out" | head -20
+    failures=$((failures + 1))
+fi
+# sim --list-buttons: after the result line, the buttons of the screen the match ended on.
+out="$("$bin" sim --scene Arena --autoplay --seed 1 --seconds 150 --list-buttons 2>/dev/null)"
+if [[ "$(head -1 <<<"$out")" != "{"*"\"outcome\":\"won\""* || "$out" != *$'\n/GUIManager/CanvasPanels/EndPanel/Card/Normal/BtnReplay'* ]]; then
+    echo "FAIL: sim --list-buttons did not list the end panel's buttons after the result line"
+    echo "$out" | head -20
+    failures=$((failures + 1))
+fi
+expect 2 "--from-menu" sim --from-menu --list-buttons
+
 # Coins earned in a fight scene add to the stored balance: two runs on one data folder pay twice
 # (the second, a replay of a level won before, also pays its star coins).
 coins_after() {
