@@ -52,9 +52,16 @@ struct FightScenes {
         fighters::resetStatics();
         RAMMode::resetForTests();
     }
-    /// Starts the fight from the mission panel and plays on until the pause button shows.
+    /// Starts the fight from the mission panel (once the scene's fade-in lets a tap through) and
+    /// plays on until the pause button shows.
     bool startFight() {
-        if (!scripted::press(kStart)) return false;
+        for (int i = 0; i < 60 * 3 && !scripted::pressableButton(kStart); ++i)
+            eng->frame();
+        std::string why;
+        if (!scripted::press(kStart, &why)) {
+            ADD_FAILURE() << why;
+            return false;
+        }
         for (int i = 0; i < 60 * 8 && !scripted::pressableButton(kPause); ++i)
             eng->frame();
         return scripted::pressableButton(kPause) != nullptr;

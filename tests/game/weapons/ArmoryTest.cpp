@@ -11,9 +11,9 @@ TEST(Armory, TheBotTakesAWeaponAndTheMatchCountsWeaponBlowsAndBullets) {
     MatchRunOptions o;
     o.scene = "Armory";
     o.autoplay = true;
-    // The seed picks the weapon the bot takes on its way; with this one it takes the dagger by its
-    // start, and a gun comes into play (bullets fly) before the match ends.
-    o.seed = 18;
+    // The seed picks the weapon the bot takes on its way; with this one it takes one early, and a
+    // pistol comes into play (bullets fly) before the match ends.
+    o.seed = 8;
     o.seconds = 60;
     double tookAt = -1;
     o.afterFrame = [&](engine::Engine& e) {
