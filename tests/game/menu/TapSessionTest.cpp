@@ -252,10 +252,12 @@ TEST_F(TapSession, AFirstSessionWithAFingerAlone) {
     ASSERT_TRUE(waitFor([&] { return BadLogic::win || BadLogic::lose; }, 150.0));
     ASSERT_TRUE(BadLogic::win) << "the bot wins level 1 (seed 3)";
 
-    // Back to the menu's level list, where level 2 is open now. (LEVELS stores the unlock;
-    // leaving by MENU keeps it too once the unlock is stored when the win is judged.)
-    ASSERT_NO_FATAL_FAILURE(tap("LEVELS", 15.0));
+    // MENU, and back in: level 2 is open (the win stored its unlock when it was judged).
+    ASSERT_NO_FATAL_FAILURE(tap("MENU", 15.0));
     ASSERT_TRUE(waitFor([&] { return scene() == "Menu"; })) << screenList();
+    ASSERT_NO_FATAL_FAILURE(tap("PLAY"));
+    ASSERT_NO_FATAL_FAILURE(tap("CAMPAIGN"));
+    ASSERT_NO_FATAL_FAILURE(tap("CLASSIC"));
     ASSERT_NO_FATAL_FAILURE(tap("2"));
     ASSERT_TRUE(waitFor([&] { return scene() == "Classic_2"; })) << "level 2 is open; on screen: " << screenList();
 
