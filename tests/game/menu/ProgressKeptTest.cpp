@@ -67,9 +67,22 @@ struct ProgressKept : ::testing::Test {
             EXPECT_TRUE(HeadlessSession::loadContentFolder(eng, {}));
             EXPECT_TRUE(eng.loadSceneNow("Menu"));
             eng.stepFrames(3);
+            closeDaily();
         }
+        /// The daily reward's panel covers the title screen while a reward waits: a player here
+        /// to play closes it.
+        void closeDaily() {
+            if (engine::GameObject* daily = engine::scripted::findObject("/Canvas/winDaily");
+                daily && daily->activeInHierarchy()) {
+                EXPECT_TRUE(press("/Canvas/winDaily/Card/BtnClose"));
+            }
+        }
+        /// Taps the button once a tap can reach it (a fade takes taps for a moment), then runs
+        /// two frames.
         bool press(const std::string& path) {
-            const bool ok = !path.empty() && engine::scripted::press(path);
+            if (path.empty()) return false;
+            runUntil(2, [&] { return engine::scripted::pressableButton(path) != nullptr; });
+            const bool ok = engine::scripted::press(path);
             eng.stepFrames(2);
             return ok;
         }
@@ -140,13 +153,14 @@ TEST_F(ProgressKept, AWinLeftByMenuOrClosedOnTheEndPanelOpensLevelTwoAndContinue
         EXPECT_EQ(next.label("/Canvas/GUIContinue/Card/BtnContinue/txtInfo"), "< Classic 2 >");
         ASSERT_TRUE(next.press("/Canvas/GUIContinue/Card/BtnCampaign"));
         ASSERT_TRUE(next.press("/Canvas/GUISelectMode/Modes/Mode_Classic/bttnMode"));
-        EXPECT_NE(engine::scripted::pressableButton("/Canvas/GUISelect/Levels/Level2"), nullptr)
+        EXPECT_TRUE(next.runUntil(2, [] { return engine::scripted::pressableButton("/Canvas/GUISelect/Levels/Level2"); }))
             << "level 2 is open";
         EXPECT_EQ(engine::scripted::pressableButton("/Canvas/GUISelect/Levels/Level3"), nullptr)
             << "level 3 is not";
 
         next.eng.scenes().load("Menu");
         next.eng.stepFrames(3);
+        next.closeDaily();
         ASSERT_TRUE(next.press("/Canvas/GUIStart/Buttons/BtnPlay"));
         ASSERT_TRUE(next.press("/Canvas/GUIContinue/Card/BtnContinue"));
         EXPECT_TRUE(next.runUntil(2, [&] { return next.scene() == "Classic_2"; })) << next.scene();
