@@ -81,6 +81,7 @@ TEST_F(AdvertPace, TheAdvertMomentsOfASessionShowAnInterstitialOnlyAtThePaceKept
          false},
         {"RESTART from the pause panel after the first fight",
          [&] {
+             eng->stepRealSeconds(1.5); // the level's fade-in takes every tap until it is over
              ASSERT_TRUE(press(kFight));
              fightAndPause();
              ASSERT_TRUE(press(kRestart));
@@ -103,6 +104,7 @@ TEST_F(AdvertPace, TheAdvertMomentsOfASessionShowAnInterstitialOnlyAtThePaceKept
          false},
         {"RESTART after three minutes of play and a fight",
          [&] {
+             eng->stepRealSeconds(1.5); // the level's fade-in takes every tap until it is over
              ASSERT_TRUE(press(kFight));
              fightAndPause();
              wait(180);

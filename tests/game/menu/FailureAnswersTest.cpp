@@ -23,6 +23,7 @@ TEST_F(MenuTest, AVideoPressWithNoVideoReadySaysSoForAWhile) {
     };
     const Case cases[] = {{-1, true}, {0, false}, {1, false}};
     openMenu();
+    closeDaily();
     ASSERT_TRUE(press("/Canvas/TopBar/BtnMoreCoins"));
     ASSERT_TRUE(shown("/Canvas/GUIInApp"));
     for (const Case& c : cases) {
@@ -43,6 +44,7 @@ TEST_F(MenuTest, AVideoPressWithNoVideoReadySaysSoForAWhile) {
 
 TEST_F(MenuTest, APressAgainWhileTheNoticeShowsStartsItsTimeAgain) {
     openMenu();
+    closeDaily();
     ads->answerRewarded = -1;
     ASSERT_TRUE(press("/Canvas/TopBar/BtnMoreCoins"));
     ASSERT_TRUE(press("/Canvas/GUIInApp/Card/BtnVideo"));
@@ -62,13 +64,16 @@ TEST_F(MenuTest, ContinueIsGreyedOutAndTakesNoPressWithoutAPointToContinueFrom) 
     };
     const Case cases[] = {{"", 0, false}, {"Nowhere", 2, false}, {"Classic", 2, true}, {"", 0, false}};
     openMenu();
+    closeDaily();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.level));
         store.setString("MODE_CONTINUE", c.mode);
         store.setInt("LEVEL_CONTINUE", c.level);
         reopenMenu();
+        closeDaily();
         ASSERT_TRUE(press(kPlay));
         ASSERT_TRUE(shown(kContinue));
+        eng->stepRealSeconds(1.0); // the panel's pop: a tap goes through once it has settled
         EXPECT_EQ(engine::scripted::pressableButton(kContinue) != nullptr, c.available);
         auto* group = object(kContinue)->getComponent<engine::CanvasGroup>();
         ASSERT_NE(group, nullptr);
@@ -93,6 +98,7 @@ TEST_F(MenuTest, BothVideoButtonsSayWhenNoVideoIsReady) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.video);
         openMenu();
+    closeDaily();
         ads->answerRewarded = -1;
         for (const char* p : c.open)
             ASSERT_TRUE(press(p));

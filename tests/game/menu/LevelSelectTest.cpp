@@ -81,6 +81,10 @@ TEST_F(LevelSelect, AModeUnlocksWithExactlyItsPriceInOneSaveAndNotForLess) {
     EXPECT_FALSE(hazard->isUnlocked());
     EXPECT_EQ(CoinManager::coin, 299);
     EXPECT_EQ(store.getInt("Hazardunlocked"), 0);
+    // Short of coins, the free-coins panel came up over the list: closed, as a player would.
+    if (shown("/Canvas/GUIInApp")) {
+        ASSERT_TRUE(press("/Canvas/GUIInApp/Card/BtnClose"));
+    }
 
     // The unlock is saved to disk as a whole: a store opened afterwards on the same folder has it.
     namespace fs = std::filesystem;
