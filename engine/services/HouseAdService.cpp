@@ -339,15 +339,17 @@ void HouseAdService::build(GameObject& root) {
     badgeText.addComponent<RectTransform>().stretchToParent();
     text(badgeText, 30, TextAnchor::MiddleCenter, {0.08f, 0.1f, 0.14f, 1}).text = "AD";
 
+    // The right-hand column, top to bottom: kicker, headline, body. The headline's box holds two
+    // lines of its size, so a headline that wraps stays between the kicker and the body.
     GameObject& kicker = child(panel, "Kicker");
-    rect(kicker, {290, 236}, {660, 50});
+    rect(kicker, {290, 254}, {660, 44});
     text(kicker, 30, TextAnchor::MiddleLeft, {1, 1, 1, 0.6f}).text = "RAGFIGHT";
     GameObject& headline = child(panel, "Headline");
-    rect(headline, {290, 156}, {660, 120});
-    text(headline, 62, TextAnchor::MiddleLeft, Color::white(), TextEffect::Shadow);
+    rect(headline, {290, 154}, {660, 144});
+    text(headline, 56, TextAnchor::MiddleLeft, Color::white(), TextEffect::Shadow);
     GameObject& body = child(panel, "Body");
-    rect(body, {290, -4}, {660, 190});
-    text(body, 38, TextAnchor::UpperLeft, {0.86f, 0.9f, 0.94f, 1});
+    rect(body, {290, -20}, {660, 184});
+    text(body, 36, TextAnchor::UpperLeft, {0.86f, 0.9f, 0.94f, 1});
 
     GameObject& action = child(panel, "Action");
     rect(action, {200, -196}, {480, 120}); // left edge under the headline's
