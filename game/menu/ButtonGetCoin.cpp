@@ -22,6 +22,7 @@ void ButtonGetCoin::reflect(engine::Fields& f) {
     f("iconcoin", iconcoin);
     f("btn", btn);
     f("block", block);
+    f("collectedMark", collectedMark);
     f.handler("onClickBtn", &ButtonGetCoin::onClickBtn);
 }
 
@@ -37,6 +38,7 @@ void ButtonGetCoin::_Start(const std::string& nameDay, int _coin) {
 }
 
 void ButtonGetCoin::_blockButton(bool state) {
+    if (engine::GameObject* g = collectedMark.get()) g->setActive(false);
     if (engine::GameObject* g = block.get()) g->setActive(state);
     // The overlay sits on the button itself, so the button is also switched off while covered.
     if (engine::Button* b = btn.get()) b->interactable = !state;
@@ -44,6 +46,14 @@ void ButtonGetCoin::_blockButton(bool state) {
     if (engine::Text* t = txtTitle.get()) t->color = label;
     if (engine::Text* t = txtCoin.get()) t->color = label;
     if (engine::Image* i = iconcoin.get()) i->setAlpha(state ? 0.7f : 1.f);
+}
+
+void ButtonGetCoin::showCollected() {
+    _blockButton(false);
+    if (engine::GameObject* g = collectedMark.get()) g->setActive(true);
+    // Switched off like a covered day, but without the cover: the lit card and its tick say
+    // "collected", where the cover says "not today".
+    if (engine::Button* b = btn.get()) b->interactable = false;
 }
 
 bool ButtonGetCoin::check__() {
@@ -63,7 +73,8 @@ void ButtonGetCoin::onClickBtn() {
     CoinManager::add(amount);
     CoinManager::UpCoin();
     if (DailyManager::Instance) DailyManager::Instance->showTextCoinEffect();
-    _blockButton(true);
+    showCollected();
+    if (DailyManager::Instance) DailyManager::Instance->collectedToday();
     startRoutine(delay());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One day of the six-day daily reward: its label, its coins, and the overlay while it is not
-// today's. Collecting pays once, then the panel closes 1.5 s (real time) later.
+// today's. Collecting pays once and shows the collected mark, then the panel closes 1.5 s (real
+// time) later, or at the next tap.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -21,11 +22,14 @@ public:
     engine::Ref<engine::Image> iconcoin;
     engine::Ref<engine::Button> btn;
     engine::Ref<engine::GameObject> block;
+    engine::Ref<engine::GameObject> collectedMark; ///< the tick shown once this day is collected
 
     void reflect(engine::Fields& f) override;
 
     void _Start(const std::string& nameDay, int _coin);
     void _blockButton(bool state);
+    /// The collected look: the card stays lit (no lock overlay) and shows its tick.
+    void showCollected();
     void onClickBtn();
     /// Reads whether this day's reward was collected.
     bool check__();

@@ -1,13 +1,14 @@
 #include "game/menu/ButtonMode.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Engine.h"
+#include "game/menu/ConfirmUnlock.h"
 #include "game/menu/InAppManager.h"
 #include "game/menu/LevelManager.h"
 #include "game/menu/SelectModeScript.h"
@@ -95,6 +96,16 @@ void ButtonMode::onClick_bttnUnlock() {
         if (InAppManager* coins = engine::findObjectOfType<InAppManager>()) coins->showInAppNeeding(priceUnlock);
         return;
     }
+    // Coins are spent only after the player says yes to the question naming mode and price.
+    if (ConfirmUnlock* ask = engine::Engine::current().findObjectOfType<ConfirmUnlock>()) {
+        ask->ask(*this);
+        return;
+    }
+    unlockNow();
+}
+
+void ButtonMode::unlockNow() {
+    if (unlocked || !checkUnlocked()) return;
     CoinManager::add(-priceUnlock);
     CoinManager::UpCoin();
     if (SelectModeScript::Instance) SelectModeScript::Instance->setCoin(CoinManager::coin);

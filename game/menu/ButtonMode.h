@@ -40,8 +40,13 @@ public:
     bool checkUnlocked() const;
     void OnClickButton();
     void onClick_bttnUnlock();
+    /// Spends the price and unlocks the mode (what the unlock question's UNLOCK does); nothing
+    /// happens if it is unlocked already or the balance no longer covers the price.
+    void unlockNow();
 
     bool isUnlocked() const { return unlocked; }
+    const std::string& displayName() const { return nameUI; }
+    int levelCount() const { return maxLevel; }
     const MODEINFO& modeInfo() const { return CURmodeInfo; }
 
 private:

@@ -23,6 +23,9 @@ void DailyManager::reflect(engine::Fields& f) {
     f("btnGetCoin", btnGetCoin);
     f("Coins", Coins);
     f("booterItem", booterItem);
+    f("tapToGoOn", tapToGoOn);
+    f("txtCollect", txtCollect);
+    f("collectedHint", collectedHint);
     f.handler("clickBackDaily", &DailyManager::clickBackDaily);
     f.handler("clickCloseDaily", &DailyManager::clickCloseDaily);
     f.handler("rateApp", &DailyManager::rateApp);
@@ -100,6 +103,7 @@ void DailyManager::start() {
     s.setInt("MONTHLATE", monthLate);
     s.setInt("YEARLATE", yearLate);
     s.save();
+    if (engine::GameObject* g = tapToGoOn.get()) g->setActive(false);
     setStateButton();
     const bool show = checkGetAll();
     if (engine::GameObject* w = winDaily.get()) w->setActive(show);
@@ -133,6 +137,12 @@ void DailyManager::showTextCoinEffect() {
     if (engine::Text* t = booterItem.get()) t->text = std::to_string(CoinManager::coin);
 }
 
+void DailyManager::collectedToday() {
+    collectedNow = true;
+    if (engine::GameObject* g = tapToGoOn.get()) g->setActive(true);
+    if (engine::Text* t = txtCollect.get(); t && !collectedHint.empty()) t->text = collectedHint;
+}
+
 void DailyManager::clickBackDaily() {
     if (WatchVideoGetCoin::Instance) WatchVideoGetCoin::Instance->choxemvideo();
     if (engine::GameObject* w = winDaily.get()) w->setActive(false);
@@ -140,6 +150,10 @@ void DailyManager::clickBackDaily() {
 }
 
 void DailyManager::clickCloseDaily() {
+    if (collectedNow) {
+        clickBackDaily();
+        return;
+    }
     // Closed without collecting: the panel and the banner it asked for go; the gift stays as it is.
     if (engine::GameObject* w = winDaily.get()) w->setActive(false);
     AdsManager::hideBannerAd();

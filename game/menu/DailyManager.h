@@ -23,6 +23,11 @@ public:
     std::vector<engine::Ref<ButtonGetCoin>> btnGetCoin;
     std::vector<int> Coins;
     engine::Ref<engine::Text> booterItem; ///< the panel's coin balance
+    /// Shown over the whole panel once today's coins are collected: the next tap anywhere goes
+    /// on at once instead of waiting out the panel's closing delay.
+    engine::Ref<engine::GameObject> tapToGoOn;
+    engine::Ref<engine::Text> txtCollect; ///< the line under the cards ("tap today's card …")
+    std::string collectedHint;            ///< what that line says once collected
 
     void reflect(engine::Fields& f) override;
     void awake() override;
@@ -31,8 +36,11 @@ public:
     void resetAlldayly(const std::string& key);
     void showTextCoinEffect();
     void clickBackDaily();
-    /// The panel's X: closes it (and its banner) without collecting.
+    /// The panel's X: closes it (and its banner) without collecting; after a collect it goes on
+    /// as the closing delay would.
     void clickCloseDaily();
+    /// Today's coins were just collected: the hint says so and the next tap closes the panel.
+    void collectedToday();
     void setStateButton();
     /// True when today's button has not been collected yet.
     bool checkGetAll();
@@ -56,4 +64,5 @@ private:
     int currentDay = 0;
     int currentMonth = 0;
     int currentYear = 0;
+    bool collectedNow = false; ///< today's button was collected during this visit
 };

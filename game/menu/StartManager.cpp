@@ -10,6 +10,7 @@
 #include "game/menu/MusicAndSoundMan.h"
 #include "game/menu/MusicManager.h"
 #include "game/menu/SelectModeManager.h"
+#include "game/menu/ShopManager.h"
 #include "game/presentation/EffectFadeCamera.h"
 #include "game/presentation/FadeScript.h"
 #include "game/services/AdsManager.h"
@@ -31,6 +32,8 @@ void StartManager::reflect(engine::Fields& f) {
     f("GUIExit", GUIExit);
     f("GUIOptions", GUIOptions);
     f("GUIBoosters", GUIBoosters);
+    f("GUIShop", GUIShop);
+    f("shopBoostersTab", shopBoostersTab);
     f("fade", fade);
     f.handler("one_player", &StartManager::one_player);
     f.handler("activeSelectMode", &StartManager::activeSelectMode);
@@ -48,6 +51,7 @@ void StartManager::reflect(engine::Fields& f) {
     f.handler("click_Back_Options", &StartManager::click_Back_Options);
     f.handler("click_Boosters", &StartManager::click_Boosters);
     f.handler("clik_Back_Boosters", &StartManager::clik_Back_Boosters);
+    f.handler("click_BoostersFromShop", &StartManager::click_BoostersFromShop);
     f.handler("offAll", &StartManager::offAll);
     f.handler("fade_LoadOut", &StartManager::fade_LoadOut);
 }
@@ -236,6 +240,7 @@ void StartManager::InterstitialClosed(const std::string& advertiser) {
 }
 
 void StartManager::click_Boosters() {
+    boostersFromShop = false;
     fadeIn(0.25f);
     slideCamera(1);
     show(GUIBoosters, true);
@@ -247,6 +252,17 @@ void StartManager::clik_Back_Boosters() {
     slideCamera(0);
     show(GUIBoosters, false);
     show(GUIComingSoon, false);
+    if (boostersFromShop) {
+        boostersFromShop = false;
+        show(GUIShop, true);
+        if (ShopManager* shop = GUIShop.get() ? GUIShop.get()->getComponent<ShopManager>() : nullptr)
+            shop->ClickBtnShop(shopBoostersTab);
+    }
+}
+
+void StartManager::click_BoostersFromShop() {
+    click_Boosters();
+    boostersFromShop = true;
 }
 
 void StartManager::offAll() {

@@ -24,6 +24,9 @@ public:
     engine::Ref<engine::GameObject> GUIExit;
     engine::Ref<engine::GameObject> GUIOptions;
     engine::Ref<engine::GameObject> GUIBoosters;
+    /// The character shop; the booster shop opened from its boosters tab goes back to it.
+    engine::Ref<engine::GameObject> GUIShop;
+    int shopBoostersTab = 1; ///< the shop's tab that leads to the booster shop
     engine::Ref<FadeScript> fade; ///< the full-screen fade
     /// True during the very first visit after installation: no adverts are requested.
     bool firstTimePlayGame = false;
@@ -49,6 +52,9 @@ public:
     void InterstitialClosed(const std::string& advertiser);
     void click_Boosters();
     void clik_Back_Boosters();
+    /// The booster shop opened from the character shop (which has closed): its back button
+    /// returns to the shop's boosters tab instead of the title screen.
+    void click_BoostersFromShop();
     void offAll();
     void fade_LoadOut(float duration);
 
@@ -67,4 +73,5 @@ private:
     engine::Routine load_2Player();
 
     bool loadLevel = false;
+    bool boostersFromShop = false;
 };

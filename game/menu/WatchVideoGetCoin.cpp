@@ -2,10 +2,14 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/menu/EventAnimBuyCompleted.h"
 #include "game/menu/PanelWatchVideo.h"
 #include "game/state/CoinManager.h"
+
+#include <algorithm>
 
 ENGINE_REGISTER_COMPONENT(WatchVideoGetCoin)
 
@@ -21,6 +25,8 @@ void WatchVideoGetCoin::reflect(engine::Fields& f) {
     f("buy", buy);
     f("txtCount", txtCount);
     f("videoTime", videoTime);
+    f("btnRoll", btnRoll);
+    f("spentRollAlpha", spentRollAlpha);
     f.handler("OnCLickQua", &WatchVideoGetCoin::OnCLickQua);
     f.handler("clickBack", &WatchVideoGetCoin::clickBack);
     f.handler("OnFinishVideo", &WatchVideoGetCoin::OnFinishVideo);
@@ -32,6 +38,7 @@ void WatchVideoGetCoin::awake() {
     watchVideo = s.getInt("WATCHVIDEO", 0) == 1;
     countVideo = s.getInt("COUNTVIDEO", 0);
     showLock();
+    showRollsLeft();
 }
 
 void WatchVideoGetCoin::start() {
@@ -52,12 +59,13 @@ void WatchVideoGetCoin::choxemvideo() {
     s.save();
     countVideo = 0;
     showLock();
+    showRollsLeft();
 }
 
 void WatchVideoGetCoin::OnCLickQua() {
     if (!watchVideo) return; // the blocker covers the gift button while it is locked
     if (engine::GameObject* p = goPanel.get()) p->setActive(true);
-    if (engine::Text* t = txtCount.get()) t->text = std::to_string(videoTime - countVideo);
+    showRollsLeft();
     CoinManager::GetCoin();
     setCoinText();
 }
@@ -73,7 +81,7 @@ void WatchVideoGetCoin::OnFinishVideo() {
 
 void WatchVideoGetCoin::randomCoin(int coin) {
     ++countVideo;
-    if (engine::Text* t = txtCount.get()) t->text = std::to_string(videoTime - countVideo);
+    showRollsLeft();
     CoinManager::GetCoin();
     CoinManager::add(coin);
     CoinManager::UpCoin();
@@ -88,6 +96,16 @@ void WatchVideoGetCoin::randomCoin(int coin) {
     s.setInt("COUNTVIDEO", countVideo);
     s.save();
     if (EventAnimBuyCompleted* b = buy.get()) b->setTextCoin("+ " + std::to_string(coin));
+}
+
+void WatchVideoGetCoin::showRollsLeft() {
+    if (engine::Text* t = txtCount.get()) t->text = std::to_string(videoTime - countVideo);
+    engine::Button* b = btnRoll.get();
+    if (!b) return;
+    const bool left = countVideo < videoTime;
+    b->interactable = left;
+    if (auto* group = b->getComponent<engine::CanvasGroup>())
+        group->alpha = left ? 1.f : std::clamp(spentRollAlpha, 0.f, 1.f);
 }
 
 void WatchVideoGetCoin::setCoinText() {

@@ -4,8 +4,9 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Button;
 class Text;
-}
+} // namespace engine
 class EventAnimBuyCompleted;
 
 class WatchVideoGetCoin : public engine::Component {
@@ -22,6 +23,10 @@ public:
     engine::Ref<EventAnimBuyCompleted> buy;
     engine::Ref<engine::Text> txtCount; ///< rolls left
     int videoTime = 3;                  ///< rolls per unlock
+    /// The roll button: pressable only while rolls are left, and drawn faded (its canvas group
+    /// at `spentRollAlpha`) once they are spent, so a spent gift does not invite a tap.
+    engine::Ref<engine::Button> btnRoll;
+    float spentRollAlpha = 0.4f;
 
     void reflect(engine::Fields& f) override;
     void awake() override;
@@ -38,5 +43,7 @@ public:
 
 private:
     void showLock();
+    /// "Rolls left" and the roll button's state for the rolls taken so far.
+    void showRollsLeft();
     bool watchVideo = false;
 };

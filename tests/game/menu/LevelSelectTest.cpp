@@ -95,6 +95,7 @@ TEST_F(LevelSelect, AModeUnlocksWithExactlyItsPriceInOneSaveAndNotForLess) {
         engine::SettingsStore::setInstance(&onDisk);
         CoinManager::coin = 300;
         ASSERT_TRUE(press(modePath("Hazard", "bttnUnlock")));
+        ASSERT_TRUE(press("/Canvas/GUIConfirmUnlock/Card/BtnYes")) << "the unlock asks first";
         onDisk.flush();
         engine::SettingsStore::setInstance(&store);
     }

@@ -188,7 +188,7 @@ TEST_F(MenuTest, TheGiftAllowsThreeRollsAfterADailyRewardThenLocks) {
         EXPECT_TRUE((won >= 11 && won <= 299) || (won >= 611 && won <= 999)) << won;
         paid += won;
         EXPECT_EQ(label("/Canvas/GUIGift/Card/Left/txtCount"), std::to_string(3 - roll));
-        EXPECT_EQ(label("/Canvas/PopupCoin/Toast/txtTitle"), "+ " + std::to_string(won));
+        EXPECT_EQ(label("/Canvas/GUIGift/Card/Won/Toast/txtTitle"), "+ " + std::to_string(won));
         EXPECT_EQ(label("/Canvas/GUIGift/Card/Balance/txtCoin"), std::to_string(CoinManager::coin));
     }
     EXPECT_EQ(CoinManager::coin, afterDaily + paid);
@@ -197,7 +197,8 @@ TEST_F(MenuTest, TheGiftAllowsThreeRollsAfterADailyRewardThenLocks) {
     EXPECT_EQ(store.getInt("WATCHVIDEO"), 0);
     EXPECT_EQ(store.getInt("COUNTVIDEO"), 3);
     EXPECT_TRUE(shown("/Canvas/GUIStart/BtnGift/blockClick"));
-    ASSERT_TRUE(press("/Canvas/GUIGift/Card/BtnRoll"));
+    EXPECT_FALSE(press("/Canvas/GUIGift/Card/BtnRoll")) << "the spent roll button takes no press";
+    WatchVideoGetCoin::Instance->OnFinishVideo();
     EXPECT_FALSE(PanelWatchVideo::Instance->rolling()) << "no fourth roll";
     ASSERT_TRUE(press("/Canvas/GUIGift/Card/BtnClose"));
     EXPECT_FALSE(shown("/Canvas/GUIGift"));
@@ -224,7 +225,7 @@ TEST_F(MenuTest, TheRollPaysItsLastThreeDigitsAsANumber) {
         roll->stepWith(digits);
         EXPECT_FALSE(roll->rolling());
         EXPECT_EQ(CoinManager::coin, before + amount);
-        EXPECT_EQ(label("/Canvas/PopupCoin/Toast/txtTitle"), "+ " + std::to_string(amount));
+        EXPECT_EQ(label("/Canvas/GUIGift/Card/Won/Toast/txtTitle"), "+ " + std::to_string(amount));
         EXPECT_EQ(label("/Canvas/GUIGift/Card/Digits/Digit1/Number"), std::to_string(digits[1]));
     }
 }
