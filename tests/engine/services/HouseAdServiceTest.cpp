@@ -1,4 +1,5 @@
 #include "../ui/UiFixture.h"
+#include "../../support/TextBox.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
@@ -384,6 +385,49 @@ TEST(HouseAdSettings, OutOfRangeValuesAreClampedAtRunTime) {
     EXPECT_EQ(c.rewardedSeconds, 600.f);
     s.fill = 1.5f;
     EXPECT_EQ(s.clamped(false).fill, 1.f);
+}
+
+// A headline that wraps to two lines stays between the kicker above it and the body below it,
+// on the interstitial and on the rewarded panel alike, on a wide and on a tall screen.
+TEST_F(HouseAds, ATwoLineHeadlineKeepsClearOfTheKickerAndTheBody) {
+    HouseAdContent content;
+    content.settings.fill = 1.f;
+    HouseAdCreative ad;
+    ad.headline = "A HEADLINE LONG ENOUGH TO WRAP";
+    ad.body = "Three lines of body text under the headline, as long as the longest advert's text is.";
+    content.creatives = {ad};
+    setAdService(std::make_unique<HouseAdService>(content));
+    using testing_ui::overlapArea;
+    using testing_ui::textBox;
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{720, 1280}}) {
+        Canvas::setScreenSize(screen);
+        for (bool rewarded : {false, true}) {
+            SCOPED_TRACE(std::string(rewarded ? "rewarded" : "interstitial") + " on " +
+                         std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+            if (rewarded)
+                adService().showRewarded(asker, [](bool, const std::string&) {});
+            else
+                adService().showInterstitial(asker, [](const std::string&) {});
+            engine.stepFrames(2);
+            auto label = [](const char* path) -> Text& {
+                return *scripted::findObject(path)->getComponent<Text>();
+            };
+            Text& headline = label("/HouseAds/Panel/Headline");
+            const UiRect head = textBox(headline);
+            Text oneLine;
+            oneLine.fontSize = headline.fontSize;
+            oneLine.text = "A";
+            ASSERT_GT(head.h, 1.6f * static_cast<float>(oneLine.raster(1.f)->fill->height())) << "two lines";
+            EXPECT_EQ(overlapArea(head, textBox(label("/HouseAds/Panel/Kicker"))), 0.f);
+            EXPECT_EQ(overlapArea(head, textBox(label("/HouseAds/Panel/Body"))), 0.f);
+            const UiRect panel = scripted::findObject("/HouseAds/Panel")->getComponent<RectTransform>()->canvasRect();
+            EXPECT_TRUE(testing_ui::inside(head, panel));
+            engine.stepRealSeconds(2.5);
+            ASSERT_TRUE(scripted::press("/HouseAds/Panel/Close"));
+            engine.stepFrames(2);
+        }
+    }
+    Canvas::setScreenSize({1920, 1080});
 }
 
 } // namespace
