@@ -15,7 +15,12 @@ inline engine::UiRect textBox(const engine::Text& t) {
     const engine::UiRect r = rt ? rt->canvasRect() : engine::UiRect{};
     const engine::TextRaster* raster = t.raster(1.f);
     if (!raster || !raster->fill) return {r.center().x, r.center().y, 0, 0};
-    const float w = static_cast<float>(raster->fill->width()), h = static_cast<float>(raster->fill->height());
+    // The glyph image is made at scale 1; an element scaled on its way up (an animation) draws
+    // it scaled as its rectangle is.
+    const engine::Vec2 size = rt ? rt->size() : engine::Vec2{};
+    const float scale = size.x > 0 ? r.w / size.x : 1.f;
+    const float w = static_cast<float>(raster->fill->width()) * scale,
+                h = static_cast<float>(raster->fill->height()) * scale;
     const int a = static_cast<int>(t.alignment);
     const int column = a % 3, row = a / 3;
     const float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
