@@ -179,8 +179,8 @@ TEST_F(PanelLook, OptionsSitsClearOfThePausedBand) {
     }
 }
 
-// The mode list: no label covers a coin (UNLOCK ran into the coin icon in its button), and the
-// price keeps its coin beside it.
+// The mode list: no label covers or touches a coin (UNLOCK ran into the coin icon in its
+// button), and the price keeps its coin beside it.
 TEST_F(PanelLook, NoLabelOnTheModeListRunsIntoACoin) {
     store.setInt("FirstTimePlayGame", 1);
     openMenu();
@@ -200,9 +200,11 @@ TEST_F(PanelLook, NoLabelOnTheModeListRunsIntoACoin) {
             if (const Text* t = g.getComponent<Text>(); t && !t->text.empty()) labels.push_back(textBox(*t));
         });
         coins += static_cast<int>(circles.size());
+        // A word that touches the coin reads as run into it: keep a gap of a few units.
+        constexpr float kGap = 10.f;
         for (const UiRect& l : labels)
             for (const UiRect& c : circles)
-                EXPECT_EQ(overlapArea(l, c), 0.f);
+                EXPECT_EQ(overlapArea(l, {c.x - kGap, c.y - kGap, c.w + 2 * kGap, c.h + 2 * kGap}), 0.f);
         const UiRect word = textBox(*object(std::string("/Canvas/GUISelectMode/Modes/Mode_") + mode + "/bttnUnlock/Word")
                                         ->getComponent<Text>());
         EXPECT_TRUE(testing_ui::inside(
