@@ -29,8 +29,8 @@ void ConfirmUnlock::ask(ButtonMode& mode) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (engine::Text* t = txtTitle.get()) t->text = "UNLOCK " + name + "?";
     if (engine::Text* t = txtBody.get())
-        t->text = "Spend " + std::to_string(mode.priceUnlock) + " coins to open its " +
-                  std::to_string(mode.levelCount()) + " levels?";
+        t->text = "Spend " + std::to_string(mode.priceUnlock) + " coins to open " + std::to_string(mode.levelCount()) +
+                  " levels?";
     if (engine::GameObject* p = panel.get()) p->setActive(true);
 }
 

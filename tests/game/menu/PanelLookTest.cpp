@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menu/ButtonMode.h"
+#include "game/menu/ConfirmUnlock.h"
 #include "game/menu/EventAnimBuyCompleted.h"
 #include "game/menu/PanelWatchVideo.h"
 #include "game/menu/WatchVideoGetCoin.h"
@@ -366,6 +367,21 @@ TEST_F(PanelLook, AModeIsBoughtOnlyAfterTheQuestionIsAnswered) {
     EXPECT_NE(label("/Canvas/GUIConfirmUnlock/Card/Message").find("300 coins"), std::string::npos);
     eng->stepRealSeconds(0.5);
     expectOpaqueCard("/Canvas/GUIConfirmUnlock/Card");
+    // Whichever mode is asked about, its question fits the card on one line of title.
+    auto* ask = object("/Menu")->getComponent<ConfirmUnlock>();
+    ASSERT_NE(ask, nullptr);
+    const UiRect card = rectOf(*object("/Canvas/GUIConfirmUnlock/Card"));
+    for (const char* other : {"Brawl", "Boss", "Hazard"}) {
+        SCOPED_TRACE(other);
+        ask->ask(*object(std::string("/Canvas/GUISelectMode/Modes/Mode_") + other)->getComponent<ButtonMode>());
+        eng->stepFrames(1);
+        const Text& title = *object("/Canvas/GUIConfirmUnlock/Card/Title")->getComponent<Text>();
+        const UiRect titleBox = textBox(title);
+        EXPECT_TRUE(testing_ui::inside(titleBox, card));
+        EXPECT_TRUE(testing_ui::inside(titleBox, rectOf(title.gameObject()))) << "one line: " << title.text;
+        EXPECT_EQ(overlapArea(titleBox, textBox(*object("/Canvas/GUIConfirmUnlock/Card/Message")->getComponent<Text>())),
+                  0.f);
+    }
 
     ASSERT_TRUE(press("/Canvas/GUIConfirmUnlock/Card/BtnNo"));
     EXPECT_FALSE(shown("/Canvas/GUIConfirmUnlock"));
