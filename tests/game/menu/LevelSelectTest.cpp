@@ -313,6 +313,10 @@ TEST_F(LevelSelect, UnlockWithTooFewCoinsOpensTheFreeCoinsPanelSayingHowManyAreM
         CoinManager::coin = c.coins;
         ASSERT_FALSE(shown("/Canvas/GUIInApp"));
         ASSERT_TRUE(press(modePath("Hazard", "bttnUnlock")));
+        EXPECT_EQ(shown("/Canvas/GUIConfirmUnlock"), !c.panel) << "enough coins: the unlock asks first";
+        if (!c.panel) {
+            ASSERT_TRUE(press("/Canvas/GUIConfirmUnlock/Card/BtnYes"));
+        }
         EXPECT_EQ(shown("/Canvas/GUIInApp"), c.panel);
         EXPECT_EQ(shown("/Canvas/Notice"), *c.notice != 0);
         if (*c.notice) {
