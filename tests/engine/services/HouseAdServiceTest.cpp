@@ -392,6 +392,8 @@ TEST(HouseAdSettings, OutOfRangeValuesAreClampedAtRunTime) {
 TEST_F(HouseAds, ATwoLineHeadlineKeepsClearOfTheKickerAndTheBody) {
     HouseAdContent content;
     content.settings.fill = 1.f;
+    content.settings.interstitialGap = 0.f; // one advert after another, no play between
+    content.settings.roundsBetween = 0;
     HouseAdCreative ad;
     ad.headline = "A HEADLINE LONG ENOUGH TO WRAP";
     ad.body = "Three lines of body text under the headline, as long as the longest advert's text is.";
