@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScriptedPlay.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menu/ButtonMode.h"
 #include "game/menu/ConfirmUnlock.h"
@@ -310,7 +311,10 @@ TEST_F(PanelLook, ACollectedCardLooksCollectedAndTheNextTapGoesOnAtOnce) {
     eng->stepRealSeconds(1.1);
     ASSERT_TRUE(shown(kDaily));
     ASSERT_TRUE(press("/Canvas/winDaily/Card/Days/Day2"));
-    ASSERT_TRUE(press("/Canvas/winDaily/Card/BtnClose"));
+    // A finger on the X: the tap-to-go-on cover over the panel takes it, to the same end.
+    const std::optional<engine::Vec2> x = engine::scripted::tapPoint(*object("/Canvas/winDaily/Card/BtnClose"));
+    ASSERT_TRUE(x.has_value());
+    tap(*x);
     EXPECT_FALSE(shown(kDaily));
     EXPECT_TRUE(WatchVideoGetCoin::Instance->canOpen());
 }
@@ -323,6 +327,7 @@ TEST_F(PanelLook, TheBoosterShopOpenedFromTheShopGoesBackToIt) {
     store.setInt("BOOSTER_STRENGH", 0);
     store.setInt("BOOSTER_KILL", 7);
     openMenu();
+    closeDaily();
     ASSERT_TRUE(press("/Canvas/GUIStart/Buttons/BtnShop"));
     ASSERT_TRUE(press("/Canvas/GUIShop/Tab1"));
     const std::string stock = "/Canvas/GUIShop/Boosters/Card/Stock/";

@@ -236,6 +236,9 @@ TEST_F(TapSession, AFirstSessionWithAFingerAlone) {
     const int coinsBefore = store().getInt("COIN", 0);
     ASSERT_NO_FATAL_FAILURE(tap("DAY 1"));
     EXPECT_GT(store().getInt("COIN", 0), coinsBefore) << "the tap collected the daily reward";
+    // The collected card stays in view for a moment (or until a tap, which only goes on to the
+    // title screen): let it close by itself.
+    settle(2.0);
 
     // PLAY, CAMPAIGN, the Classic card, level 1.
     ASSERT_NO_FATAL_FAILURE(tap("PLAY"));
