@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -201,6 +202,11 @@ constexpr float kMaxPosition = 100000.f;
 // lying on one another make contacts in the square of their number).
 constexpr size_t kMaxObjects = 50000;
 constexpr size_t kMaxBodies = 4096;
+// Every collider is a shape in the physics world whether or not a rigid body carries it (one
+// without is fixed in place), and every joint a constraint the solver works through each step:
+// both are counted, or a heap of trigger boxes passes where the same number of bodies would not.
+constexpr size_t kMaxColliders = 8192;
+constexpr size_t kMaxJoints = 4096;
 constexpr float kMaxScale = 10000.f;
 
 class Builder {
@@ -240,12 +246,20 @@ public:
             resolveEvent(e);
         for (auto& [comp, ptr] : m_created)
             checkJoint(*comp, ptr);
-        size_t bodies = 0;
-        for (const auto& o : m_scene.objects())
+        size_t bodies = 0, colliders = 0, joints = 0;
+        for (const auto& o : m_scene.objects()) {
             bodies += o->getComponent<Rigidbody2D>() != nullptr;
-        if (bodies > kMaxBodies)
-            problem("", "too many rigid bodies: " + std::to_string(bodies) + " (expected at most " +
-                            std::to_string(kMaxBodies) + " in one document)");
+            colliders += o->getComponents<Collider2D>().size();
+            joints += o->getComponents<Joint2D>().size();
+        }
+        const auto cap = [&](size_t n, size_t max, const char* what) {
+            if (n > max)
+                problem("", std::string("too many ") + what + ": " + std::to_string(n) + " (expected at most " +
+                                std::to_string(max) + " in one document)");
+        };
+        cap(bodies, kMaxBodies, "rigid bodies");
+        cap(colliders, kMaxColliders, "colliders");
+        cap(joints, kMaxJoints, "joints");
     }
 
     size_t problemCount() const { return m_problems; }

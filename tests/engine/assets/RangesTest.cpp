@@ -177,26 +177,41 @@ TEST_F(Ranges, BodyFieldsTransformsAndJointsOutOfRangeAreRefusedWithTheirPlace) 
     }
 }
 
-TEST_F(Ranges, ADocumentMayAskForOnlySoManyObjectsAndBodies) {
+TEST_F(Ranges, ADocumentMayAskForOnlySoManyObjectsBodiesCollidersAndJoints) {
     struct Case {
         const char* what;
         int objects;
-        bool bodies;
-        std::string expected; ///< in the problems; empty: builds
+        const char* components; ///< each object's components; empty: none
+        std::string expected;   ///< in the problems; empty: builds
     };
+    const char* body = R"({"Rigidbody2D": {}})";
+    const char* trigger = R"({"BoxCollider2D": {"isTrigger": true}})";
+    const char* twoShapes = R"({"BoxCollider2D": {}, "CircleCollider2D": {}})";
+    const char* twoJoints = R"({"Rigidbody2D": {}, "HingeJoint2D": [{}, {}]})";
     const Case cases[] = {
-        {"a large scene of empty objects", 20000, false, ""},
-        {"more objects than any level", 50001, false, "too many objects: this one would pass 50000"},
-        {"a large scene of bodies", 4096, true, ""},
-        {"bodies piled beyond the bound", 4097, true,
+        {"a large scene of empty objects", 20000, "", ""},
+        {"more objects than any level", 50001, "", "too many objects: this one would pass 50000"},
+        {"a large scene of bodies", 4096, body, ""},
+        {"bodies piled beyond the bound", 4097, body,
          "t.json: /: too many rigid bodies: 4097 (expected at most 4096 in one document)"},
+        // Colliders without a rigid body are shapes in the world all the same.
+        {"a large scene of fixed triggers", 8192, trigger, ""},
+        {"fixed triggers heaped beyond the bound", 8193, trigger,
+         "t.json: /: too many colliders: 8193 (expected at most 8192 in one document)"},
+        {"two colliders on each object count twice", 4097, twoShapes,
+         "t.json: /: too many colliders: 8194 (expected at most 8192 in one document)"},
+        {"joints within the bound", 2048, twoJoints, ""},
+        {"joints beyond the bound", 2049, twoJoints,
+         "t.json: /: too many joints: 4098 (expected at most 4096 in one document)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const auto components = *c.components ? nlohmann::ordered_json::parse(c.components)
+                                              : nlohmann::ordered_json();
         nlohmann::ordered_json objects = nlohmann::ordered_json::array();
         for (int i = 0; i < c.objects; ++i) {
             nlohmann::ordered_json o = {{"name", "O"}};
-            if (c.bodies) o["components"] = {{"Rigidbody2D", nlohmann::ordered_json::object()}};
+            if (!components.is_null()) o["components"] = components;
             objects.push_back(std::move(o));
         }
         nlohmann::ordered_json doc = {{"objects", std::move(objects)}};
