@@ -4,6 +4,8 @@
 #include "app/Workers.h"
 #include "engine/platform/RasterImage.h"
 
+#include "engine/assets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -35,8 +37,10 @@ std::vector<CampaignLevel> campaignLevels(const fs::path& contentDir, const std:
     }
     // Modes in build-list order (the catalogue's order), the rest by name.
     std::map<std::string, int> order;
-    std::ifstream in(contentDir / "scenes" / "build.json");
-    nlohmann::json build = nlohmann::json::parse(in, nullptr, false);
+    engine::ContentProblems ignored; // levels are then in name order
+    const nlohmann::json build =
+        engine::readPlainJsonFile(contentDir / "scenes" / "build.json", "scenes/build.json", ignored)
+            .value_or(nlohmann::json());
     if (build.is_object() && build.contains("scenes") && build["scenes"].is_array()) {
         int i = 0;
         for (const auto& s : build["scenes"]) {

@@ -1,55 +1,121 @@
 #include "engine/assets/JsonFile.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 
 using json = ContentJson;
 
-std::optional<json> parseJsonText(std::string_view text, const std::string& label, ContentProblems& out) {
-    // Line and column of a byte offset, for the message.
-    auto where = [&](size_t byte) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else
-                ++col;
+namespace {
+
+// Line and column of a byte offset, for messages.
+std::string where(std::string_view text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else
+            ++col;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+// The offset of the bracket that opens level kMaxJsonDepth + 1, or npos. Brackets inside strings
+// do not count; a malformed text is left to the parser to describe.
+size_t tooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
         }
-        return "line " + std::to_string(line) + ", column " + std::to_string(col);
-    };
+    }
+    return std::string_view::npos;
+}
+
+template <class Json>
+std::optional<Json> parseText(std::string_view text, const std::string& label, ContentProblems& out) {
+    if (const size_t at = tooDeepAt(text); at != std::string_view::npos) {
+        out.add(label, "",
+                "nested too deeply at " + where(text, at) + " (expected arrays and objects at most " +
+                    std::to_string(kMaxJsonDepth) + " levels inside one another)");
+        return std::nullopt;
+    }
     try {
-        return json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/false);
-    } catch (const json::parse_error& e) {
+        return Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/false);
+    } catch (const typename Json::parse_error& e) {
         std::string what = e.what();
         // nlohmann's text: "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error
         // ..."
         const auto colon = what.find("syntax error");
         std::string detail = colon != std::string::npos ? what.substr(colon) : what;
-        out.add(label, "", "malformed JSON at " + where(e.byte > 0 ? e.byte - 1 : 0) + ": " + detail);
+        out.add(label, "", "malformed JSON at " + where(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + detail);
     } catch (const std::exception& e) {
         out.add(label, "", std::string("malformed JSON: ") + e.what());
     }
     return std::nullopt;
 }
 
-std::optional<json> readJsonFile(const std::filesystem::path& file, const std::string& label,
-                                 ContentProblems& out) {
+} // namespace
+
+std::optional<std::string> readContentText(const std::filesystem::path& file, const std::string& label,
+                                           ContentProblems& out) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         out.add(label, "", "file not found (expected " + file.string() + ")");
         return std::nullopt;
     }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxContentFileBytes) {
+        out.add(label, "", "the file is too large: " + std::to_string(size) + " bytes (expected at most " +
+                               std::to_string(kMaxContentFileBytes) + ")");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (ec || !in) {
         out.add(label, "", "cannot read the file");
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parseJsonText(ss.str(), label, out);
+    // Read no further than the size found (and one byte to see it grew): a file that grows while
+    // it is read ends cut short, which the parser reports.
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return text;
+}
+
+std::optional<json> parseJsonText(std::string_view text, const std::string& label, ContentProblems& out) {
+    return parseText<json>(text, label, out);
+}
+
+std::optional<nlohmann::json> parsePlainJsonText(std::string_view text, const std::string& label,
+                                                 ContentProblems& out) {
+    return parseText<nlohmann::json>(text, label, out);
+}
+
+std::optional<json> readJsonFile(const std::filesystem::path& file, const std::string& label,
+                                 ContentProblems& out) {
+    auto text = readContentText(file, label, out);
+    if (!text) return std::nullopt;
+    return parseJsonText(*text, label, out);
+}
+
+std::optional<nlohmann::json> readPlainJsonFile(const std::filesystem::path& file, const std::string& label,
+                                                ContentProblems& out) {
+    auto text = readContentText(file, label, out);
+    if (!text) return std::nullopt;
+    return parsePlainJsonText(*text, label, out);
 }
 
 std::string describeJson(const json& v) {

@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/assets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -257,18 +259,15 @@ bool Physics2D::loadSettings(const nlohmann::json& doc, std::string& error) {
 }
 
 bool Physics2D::loadSettingsFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": is not valid JSON";
+    // The content readers' limits on size and nesting hold here too.
+    ContentProblems problems;
+    const auto doc = readPlainJsonFile(path, path, problems);
+    if (!doc) {
+        error = problems.items().empty() ? path + ": cannot be read" : problems.items()[0].str();
         return false;
     }
     std::string inner;
-    if (!loadSettings(doc, inner)) {
+    if (!loadSettings(*doc, inner)) {
         error = path + ": " + inner;
         return false;
     }

@@ -18,6 +18,8 @@
 #include "game/movement/EnemyMovement.h"
 #include "game/weapons/StickWeaponScript.h"
 
+#include "engine/assets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -46,8 +48,10 @@ template <class F> void forEachInTree(const GameObject& go, F&& f) {
 /// The catalogue's modes and their level counts, read from the content folder's menu scene.
 std::map<std::string, int> readCatalogue() {
     std::map<std::string, int> modes;
-    std::ifstream in(engine::contentDir() / "scenes" / "Menu.json");
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    engine::ContentProblems ignored; // the scene check names a menu scene it cannot read
+    const nlohmann::json doc = engine::readPlainJsonFile(engine::contentDir() / "scenes" / "Menu.json",
+                                                         "scenes/Menu.json", ignored)
+                                   .value_or(nlohmann::json(nlohmann::json::value_t::discarded));
     auto walk = [&](auto&& self, const nlohmann::json& v) -> void {
         if (v.is_object()) {
             for (auto it = v.begin(); it != v.end(); ++it) {

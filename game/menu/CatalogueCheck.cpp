@@ -1,9 +1,10 @@
 #include "game/menu/CatalogueCheck.h"
 
+#include "engine/assets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -102,19 +103,20 @@ int run(const fs::path& contentDir, std::ostream& out) {
         if (entry.path().extension() == ".json" && entry.path().stem() != "build")
             scenes.insert(entry.path().stem().string());
     {
-        std::ifstream in(dir / "build.json");
-        const json b = json::parse(in, nullptr, false);
+        // The scene check reports a build list or a scene it cannot read; this check skips them.
+        engine::ContentProblems ignored;
+        const json b = engine::readPlainJsonFile(dir / "build.json", "scenes/build.json", ignored).value_or(json());
         if (b.is_object() && b.contains("scenes") && b["scenes"].is_array())
             for (const json& s : b["scenes"])
                 if (s.is_string()) built.insert(s.get<std::string>());
     }
     int problems = 0;
     for (const std::string& name : scenes) {
-        std::ifstream in(dir / (name + ".json"));
-        const json doc = json::parse(in, nullptr, false);
-        if (doc.is_discarded()) continue; // the scene check reports unreadable files
+        engine::ContentProblems ignored;
+        const auto doc = engine::readPlainJsonFile(dir / (name + ".json"), "scenes/" + name + ".json", ignored);
+        if (!doc) continue;
         Checker c{out, "scenes/" + name + ".json", scenes, built};
-        c.walk(doc, "");
+        c.walk(*doc, "");
         c.levelButtons();
         problems += c.problems;
     }

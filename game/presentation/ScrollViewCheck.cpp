@@ -1,5 +1,7 @@
 #include "game/presentation/ScrollViewCheck.h"
 
+#include "engine/assets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -152,9 +154,10 @@ struct Checker {
     }
 };
 
+// The document, or a discarded value when it cannot be read (the scene check names why).
 json readJson(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in, nullptr, false);
+    engine::ContentProblems ignored;
+    return engine::readPlainJsonFile(file, file.filename().string(), ignored).value_or(json(json::value_t::discarded));
 }
 
 } // namespace
