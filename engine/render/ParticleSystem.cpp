@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CountLimit.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -27,8 +28,11 @@ void ParticleSystem::reflect(Fields& f) {
     f("looping", looping);
     f("duration", duration);
     f("burstCount", burstCount);
+    f.range("burstCount", 0, kMaxParticles);
     f("rateOverTime", rateOverTime);
+    f.range("rateOverTime", 0, 1e6);
     f("maxParticles", maxParticles);
+    f.range("maxParticles", 0, kMaxParticles);
     f("startLifetime", startLifetime);
     f("lifetimeVariation", lifetimeVariation);
     f("startSpeed", startSpeed);
@@ -75,6 +79,7 @@ void ParticleSystem::clear() {
 }
 
 void ParticleSystem::emit(int count) {
+    if (maxParticles > kMaxParticles) maxParticles = limitCount(*this, "maxParticles", maxParticles, kMaxParticles);
     const int room = std::max(0, maxParticles) - particleCount();
     count = std::min(count, room);
     if (count <= 0) return;

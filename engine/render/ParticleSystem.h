@@ -40,6 +40,8 @@ public:
     float rateOverTime = 0.f;
     /// Live particles at most; emission beyond it is dropped.
     int maxParticles = 1000;
+    /// The most particles one system holds, and the largest burst.
+    static constexpr int kMaxParticles = 10000;
     /// Game seconds a particle lives; `lifetimeVariation` (0..1) shortens it by up to that fraction.
     float startLifetime = 0.5f;
     float lifetimeVariation = 0.f;

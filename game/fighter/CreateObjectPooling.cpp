@@ -1,6 +1,7 @@
 #include "game/fighter/CreateObjectPooling.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CountLimit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,11 +13,13 @@ ENGINE_REGISTER_COMPONENT(CreateObjectPooling)
 void CreateObjectPooling::reflect(engine::Fields& f) {
     f("pref", pref);
     f("maxnumOb", maxnumOb);
+    f.range("maxnumOb", 0, kMaxObjects);
 }
 
 void CreateObjectPooling::awake() {
     objectsPool.clear();
     if (!pref || maxnumOb <= 0) return;
+    maxnumOb = engine::limitCount(*this, "maxnumOb", maxnumOb, kMaxObjects);
     objectsPool.reserve(static_cast<size_t>(maxnumOb));
     for (int i = 0; i < maxnumOb; ++i) {
         engine::GameObject& copy = engine::instantiate(*pref, &transform());

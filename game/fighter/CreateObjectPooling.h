@@ -17,6 +17,8 @@ public:
     engine::Prefab pref; ///< the effect template
     std::vector<engine::Ref<engine::GameObject>> objectsPool;
     int maxnumOb = 0;
+    /// The most copies one pool makes.
+    static constexpr int kMaxObjects = 256;
 
     /// Shows one free copy at `pos` (world units); it leaves the pool's object and stays in
     /// world space from then on.

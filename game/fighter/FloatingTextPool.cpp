@@ -1,5 +1,6 @@
 #include "game/fighter/FloatingTextPool.h"
 
+#include "engine/core/CountLimit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -112,10 +113,12 @@ float largestOverlap(const std::vector<engine::Ref<engine::GameObject>>& gos) {
 void FloatingTextPoolComponent::reflect(engine::Fields& f) {
     f("pref", pref);
     f("maxNum", maxNum);
+    f.range("maxNum", 0, kMaxTexts);
     f("spacing", spacing);
     f("allowedOverlap", allowedOverlap);
 }
 
 void FloatingTextPoolComponent::start() {
+    if (maxNum > 0) maxNum = engine::limitCount(*this, "maxNum", maxNum, kMaxTexts);
     FloatingTextPool::fill(*this, pref, maxNum, Gos);
 }

@@ -40,6 +40,8 @@ public:
     engine::Prefab pref; ///< the text template, carrying a TitleSkillEffect
     std::vector<engine::Ref<engine::GameObject>> Gos;
     int maxNum = 0;
+    /// The most texts one pool makes.
+    static constexpr int kMaxTexts = 64;
     /// How far below each busy copy a text is shown (world units); content sets it to the text's height.
     float spacing = 0.5f;
     /// The share of a showing text that a new one may cover before it goes a line further down.

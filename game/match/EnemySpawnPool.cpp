@@ -1,5 +1,6 @@
 #include "game/match/EnemySpawnPool.h"
 
+#include "engine/core/CountLimit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,6 +14,7 @@
 void EnemySpawnPool::reflect(engine::Fields& f) {
     f("enemies", enemies);
     f("maxEnemy", maxEnemy);
+    f.range("maxEnemy", 0, kMaxEnemy);
     f("posSpawn", posSpawn);
     f("spawnClearance", spawnClearance);
 }
@@ -113,6 +115,7 @@ bool EnemySpawnPool::fillSlot(int i, bool rearmParts) {
 
 void EnemySpawnPool::buildPool(bool rearmParts) {
     count = 0;
+    maxEnemy = engine::limitCount(*this, "maxEnemy", maxEnemy, kMaxEnemy);
     transEnemy.assign(static_cast<size_t>(std::max(maxEnemy, 0)), {});
     for (int i = 0; i < maxEnemy; ++i)
         fillSlot(i, rearmParts);

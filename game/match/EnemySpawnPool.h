@@ -14,6 +14,8 @@ public:
 
     std::vector<engine::Prefab> enemies;                    ///< enemy templates
     int maxEnemy = 0;                                       ///< pool size
+    /// The largest pool a spawner makes: each copy is a whole fighter.
+    static constexpr int kMaxEnemy = 50;
     std::vector<engine::Ref<engine::Transform>> transEnemy; ///< each pooled enemy's "CenterPoint"
     int count = 0;                                          ///< pooled enemies spawned so far
     int numberEnemyTime = 1;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/CountLimit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
@@ -14,6 +15,7 @@ ENGINE_REGISTER_COMPONENT(BulletPoolingManager)
 void BulletPoolingManager::reflect(engine::Fields& f) {
     f("prefBullet", prefBullet);
     f("numberBullet", numberBullet);
+    f.range("numberBullet", 0, kMaxBullets);
     f("ad", ad);
 }
 
@@ -31,6 +33,7 @@ void BulletPoolingManager::start() {
                           prefBullet ? "numberBullet " + std::to_string(numberBullet) : "no bullet template");
         return;
     }
+    numberBullet = engine::limitCount(*this, "numberBullet", numberBullet, kMaxBullets);
     for (int i = 0; i < numberBullet; ++i) {
         engine::GameObject& copy = engine::instantiate(*prefBullet);
         copy.setActive(false);

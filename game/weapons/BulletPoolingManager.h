@@ -34,6 +34,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> go;
     std::vector<engine::Ref<BulletPistol>> bulletPistol;
     int numberBullet = 0;
+    /// The most bullets one pool makes.
+    static constexpr int kMaxBullets = 256;
     engine::Ref<engine::AudioSource> ad;
 
 private:
