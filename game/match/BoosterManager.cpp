@@ -9,6 +9,7 @@
 #include "game/match/PauseGameScript.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/state/BadLogic.h"
+#include "game/state/StoredCount.h"
 
 ENGINE_REGISTER_COMPONENT(BoosterManager)
 
@@ -30,9 +31,8 @@ void BoosterManager::reflect(engine::Fields& f) {
 }
 
 void BoosterManager::awake() {
-    engine::SettingsStore& store = engine::SettingsStore::instance();
     for (int i = 0; i < 3; ++i)
-        values[i] = store.getInt(kKeys[i]);
+        values[i] = StoredCount::read(kKeys[i]);
     BadLogic::boosterStengh = false;
     BadLogic::useHealth = false;
     UsedSkill = false;

@@ -8,6 +8,7 @@
 #include "game/match/CountdownReadyEffect.h"
 #include "game/match/EndlessModeManager.h"
 #include "game/match/GUIScreenSpace.h"
+#include "game/state/StoredCount.h"
 
 #include <string>
 
@@ -82,7 +83,7 @@ void EndGameScript::_onLose(bool endlessMode) {
 void EndGameScript::getBestKill() {
     const int count = EndlessModeManager::Instance ? EndlessModeManager::Instance->count : 0;
     engine::SettingsStore& store = engine::SettingsStore::instance();
-    int best = store.getInt("BESTKILL");
+    int best = StoredCount::read("BESTKILL");
     if (best < count) {
         store.setInt("BESTKILL", count);
         store.save();

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/match/EnemiesManager.h"
 #include "game/match/GUIScreenSpace.h"
+#include "game/state/StoredCount.h"
 
 ENGINE_REGISTER_COMPONENT(EndlessModeManager)
 
@@ -28,6 +29,6 @@ void EndlessModeManager::_GetEnemy(engine::Vec3 pos) {
     // A slot whose enemy has already gone into the fight gets a fresh copy.
     if (count >= maxEnemy && !fillSlot(slot, true)) return;
     if (!spawnSlot(slot, pos)) return;
-    count += 1;
+    count = StoredCount::add(count, 1);
     if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->setTextTime(count);
 }

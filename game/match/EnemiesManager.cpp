@@ -13,6 +13,7 @@
 #include "game/state/BadLogic.h"
 #include "game/state/CoinManager.h"
 #include "game/state/RAMMode.h"
+#include "game/state/StoredCount.h"
 
 #include <string>
 
@@ -77,7 +78,7 @@ void EnemiesManager::removeEnemy_(engine::Vec3 pos) {
     // Kill reward: 10, 20, 30, then 30 for every further kill in this scene.
     if (coinTemp <= 20) coinTemp += 10;
     CoinManager::add(coinTemp);
-    ++MatchStats::kills;
+    MatchStats::kills = StoredCount::add(MatchStats::kills, 1);
     MatchStats::coinsPaid += coinTemp;
     if (TextCoinManager::Instance) TextCoinManager::Instance->playEffect(pos, std::to_string(coinTemp));
     if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->setCoin(CoinManager::coin);

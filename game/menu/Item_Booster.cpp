@@ -10,6 +10,7 @@
 #include "game/menu/EventAnimBuyCompleted.h"
 #include "game/menu/InAppManager.h"
 #include "game/state/CoinManager.h"
+#include "game/state/StoredCount.h"
 
 #include <string>
 
@@ -26,7 +27,7 @@ void Item_Booster::reflect(engine::Fields& f) {
 }
 
 void Item_Booster::onEnable() {
-    value = key_Booster.empty() ? 0 : engine::SettingsStore::instance().getInt(key_Booster);
+    value = key_Booster.empty() ? 0 : StoredCount::read(key_Booster);
     setValueText(value);
 }
 
@@ -64,7 +65,7 @@ void Item_Booster::OnClickBuy() {
 }
 
 void Item_Booster::UpdateBooster() {
-    value += 1;
+    value = StoredCount::add(value, 1);
     engine::SettingsStore& store = engine::SettingsStore::instance();
     store.setInt(key_Booster, value);
     store.save();

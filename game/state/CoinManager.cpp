@@ -1,11 +1,12 @@
 #include "game/state/CoinManager.h"
 
 #include "engine/storage/SettingsStore.h"
+#include "game/state/StoredCount.h"
 
 using engine::SettingsStore;
 
 void CoinManager::GetCoin() {
-    coin = SettingsStore::instance().getInt("COIN", 0);
+    coin = StoredCount::read("COIN");
 }
 
 void CoinManager::UpCoin() {
@@ -14,7 +15,7 @@ void CoinManager::UpCoin() {
 }
 
 void CoinManager::GetToltalStar() {
-    totalStar = SettingsStore::instance().getInt("TOTALSTAR", 0);
+    totalStar = StoredCount::read("TOTALSTAR");
 }
 
 void CoinManager::UpTotalStar() {

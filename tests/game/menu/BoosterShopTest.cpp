@@ -3,6 +3,8 @@
 // no-booster mission.
 #include "MenuFixture.h"
 
+#include <climits>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/match/EndGameScript.h"
@@ -179,4 +181,40 @@ TEST_F(BoosterShop, BoughtStockReachesThePausePanelAndAnyBoosterUsedFailsMission
             store.setInt(k, 0);
         store.setInt("Classic1", 4);
     }
+}
+
+// A damaged or edited save can hold any integer: the stock is read into 0..2147483647 (a negative
+// one repaired in the save), and a purchase at the top leaves the stock there instead of wrapping.
+TEST_F(BoosterShop, StoredStockIsReadIntoItsRangeAndAPurchaseNeverWraps) {
+    struct Case {
+        const char* what;
+        int stored;
+        int shown;       ///< the stock shown on opening, and in the save then
+        int afterBuying; ///< the stock after one purchase
+    };
+    const Case cases[] = {
+        {"an ordinary stock", 5, 5, 6},
+        {"a stock at the 32-bit maximum", INT_MAX, INT_MAX, INT_MAX},
+        {"a negative stock", -7, 0, 1},
+        {"the most negative stock", INT_MIN, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.setInt("BOOSTER_KILL", c.stored);
+        openShop();
+        EXPECT_EQ(label(item(2, "Tile/Stock/Label")), "X " + std::to_string(c.shown));
+        EXPECT_EQ(store.getInt("BOOSTER_KILL"), c.shown) << "a negative stock is repaired in the save";
+        CoinManager::coin = booster(2).price;
+        ASSERT_TRUE(press(item(2, "BtnBuy")));
+        EXPECT_EQ(store.getInt("BOOSTER_KILL"), c.afterBuying);
+        EXPECT_EQ(label(item(2, "Tile/Stock/Label")), "X " + std::to_string(c.afterBuying));
+    }
+}
+
+TEST_F(BoosterShop, AStoredNegativeBalanceReadsAsNoCoins) {
+    store.setInt("COIN", -300);
+    openShop();
+    EXPECT_EQ(CoinManager::coin, 0);
+    EXPECT_EQ(store.getInt("COIN", -1), 0) << "repaired in the save";
+    EXPECT_EQ(label("/Canvas/TopBar/Coins/txtCoin"), "0");
 }

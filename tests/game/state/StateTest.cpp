@@ -3,6 +3,7 @@
 #include "game/state/CoinManager.h"
 #include "game/state/RAMMode.h"
 #include "game/state/SavedProgress.h"
+#include "game/state/StoredCount.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +156,32 @@ TEST_F(State, ASceneStartedOnItsOwnPlaysAsTheLevelItsNameSays) {
     }
     RAMMode::startedOnItsOwn("Hazard_3");
     EXPECT_EQ(RAMMode::keyModeNext, "Brawl");
+}
+
+// Stored counts (coins, stocks, best kills) read into 0..INT_MAX, a negative one repaired in the
+// save; counting up or down never wraps.
+TEST_F(State, StoredCountsAreReadIntoTheirRangeAndCountingSaturates) {
+    struct Read {
+        int stored;
+        int read;
+    };
+    for (const Read& c : {Read{0, 0}, Read{41, 41}, Read{INT_MAX, INT_MAX}, Read{-1, 0}, Read{INT_MIN, 0}}) {
+        SCOPED_TRACE(c.stored);
+        store.setInt("BOOSTER_HEALTH", c.stored);
+        EXPECT_EQ(StoredCount::read("BOOSTER_HEALTH"), c.read);
+        EXPECT_EQ(store.getInt("BOOSTER_HEALTH"), c.read) << "the save holds the count read";
+    }
+    EXPECT_EQ(StoredCount::read("BESTKILL", 3), 3) << "a missing key reads as its fallback";
+    EXPECT_FALSE(store.hasKey("BESTKILL")) << "and is not written";
+
+    struct Add {
+        int count;
+        long long delta;
+        int result;
+    };
+    for (const Add& c : {Add{5, 1, 6}, Add{INT_MAX, 1, INT_MAX}, Add{INT_MAX - 1, 5, INT_MAX}, Add{0, -1, 0},
+                         Add{3, -10, 0}, Add{0, LLONG_MAX / 2, INT_MAX}}) {
+        SCOPED_TRACE(std::to_string(c.count) + " + " + std::to_string(c.delta));
+        EXPECT_EQ(StoredCount::add(c.count, c.delta), c.result);
+    }
 }
