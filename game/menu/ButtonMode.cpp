@@ -50,7 +50,12 @@ void ButtonMode::_SETUP(const MODEINFO& entry) {
     if (engine::Image* img = imageMap.get(); img && !entry.imageMode.empty())
         if (engine::SpritePtr s = engine::SpriteLibrary::instance().findOrLoad(entry.imageMode))
             img->sprite = s;
+    // A negative price would pay the player for the unlock: the mode is free instead.
     priceUnlock = entry.price;
+    if (priceUnlock < 0) {
+        engine::log::warn("Mode \"{}\" has a negative price ({}): unlocked for 0 coins", entry.keyMode, priceUnlock);
+        priceUnlock = 0;
+    }
     maxLevel = entry.maxLevel;
     nameUI = entry.nameUI;
     if (engine::Text* t = txtPriceUnlock.get()) t->text = std::to_string(priceUnlock);

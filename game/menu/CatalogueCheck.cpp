@@ -1,6 +1,7 @@
 #include "game/menu/CatalogueCheck.h"
 
 #include "engine/assets/JsonFile.h"
+#include "game/state/SavedProgress.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,13 +39,19 @@ struct Checker {
             const json& e = list[i];
             const std::string at = pointer + "/" + std::to_string(i);
             if (!e.is_object()) continue;
-            const std::string key = e.value("keyMode", std::string{});
+            // A key of the wrong kind is the scene loader's to report; here it is no key.
+            const std::string key =
+                e.contains("keyMode") && e["keyMode"].is_string() ? e["keyMode"].get<std::string>() : "";
             const json levels = e.value("maxLevel", json(0));
             if (key.empty()) {
                 report(at + "/keyMode", "a mode needs a key");
                 continue;
             }
             if (!keys.insert(key).second) report(at + "/keyMode", "mode key '" + key + "' is used twice");
+            price(e, at + "/price", "a mode's unlock price");
+            if (SavedProgress::isReservedKey(key + "unlocked"))
+                report(at + "/keyMode", "mode key '" + key + "' makes the stored key '" + key +
+                                            "unlocked', which the game keeps for itself");
             if (!levels.is_number_integer() || levels.get<long long>() < 1 ||
                 levels.get<long long>() > 1000) {
                 report(at + "/maxLevel", "a mode has 1 to 1000 levels");
@@ -62,6 +69,36 @@ struct Checker {
         }
     }
 
+    // A price is a whole number of coins, 0 or more: a negative one would pay on purchase.
+    void price(const json& entry, const std::string& at, const char* what) {
+        if (!entry.contains("price")) return;
+        const json& p = entry["price"];
+        if (p.is_number_integer() && p.get<long long>() < 0)
+            report(at, std::string(what) + " is " + std::to_string(p.get<long long>()) +
+                           " (expected 0 or more coins)");
+    }
+
+    // The character shop: each character's price is 0 or more, and its stored ownership key is
+    // none of the game's own keys (buying "COIN" would overwrite the balance).
+    void shop(const json& s, const std::string& pointer) {
+        if (s.contains("listPriceCharater") && s["listPriceCharater"].is_array()) {
+            const json& prices = s["listPriceCharater"];
+            for (size_t i = 0; i < prices.size(); ++i)
+                if (prices[i].is_number_integer() && prices[i].get<long long>() < 0)
+                    report(pointer + "/listPriceCharater/" + std::to_string(i),
+                           "a character's price is " + std::to_string(prices[i].get<long long>()) +
+                               " (expected 0 or more coins)");
+        }
+        if (s.contains("nameCharater") && s["nameCharater"].is_array()) {
+            const json& names = s["nameCharater"];
+            for (size_t i = 0; i < names.size(); ++i)
+                if (names[i].is_string() && SavedProgress::isReservedKey(names[i].get<std::string>()))
+                    report(pointer + "/nameCharater/" + std::to_string(i),
+                           "character '" + names[i].get<std::string>() +
+                               "' is stored under a key the game keeps for itself (expected another name)");
+        }
+    }
+
     void walk(const json& v, const std::string& pointer) {
         if (v.is_object()) {
             for (auto it = v.begin(); it != v.end(); ++it) {
@@ -69,6 +106,8 @@ struct Checker {
                 if (it.key() == "SelectModeManager" && it.value().is_object() &&
                     it.value().contains("modeINFO"))
                     catalogue(it.value()["modeINFO"], at + "/modeINFO");
+                else if (it.key() == "ShopManager" && it.value().is_object())
+                    shop(it.value(), at);
                 else
                     walk(it.value(), at);
                 if (it.key() == "LevelManager" && it.value().is_object() &&

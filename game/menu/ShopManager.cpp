@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/menu/ChangeSkills.h"
 #include "game/state/CoinManager.h"
+#include "game/state/SavedProgress.h"
 
 ENGINE_REGISTER_COMPONENT(ShopManager)
 
@@ -150,7 +151,13 @@ void ShopManager::CheckCharacterInUse() {
 }
 
 void ShopManager::BuySkill() {
-    if (!valid(indexSkill)) return;
+    if (!valid(indexSkill) || curPrice < 0) return; // a negative price would pay for the purchase
+    const std::string& key = nameCharater[static_cast<size_t>(indexSkill)];
+    if (SavedProgress::isReservedKey(key)) {
+        // Its ownership flag would overwrite one of the game's own stored values.
+        engine::log::error("Character \"{}\" is stored under a key the game keeps for itself: not sold", key);
+        return;
+    }
     if (CoinManager::coin < curPrice) {
         TypeShop(2);
         ClickBtnShop(2);

@@ -10,6 +10,18 @@ using engine::SettingsStore;
 
 namespace SavedProgress {
 
+bool isReservedKey(const std::string& key) {
+    static const char* const kKeys[] = {
+        "BESTKILL",       "BOOSTER_HEALTH", "BOOSTER_KILL",   "BOOSTER_STRENGH", "COIN",      "COUNTVIDEO",
+        "DAYCOUNT",       "DAYLATE",        "FB_INVITE",      "FB_SHARE",        "FirstTimePlayGame",
+        "GAMESPEED",      "JOY_LEFT",       "KEYUSECHARECTOR", "LEVEL_CONTINUE", "MODE_CONTINUE",
+        "MONTHLATE",      "MUSIC",          "NEVERSHOWAGAIN", "SOUND",           "TOTALSTAR", "ToLevel",
+        "VIBRATION",      "WATCHVIDEO",     "YEARLATE"};
+    for (const char* k : kKeys)
+        if (key == k) return true;
+    return false;
+}
+
 bool firstLaunchSetup(int day, int month) {
     SettingsStore& s = SettingsStore::instance();
     bool first = s.getInt("FirstTimePlayGame", 0) != 1;

@@ -7,6 +7,11 @@
 
 namespace SavedProgress {
 
+/// True for a key the game itself keeps in the save (the balance, the stocks, the options, the
+/// daily reward's clock...): a key that content names (a character's ownership key, the keys a
+/// mode's key makes) must not be one of them, or buying or unlocking it would overwrite it.
+bool isReservedKey(const std::string& key);
+
 /// Runs the first-launch set-up unless "FirstTimePlayGame" is already 1, then loads the coins.
 /// `day` and `month` are today's local date. Returns true when this was the first launch.
 bool firstLaunchSetup(int day, int month);

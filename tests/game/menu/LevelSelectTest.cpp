@@ -329,3 +329,50 @@ TEST_F(LevelSelect, UnlockWithTooFewCoinsOpensTheFreeCoinsPanelSayingHowManyAreM
         }
     }
 }
+
+// Shop content that would corrupt the economy: a negative price pays on purchase, and a key the
+// save keeps for itself is overwritten when bought or unlocked.
+TEST(CatalogueCheckTest, NegativePricesAndKeysTheSaveKeepsForItselfAreReported) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* components; ///< the menu object's components
+        std::string line;       ///< the one problem; empty: none
+    };
+    const std::string modes = "scenes/M.json: /objects/0/components/SelectModeManager/modeINFO/0/";
+    const std::string shop = "scenes/M.json: /objects/0/components/ShopManager/";
+    const Case cases[] = {
+        {"a mode for free", R"({"SelectModeManager": {"modeINFO": [{"keyMode": "A", "maxLevel": 1, "price": 0}]}})", ""},
+        {"a mode that pays on unlock",
+         R"({"SelectModeManager": {"modeINFO": [{"keyMode": "A", "maxLevel": 1, "price": -50}]}})",
+         modes + "price: a mode's unlock price is -50 (expected 0 or more coins)"},
+        {"a mode key of the wrong kind", R"({"SelectModeManager": {"modeINFO": [{"keyMode": 5, "maxLevel": 1}]}})",
+         modes + "keyMode: a mode needs a key"},
+        {"characters priced and named well",
+         R"({"ShopManager": {"listPriceCharater": [0, 200], "nameCharater": ["Stickman", "Ninja"]}})", ""},
+        {"a character that pays when bought", R"({"ShopManager": {"listPriceCharater": [0, -200]}})",
+         shop + "listPriceCharater/1: a character's price is -200 (expected 0 or more coins)"},
+        {"a character stored as the balance", R"({"ShopManager": {"nameCharater": ["Stickman", "COIN"]}})",
+         shop + "nameCharater/1: character 'COIN' is stored under a key the game keeps for itself (expected another "
+                "name)"},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("ragfight-shop-keys-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "scenes");
+        std::ofstream(dir / "scenes/build.json") << R"({"scenes": ["M", "A_1"]})";
+        std::ofstream(dir / "scenes/A_1.json") << R"({"objects": []})";
+        std::ofstream(dir / "scenes/M.json") << R"({"objects": [{"name": "Menu", "components": )" << c.components
+                                             << "}]}";
+        std::ostringstream out;
+        const int problems = CatalogueCheck::run(dir, out);
+        if (c.line.empty()) {
+            EXPECT_EQ(problems, 0) << out.str();
+        } else {
+            EXPECT_EQ(problems, 1) << out.str();
+            EXPECT_EQ(out.str(), c.line + "\n");
+        }
+    }
+    fs::remove_all(dir);
+}

@@ -177,3 +177,25 @@ TEST_F(Shop, AnOwnedCharacterShowsOwnedInsteadOfItsPriceAndBuyButton) {
     EXPECT_TRUE(shown(preview + "Owned"));
     EXPECT_FALSE(shown(kBuy));
 }
+
+// Content the check refuses, met at run time all the same: a character stored under the balance's
+// own key is not sold (buying it would set the balance to 1), and a negative price pays nothing.
+TEST_F(Shop, ACharacterUnderAKeyTheSaveKeepsOrAtANegativePriceIsNotSold) {
+    struct Case {
+        const char* what;
+        const char* name;
+        int price;
+    };
+    for (const Case& c : {Case{"stored as the balance", "COIN", 200}, Case{"paying when bought", "Ninja", -200}}) {
+        SCOPED_TRACE(c.what);
+        openShop();
+        shop->nameCharater[1] = c.name;
+        shop->listPriceCharater[1] = c.price;
+        CoinManager::coin = 500;
+        CoinManager::UpCoin();
+        shop->ClickChooseCharater(1);
+        shop->BuySkill();
+        EXPECT_EQ(CoinManager::coin, 500);
+        EXPECT_EQ(store.getInt("COIN"), 500) << "the balance is untouched";
+    }
+}
