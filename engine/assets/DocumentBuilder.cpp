@@ -4,6 +4,7 @@
 #include "engine/assets/PhysicsSettingsFile.h"
 #include "engine/assets/PrefabLibrary.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/physics/Collider2D.h"
@@ -32,6 +33,7 @@ struct FieldSlot {
     const FieldType* type;
     bool ranged = false;
     double min = 0, max = 0;
+    bool contentPath = false;
 };
 
 // The top-level fields of one reflect (nested references are handled with their compound value).
@@ -49,6 +51,10 @@ public:
                 s.min = min;
                 s.max = max;
             }
+    }
+    void contentPath(std::string_view name) override {
+        for (auto& s : slots)
+            if (s.name == name) s.contentPath = true;
     }
 };
 
@@ -525,6 +531,12 @@ private:
 
     // A value read well but outside the range its component declares; a vector names its part.
     void checkRange(const FieldSlot& slot, const std::string& ptr) {
+        if (slot.contentPath && slot.type->kind == FieldKind::String) {
+            const std::string& path = *static_cast<const std::string*>(slot.value);
+            if (!path.empty() && !isInsideContentPath(path))
+                problem(ptr, "expected a path inside the content folder (relative, with no \"..\"), got \"" +
+                                 path + "\"");
+        }
         if (!slot.ranged) return;
         float parts[3];
         size_t n = 0;

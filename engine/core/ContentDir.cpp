@@ -32,6 +32,13 @@ bool onContentDirChanged(void (*forget)()) {
     return true;
 }
 
+bool isInsideContentPath(const std::filesystem::path& path) {
+    if (path.empty() || path.has_root_name() || path.has_root_directory()) return false;
+    for (const auto& part : path)
+        if (part == "..") return false;
+    return true;
+}
+
 void setContentDir(std::filesystem::path dir) {
     if (dir == current()) return;
     current() = std::move(dir);

@@ -17,5 +17,8 @@ void setContentDir(std::filesystem::path dir);
 bool onContentDirChanged(void (*forget)());
 /// The built-in default (RAGFIGHT_CONTENT_DIR).
 std::filesystem::path defaultContentDir();
+/// True for a path content may name: relative, and with no ".." part, so that it resolves inside
+/// the content folder ("fonts/Title.ttf"; not "/etc/passwd" or "../../x").
+bool isInsideContentPath(const std::filesystem::path& path);
 
 } // namespace engine

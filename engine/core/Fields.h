@@ -192,6 +192,10 @@ public:
     /// set from content, right after the field: f("mass", m_mass); f.range("mass", 0.001, 1e5);
     /// The content loader refuses values outside it; other visitors ignore ranges.
     virtual void range(std::string_view /*name*/, double /*min*/, double /*max*/) {}
+    /// Declares that the string field `name` is a path inside the content folder, right after
+    /// the field: f("font", font); f.contentPath("font"); The content loader refuses absolute
+    /// paths and paths with a ".." part; other visitors ignore it.
+    virtual void contentPath(std::string_view /*name*/) {}
     /// A reference held inside a compound field (an event's target), reported right after that
     /// field. By default it is passed on as a plain Ref field, so visitors that only care about
     /// references (remapping copies in instantiate) need nothing more; visitors that handle the

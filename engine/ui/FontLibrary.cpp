@@ -35,7 +35,7 @@ struct FontLibrary::Impl {
     }
 
     TTF_Font* open(const std::string& path, int px, int outline) {
-        if (!init()) return nullptr;
+        if (path.empty() || !init()) return nullptr; // empty: a refused path, reported already
         auto key = std::make_tuple(path, px, outline);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
         TTF_Font* f = TTF_OpenFont(path.c_str(), px);
@@ -75,12 +75,15 @@ void FontLibrary::clear() {
 
 std::string FontLibrary::resolve(const std::string& font) {
     if (font.empty()) return Text::defaultFontPath();
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::path(font).is_absolute() || fs::exists(font, ec)) return font;
-    const fs::path inContent = contentDir() / font;
-    if (fs::exists(inContent, ec)) return inContent.string();
-    return font;
+    // Content names fonts inside the content folder only; any other path opens nothing.
+    if (!isInsideContentPath(font)) {
+        if (instance().m_impl->reported.insert(font).second)
+            log::error("Text: font '{}' is outside the content folder (expected a path inside it, such as "
+                       "\"fonts/Title.ttf\"); labels using it draw nothing",
+                       font);
+        return {};
+    }
+    return (contentDir() / font).string();
 }
 
 namespace {

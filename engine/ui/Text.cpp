@@ -47,6 +47,7 @@ void Text::reflect(Fields& f) {
     f("fontSize", fontSize);
     f("alignment", alignment);
     f("font", font);
+    f.contentPath("font");
     f("wrap", wrap);
     f("effect", effect);
     f("effectColor", effectColor);

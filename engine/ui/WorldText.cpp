@@ -39,6 +39,7 @@ void WorldText::reflect(Fields& f) {
     f("height", height);
     f("fontSize", fontSize);
     f("font", font);
+    f.contentPath("font");
     f("outlineWidth", outlineWidth);
     f("outlineColor", outlineColor);
     f("sortingOrder", sortingOrder);

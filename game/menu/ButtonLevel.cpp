@@ -21,6 +21,7 @@ using engine::SettingsStore;
 
 void ButtonLevel::reflect(engine::Fields& f) {
     f("font", font);
+    f.contentPath("font");
     f("currentLevel", currentLevel);
     f("key", key);
     f("colorStarNormal", colorStarNormal);

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/ui/FontLibrary.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -225,6 +226,50 @@ TEST_F(Ranges, ADocumentMayAskForOnlySoManyObjectsBodiesCollidersAndJoints) {
             ASSERT_FALSE(problems.empty());
             EXPECT_NE(problems.lines()[0].find(c.expected), std::string::npos) << problems.lines()[0];
             EXPECT_EQ(problems.size(), 1u) << "one line, not one per object";
+        }
+    }
+}
+
+// A path in content resolves inside the content folder: an absolute path or one that climbs out
+// with ".." is refused with its place when it loads, and opens nothing at run time.
+TEST_F(Ranges, FontPathsOutsideTheContentFolderAreRefused) {
+    struct Case {
+        const char* font;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"fonts/Title.ttf", true}, {"", true},          {"/etc/passwd", false},
+        {"../secret.ttf", false},  {"fonts/../../x.ttf", false},
+    };
+    for (const char* type : {"Text", "WorldText"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(type) + " " + c.font);
+            nlohmann::ordered_json doc = {
+                {"objects", {{{"name", "Label"}, {"components", {{type, {{"font", c.font}}}}}}}}};
+            ContentProblems problems;
+            Scene scene("t", -1);
+            const bool ok = buildSceneDocument(doc, "t.json", scene, problems);
+            if (c.inside) {
+                EXPECT_TRUE(ok) << problems.lines()[0];
+            } else {
+                EXPECT_FALSE(ok);
+                ASSERT_EQ(problems.size(), 1u);
+                EXPECT_EQ(problems.lines()[0],
+                          "t.json: /objects/0/components/" + std::string(type) +
+                              "/font: expected a path inside the content folder (relative, with no \"..\"), got \"" +
+                              c.font + "\"");
+            }
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        log::LogCapture log;
+        const std::string resolved = FontLibrary::resolve(c.font);
+        if (c.inside) {
+            EXPECT_FALSE(resolved.empty());
+        } else {
+            EXPECT_EQ(resolved, "") << "opens nothing";
+            EXPECT_TRUE(log.contains("is outside the content folder"));
         }
     }
 }
