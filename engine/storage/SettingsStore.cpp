@@ -338,10 +338,24 @@ private:
     }
 
     bool writeTemp(const std::string& text) {
+        // The reader refuses a file past the limit: one is never written, and the store on disk
+        // stays the last one that fit.
+        if (text.size() > kMaxFileBytes) {
+            reportFailure(fmt::format("the values make {} bytes, more than the {} byte limit the store reads; "
+                                      "not saved",
+                                      text.size(), kMaxFileBytes));
+            return false;
+        }
         const fs::path tmp = tempPath(m_file);
-        std::FILE* f = std::fopen(tmp.c_str(), "wb");
+        // Made afresh, never opened through a link someone left at its name: whatever holds the
+        // name is removed (a link, not its target), and the file is created exclusively.
+        ::unlink(tmp.c_str());
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
         if (!f) {
-            reportFailure(fmt::format("cannot create {}: {}", tmp.string(), errnoText(errno)));
+            const int err = errno;
+            if (fd >= 0) ::close(fd);
+            reportFailure(fmt::format("cannot create {}: {}", tmp.string(), errnoText(err)));
             return false;
         }
         int err = 0;
@@ -450,6 +464,21 @@ SettingsStore::SettingsStore(const fs::path& dir) : m_file(dir / "settings.json"
                    dir.string(), ec.message());
         failureReported = true;
     }
+#ifndef __EMSCRIPTEN__
+    // The folder must be a real folder of this user's (or the system's): one that is a link, or
+    // that another user owns, could send the files somewhere else or let that user put links in it.
+    bool refusedFolder = false;
+    struct stat dirStat {};
+    if (!failureReported && (::lstat(dir.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode) ||
+                             (dirStat.st_uid != ::geteuid() && dirStat.st_uid != 0))) {
+        log::error("Settings: {} is {}; the game keeps its settings in memory only", dir.string(),
+                   !S_ISDIR(dirStat.st_mode) ? "not a folder (a link or another kind of file)"
+                                             : "a folder another user owns");
+        failureReported = refusedFolder = true;
+    }
+#else
+    const bool refusedFolder = false;
+#endif
 
     // One game at a time writes the folder: a second one reads the settings and keeps its own
     // changes in memory, so the two never undo each other's saves.
@@ -515,7 +544,7 @@ SettingsStore::SettingsStore(const fs::path& dir) : m_file(dir / "settings.json"
         }
         // Neither file existing is the first run: nothing to report.
     }
-    if (readOnly) return; // no writer: save() keeps the values in memory
+    if (readOnly || refusedFolder) return; // no writer: save() keeps the values in memory
     m_writer = std::make_unique<Writer>(m_file, mainIsGood, failureReported);
 }
 

@@ -680,3 +680,86 @@ TEST_F(SettingsStoreTest, HardFolderCasesKeepWhatIsOnDiskAndSaySo) {
         c.after();
     }
 }
+
+// The writer's temporary file is made afresh: a link someone left at its name is replaced, never
+// followed, so the file it points to keeps its bytes.
+TEST_F(SettingsStoreTest, ALinkAtTheTemporaryFilesNameIsNeverFollowed) {
+    writeFile(m_dir / "victim", "precious");
+    fs::create_symlink(m_dir / "victim", m_dir / "settings.json.tmp");
+    {
+        SettingsStore store(m_dir);
+        store.setInt("COINS", 7);
+        store.save();
+        store.flush();
+        EXPECT_EQ(store.writeCount(), 1u);
+    }
+    EXPECT_EQ(readFile(m_dir / "victim"), "precious");
+    EXPECT_FALSE(fs::is_symlink(file())) << "the store file is a file of its own";
+    SettingsStore again(m_dir);
+    EXPECT_EQ(again.getInt("COINS"), 7);
+}
+
+// The writer refuses to grow the file past what the reader accepts, and says so: the file on disk
+// stays the last one that fit, and reads back.
+TEST_F(SettingsStoreTest, ValuesTooLargeForTheReaderAreNotWrittenAndTheLastFileStays) {
+    LogCapture capture;
+    {
+        SettingsStore store(m_dir);
+        store.setInt("COINS", 5);
+        store.save();
+        store.flush();
+        store.setString("NAME", std::string(17u << 20, 'x')); // generated here: 17 MB
+        store.save();
+        store.flush();
+        EXPECT_EQ(store.writeCount(), 1u);
+        EXPECT_EQ(store.getString("NAME").size(), 17u << 20) << "kept in memory";
+    }
+    EXPECT_TRUE(capture.contains("more than the 16777216 byte limit the store reads; not saved"));
+    SettingsStore again(m_dir);
+    EXPECT_EQ(again.getInt("COINS"), 5);
+    EXPECT_FALSE(again.hasKey("NAME"));
+}
+
+// A data folder that is a link, or that another user owns, is refused: nothing is read or written
+// in it, and the game says why.
+TEST_F(SettingsStoreTest, ADataFolderThatIsALinkOrAnotherUsersIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make; ///< the folder; empty when the case cannot be made here
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a link to a folder",
+         [&] {
+             fs::create_directories(m_dir / "elsewhere");
+             fs::create_directory_symlink(m_dir / "elsewhere", m_dir / "link");
+             return m_dir / "link";
+         },
+         "is not a folder (a link or another kind of file)"},
+        {"a folder another user owns",
+         [&] {
+             // Only root can give a folder away; as another user the case is left out.
+             if (::geteuid() != 0) return fs::path();
+             fs::create_directories(m_dir / "theirs");
+             if (::chown((m_dir / "theirs").c_str(), 65534, 65534) != 0) return fs::path();
+             return m_dir / "theirs";
+         },
+         "is a folder another user owns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = c.make();
+        if (dir.empty()) continue;
+        LogCapture capture;
+        {
+            SettingsStore store(dir);
+            store.setInt("COINS", 3);
+            store.save();
+            store.flush();
+            EXPECT_EQ(store.getInt("COINS"), 3);
+            EXPECT_EQ(store.writeCount(), 0u);
+        }
+        EXPECT_TRUE(capture.contains(std::string(c.said) + "; the game keeps its settings in memory only"));
+        EXPECT_FALSE(fs::exists(dir / "settings.json"));
+    }
+}
