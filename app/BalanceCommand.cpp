@@ -605,6 +605,19 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
     }
     std::cerr << "balance: wrote " << (o.out / "balance.md").string() << ", balance.json and balance.png in "
               << fixed(wall, 1) << " s\n";
+    // The report is written either way; a run that failed makes the tool fail, naming where.
+    int failedRuns = 0;
+    for (size_t p = 0; p < rep.rows.size(); ++p)
+        for (const LevelStats& r : rep.rows[p])
+            if (r.failures > 0) {
+                failedRuns += r.failures;
+                std::cerr << "ragfight balance: " << r.level.scene << " (" << policyName(rep.policies[p]) << "): "
+                          << r.failures << " failed: " << r.failure << "\n";
+            }
+    if (failedRuns > 0) {
+        std::cerr << "ragfight balance: " << failedRuns << " of " << matches << " matches failed\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -642,7 +655,9 @@ int runShots(const ShotsOptions& o, const std::string& self) {
                         fixed(o.seconds, 1), "--screenshot", (tiles / (l.scene + ".png")).string(),
                         "--content", o.contentDir.string(), "--data-dir", (data / l.scene).string()});
     size_t finished = 0;
-    runWorkers(self, jobs, o.jobs, [&](size_t, const WorkerResult&) {
+    std::vector<int> status(jobs.size(), 0);
+    runWorkers(self, jobs, o.jobs, [&](size_t i, const WorkerResult& r) {
+        status[i] = r.exitStatus;
         std::cerr << "\rshots: " << ++finished << "/" << jobs.size() << std::flush;
     });
     std::cerr << "\n";
@@ -654,15 +669,21 @@ int runShots(const ShotsOptions& o, const std::string& self) {
                               {34, 38, 46});
     sheet.text(sheet.width() / 2, 14, "Every campaign level, a few seconds into the fight", 26,
                {240, 240, 240}, 1);
+    std::vector<std::string> failed; // levels whose run failed or whose picture is missing
     for (size_t i = 0; i < levels.size(); ++i) {
         const int x = pad + static_cast<int>(i % cols) * (tileW + pad);
         const int y = 60 + pad + static_cast<int>(i / cols) * (tileH + label + pad);
         engine::RasterImage tile(1, 1);
         std::string error;
-        if (engine::RasterImage::load((tiles / (levels[i].scene + ".png")).string(), tile, &error))
+        const bool loaded = engine::RasterImage::load((tiles / (levels[i].scene + ".png")).string(), tile, &error);
+        if (loaded)
             sheet.blitScaled(tile, x, y, tileW, tileH);
         else
             sheet.fillRect(x, y, tileW, tileH, {120, 30, 30});
+        if (!loaded || status[i] != 0)
+            failed.push_back(levels[i].scene + (status[i] < 0 ? " (crashed or killed)"
+                                                : status[i] != 0 ? " (exit " + std::to_string(status[i]) + ")"
+                                                                 : " (no picture)"));
         sheet.text(x + tileW / 2, y + tileH + 6, levels[i].scene, 20, {240, 240, 240}, 1);
     }
     std::string error;
@@ -672,5 +693,12 @@ int runShots(const ShotsOptions& o, const std::string& self) {
         return 1;
     }
     std::cerr << "shots: wrote " << file.string() << "\n";
+    if (!failed.empty()) {
+        std::cerr << "ragfight shots: " << failed.size() << " of " << levels.size() << " levels failed:";
+        for (const std::string& f : failed)
+            std::cerr << " " << f;
+        std::cerr << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -41,6 +41,16 @@ template <class T> CLI::Validator unsignedNumber(const char* what) {
         "UINT");
 }
 
+// Validator: a folder name that is not empty (an empty one would quietly mean the default).
+CLI::Validator folderName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return text.empty() ? "expected a folder, got an empty name (leave the option out for the default)"
+                                : std::string{};
+        },
+        "DIR");
+}
+
 // Validator: a finite number of seconds above 0 (at most a year, so frame counts stay sane).
 CLI::Validator positiveSeconds() {
     return CLI::Validator(
@@ -79,7 +89,8 @@ int run(int argc, char** argv) {
     double seconds = 0;
     cli.add_option("--scene", play.scene, "Scene to start (default: the first of the build list)");
     cli.add_option("--content", content, "Content folder")->check(CLI::ExistingDirectory);
-    cli.add_option("--data-dir", dataDir, "Folder of the settings file (default: the per-user data folder)");
+    cli.add_option("--data-dir", dataDir, "Folder of the settings file (default: the per-user data folder)")
+        ->check(folderName());
     auto* seedOpt = cli.add_option("--seed", seed, "Random seed (default: from the clock)")
                         ->check(unsignedNumber<uint64_t>("a whole number from 0 to 18446744073709551615"));
     cli.add_flag("--headless", play.headless, "Run without a window, on the virtual clock");
@@ -142,7 +153,8 @@ int run(int argc, char** argv) {
     simCmd->add_option("--seconds", sim.seconds, "Seconds to run on the virtual clock")
         ->check(positiveSeconds());
     simCmd->add_option("--content", simContent, "Content folder")->check(CLI::ExistingDirectory);
-    simCmd->add_option("--data-dir", simData, "Folder of the settings file (default: in memory only)");
+    simCmd->add_option("--data-dir", simData, "Folder of the settings file (default: in memory only)")
+        ->check(folderName());
     simCmd->add_flag("--from-menu", sim.fromMenu,
                      "Play from the menu as a player would (Play, a mode, its first open level, Next...)");
     simCmd

@@ -150,7 +150,8 @@ int App::run() {
     shutdown();
     // A signal, even one that came during the shutdown, says the run did not end as asked.
     if (m_interruptedBy != 0) return InterruptGuard::exitStatusFor(m_interruptedBy);
-    return shotOk ? kExitOk : kExitFailed;
+    // A run that could not write what it was asked to (the screenshot, the sound) failed.
+    return shotOk && !m_recordingFailed ? kExitOk : kExitFailed;
 }
 
 std::unique_ptr<SettingsStore> App::openSettings() const {
@@ -386,8 +387,10 @@ void App::shutdown() {
         if (capture->writeWav(m_options.recordAudio, &error))
             log::info("Sound recording ({:.1f} s) saved to {}", capture->seconds(),
                       m_options.recordAudio.string());
-        else
+        else {
             log::error("Sound recording not written: {}", error);
+            m_recordingFailed = true;
+        }
     }
     im.audio.reset();
     if (im.store) {

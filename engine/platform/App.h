@@ -106,6 +106,7 @@ private:
     int64_t m_frames = 0;
     std::string m_startScene;
     int m_interruptedBy = 0; ///< the signal that ended the run, 0 when none
+    bool m_recordingFailed = false; ///< the sound recording asked for could not be written
 };
 
 } // namespace engine

@@ -16,8 +16,12 @@ rm -f "$work/content"/scenes/*_[0-9]*.json # only this test's levels
 for s in Alpha_1 Alpha_2 Beta_1; do cp "$work/content/scenes/Arena.json" "$work/content/scenes/$s.json"; done
 echo '{"objects": [{"prefab": "no/such/prefab"}]}' > "$work/content/scenes/Beta_2.json"
 
-"$bin" balance --jobs 2 --seeds 2 --seconds 20 --policies bot,idle --content "$work/content" --out "$work/report" 2>"$work/err" ||
-    fail "balance exited $? ($(tail -3 "$work/err"))"
+# The broken level's runs fail: the report is written all the same, and the tool fails naming them.
+"$bin" balance --jobs 2 --seeds 2 --seconds 20 --policies bot,idle --content "$work/content" --out "$work/report" 2>"$work/err"
+status=$?
+[[ $status -eq 1 ]] || fail "balance with a broken level exited $status, expected 1 ($(tail -3 "$work/err"))"
+grep -q '^ragfight balance: Beta_2 (bot): 2 failed: ' "$work/err" || fail "balance does not name the failed level: $(tail -3 "$work/err")"
+grep -q '^ragfight balance: 4 of 16 matches failed$' "$work/err" || fail "balance does not count the failed matches: $(tail -3 "$work/err")"
 for f in balance.md balance.json balance.png; do [[ -s "$work/report/$f" ]] || fail "no $f"; done
 grep -q '^## Alpha' "$work/report/balance.md" || fail "no Alpha table"
 grep -q '^## Beta' "$work/report/balance.md" || fail "no Beta table"
@@ -48,4 +52,9 @@ PY
 "$bin" shots --jobs 2 --mode Alpha --seconds 2 --content "$work/content" --out "$work/shots" 2>"$work/err" ||
     fail "shots exited $? ($(tail -3 "$work/err"))"
 [[ -s "$work/shots/contact_sheet.png" && -s "$work/shots/levels/Alpha_2.png" ]] || fail "no contact sheet"
+"$bin" shots --jobs 2 --mode Beta --seconds 2 --content "$work/content" --out "$work/beta" 2>"$work/err"
+status=$?
+[[ $status -eq 1 ]] || fail "shots with a broken level exited $status, expected 1"
+grep -q '^ragfight shots: 1 of 2 levels failed: Beta_2 (exit ' "$work/err" || fail "shots does not name the failed level: $(tail -3 "$work/err")"
+[[ -s "$work/beta/contact_sheet.png" ]] || fail "no contact sheet beside the failure"
 echo "balance and shots: ok"

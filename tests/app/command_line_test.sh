@@ -38,6 +38,11 @@ expect 2 "--seed" --seed 99999999999999999999999
 expect 2 "--seconds" --seconds 0
 expect 2 "--seconds" --seconds nan
 expect 2 "--seconds" --seconds -2
+# An empty folder name is refused rather than read as the default folder.
+expect 2 "expected a folder, got an empty name" --headless --frames 1 --data-dir ""
+expect 2 "expected a folder, got an empty name" sim --data-dir ""
+# A tool that could not do all of its job says so and fails.
+expect 1 "Sound recording not written" --headless --frames 3 --record-audio /dev/full --data-dir "$work/data"
 expect 2 "--content" --content "$work/does-not-exist"
 expect 2 "" extra-positional
 expect 2 "" sim --seconds x
