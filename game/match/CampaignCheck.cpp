@@ -5,6 +5,7 @@
 // spawn point starts inside the arena's walls, every placed enemy has a layer of its own, and a
 // wave spawner brings in fighters that fight (the enemy AI, not endless-mode copies).
 #include "engine/assets/ContentRules.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/PhysicsSettingsFile.h"
 #include "engine/core/ContentDir.h"
 #include "engine/core/GameObject.h"
@@ -17,8 +18,6 @@
 #include "game/match/VikingSpawnEnemy.h"
 #include "game/movement/EnemyMovement.h"
 #include "game/weapons/StickWeaponScript.h"
-
-#include "engine/assets/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -200,11 +199,23 @@ public:
                 const bool fighter = go.getComponent<HealthScript>() != nullptr &&
                                      (go.compareTag("Player") || go.compareTag("Enemy"));
                 if (fighter) startsInside(go, "fighter '" + go.name() + "'");
+                players += fighter && go.compareTag("Player");
+                enemies += fighter && go.compareTag("Enemy");
+                if (const auto* waves = go.getComponent<VikingSpawnEnemy>()) enemies += waves->maxEnemy > 0;
                 if (go.getComponent<StickWeaponScript>() && !go.transform().parent())
                     startsInside(go, "weapon '" + go.name() + "'");
                 if (fighter && go.compareTag("Enemy")) enemyLayer(go, layers);
                 if (const auto* waves = go.getComponent<VikingSpawnEnemy>()) spawner(go, *waves);
             });
+        // A level ends when its player or all its enemies are down: without either it never does.
+        if (players == 0)
+            m_out.add(m_file, "",
+                      "a campaign level has no player (expected a fighter tagged \"Player\", e.g. fighters/player): "
+                      "it could never be played or end");
+        if (enemies == 0)
+            m_out.add(m_file, "",
+                      "a campaign level has no enemies (expected a fighter tagged \"Enemy\" or a wave of them): "
+                      "it could never be won");
     }
 
 private:
@@ -267,6 +278,7 @@ private:
 
     std::string m_file;
     engine::ContentProblems& m_out;
+    int players = 0, enemies = 0; ///< fighters of each side, a wave counting as enemies
     std::vector<GameObject*> m_roots;
     std::map<const GameObject*, size_t> m_rootOf;
     std::vector<Wall> m_walls;
