@@ -220,6 +220,9 @@ MatchResult runMatch(const MatchRunOptions& options) {
                 if (options.afterFrame && !options.afterFrame(engine)) break;
             }
             r.outcome = BadLogic::win ? "won" : BadLogic::lose ? "lost" : BadLogic::timeUp ? "draw" : "timeout";
+            // Decided, but the time ran out before the result panel came up: its stars were not
+            // given yet (and a loss could still be revived), so the match is reported unfinished.
+            if (r.outcome != "timeout" && !resultShown(pilotRef.get(), options.revive)) r.outcome = "unfinished";
             r.timeUp = BadLogic::timeUp;
             measures.finish();
             r.deadTime = measures.deadTime();
@@ -247,7 +250,8 @@ MatchResult runMatch(const MatchRunOptions& options) {
         r.bulletsReturned = MatchStats::bulletsReturned;
         r.coin = engine::SettingsStore::instance().getInt("COIN");
         // Stars are earned by a win only; a loss ticks the lines it met but stores none.
-        if (MissionManager::Instance) r.stars = BadLogic::win ? MissionManager::Instance->starCount() : 0;
+        if (MissionManager::Instance && r.outcome != "unfinished")
+            r.stars = BadLogic::win ? MissionManager::Instance->starCount() : 0;
         if (PlayerMovement::Instance) r.healthLeft = PlayerMovement::Instance->perHealthLeft();
         if (SlowMotionScript::Instance) r.slowMotionSeconds = SlowMotionScript::Instance->slowMotionSeconds;
         if (options.atEnd) options.atEnd(engine);

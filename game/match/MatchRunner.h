@@ -60,8 +60,9 @@ struct MatchResult {
     uint64_t seed = 0;
     bool autoplay = false;           ///< the autoplay bot played (policy "bot")
     std::string policy = "idle";     ///< who steered player one: "idle", "chase" or "bot"
-    /// "won", "lost", "draw" (a two-player round that ran out of time even) or "timeout" (the run
-    /// ended before the match did)
+    /// "won", "lost", "draw" (a two-player round that ran out of time even), "timeout" (the run
+    /// ended before the match did) or "unfinished" (it ended after the match was decided but
+    /// before the result panel came up, so no stars were given yet)
     std::string outcome = "timeout";
     bool timeUp = false; ///< the round ran out of time and was decided on health
     double gameSeconds = 0;          ///< game time when the run ended

@@ -5,7 +5,10 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/match/EndGameScript.h"
+#include "game/match/GUIManager.h"
 #include "game/match/MatchRunner.h"
+#include "game/state/BadLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -55,5 +58,46 @@ TEST(SimOutcome, ABodyGoneNonFiniteIsReportedAndFailsTheRun) {
             EXPECT_TRUE(capture.contains("the body of 'Crate' is no longer finite"));
             EXPECT_LT(r.frames, 60) << "the run stops where the physics broke down";
         }
+    }
+}
+
+// A match decided when the run's time ran out, but whose result panel had not come up yet, has no
+// stars given and could still change (a revive): it is reported unfinished, not won with 0 stars.
+TEST(SimOutcome, ADecidedMatchWhoseResultPanelHasNotComeUpIsUnfinished) {
+    struct Case {
+        const char* what;
+        bool decided; ///< the player has won
+        bool panelUp; ///< the end panel shows
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"nothing decided", false, false, "timeout"},
+        {"won, the panel up", true, true, "won"},
+        {"won, the panel not up yet", true, false, "unfinished"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MatchRunOptions o;
+        o.scene = "Fight";
+        o.seed = 1;
+        o.seconds = 0.5;
+        o.loadContent = [](engine::Engine& e, const std::filesystem::path&) {
+            e.scenes().registerScene("Fight", [](engine::Scene& s) {
+                GUIManager& match = s.createObject("Match").addComponent<GUIManager>();
+                match.endGameScript = &s.createObject("EndPanel").addComponent<EndGameScript>();
+                return true;
+            });
+            e.scenes().setBuildList({"Fight"});
+            return true;
+        };
+        o.afterFrame = [&c](engine::Engine&) {
+            BadLogic::win = c.decided;
+            if (GUIManager* m = GUIManager::Instance.get(); m && m->endGameScript)
+                m->endGameScript->gameObject().setActive(c.panelUp);
+            return true;
+        };
+        const MatchResult r = runMatch(o);
+        EXPECT_EQ(r.outcome, c.outcome);
+        BadLogic::resetForTests();
     }
 }
