@@ -1,6 +1,7 @@
 #include "game/movement/MovementScript.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -12,6 +13,10 @@
 
 using engine::Rigidbody2D;
 using engine::Vec2;
+
+namespace {
+bool g_speedReported = false; ///< a game speed past the limit was logged once
+} // namespace
 
 ENGINE_REGISTER_COMPONENT(MovementScript)
 
@@ -35,9 +40,14 @@ void MovementScript::start() {
     speedRo = 1;
     if (GUIManager::Instance && GUIManager::Instance->modeBoxer) power += 200;
     // The step comes from the stored game speed. 0 means none was copied; a damaged value (not a
-    // finite positive number) would stall or reverse the ramp, so it counts as none too.
+    // finite positive number) would stall or reverse the ramp, so it counts as none too, and one
+    // far past any the options offer (1e30) would throw the bodies out of the world: it is cut.
     const float step = BadLogic::speedVelocity;
-    speedVelocity = std::isfinite(step) && step > 0.f ? step : 0.1f;
+    speedVelocity = std::isfinite(step) && step > 0.f ? std::min(step, kMaxGameSpeed) : 0.1f;
+    if (step > kMaxGameSpeed && !g_speedReported) {
+        g_speedReported = true;
+        engine::log::warn("the stored game speed {} is above {}: playing at {}", step, kMaxGameSpeed, kMaxGameSpeed);
+    }
 }
 
 void MovementScript::setHV(float hTemp, float vTemp) {

@@ -48,6 +48,8 @@ public:
     engine::Ref<EnemyMovement> enemyMovemet;
     bool inranger = false;      ///< steering velocity suppressed (boxer-mode enemies in range)
     float speedVelocity = 0;    ///< ramp step per frame
+    /// The largest ramp step a stored game speed gives (the options offer far less).
+    static constexpr float kMaxGameSpeed = 10.f;
     bool addForceFixAI = false; ///< light-push cool-down running
     int countAdd = 0;           ///< normal push impulses during the lock
     int countAddLate = 0;       ///< countAdd when the current lock wait began

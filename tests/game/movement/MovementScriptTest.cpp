@@ -117,6 +117,17 @@ TEST_F(Movement, RampGrowsByTheGameSpeedAndMayPassTheCapByLessThanAStep) {
         eng->stepFrames(3);
         EXPECT_GT(main->velocity().x, 0.f) << bad << ": steering right moves right";
     }
+    // A stored speed far past any the options offer is cut to the limit when the fighter starts,
+    // so the bodies never leave the world.
+    for (float huge : {1e30f, std::numeric_limits<float>::max()}) {
+        BadLogic::speedVelocity = huge;
+        MovementScript& wild = makeFighter();
+        EXPECT_FLOAT_EQ(wild.speedVelocity, MovementScript::kMaxGameSpeed) << huge;
+        wild.setHV(1, 0);
+        eng->stepFrames(3);
+        EXPECT_TRUE(std::isfinite(main->velocity().x)) << huge;
+        EXPECT_GT(main->velocity().x, 0.f) << huge << ": steering right moves right";
+    }
 }
 
 TEST_F(Movement, NeutralInputRampsButChangesNothing) {
