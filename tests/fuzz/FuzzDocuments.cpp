@@ -9,6 +9,7 @@
 #include "engine/assets/PhysicsSettingsFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         engine::Scene scene("fuzz", -1);
         engine::buildSceneDocument(*doc, "fuzz.json", scene, problems);
+    }
+    // As physics settings: the check's reader, and the run-time loader the game applies them with.
+    engine::parsePhysicsSettings(*doc, "physics.json", problems);
+    {
+        std::string error;
+        if (engine::Physics2D::loadSettings(nlohmann::json::parse(doc->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)), error))
+            engine::Physics2D::resetSettings();
     }
     for (auto& line : problems.lines())
         (void)line;
