@@ -213,7 +213,9 @@ constexpr size_t kMaxBodies = 4096;
 // both are counted, or a heap of trigger boxes passes where the same number of bodies would not.
 constexpr size_t kMaxColliders = 8192;
 constexpr size_t kMaxJoints = 4096;
-constexpr float kMaxScale = 10000.f;
+// Far beyond any object's scale (sizes are set on the colliders and sprites): a body scaled
+// thousands of times has a mass and inertia the solver turns into NaN.
+constexpr float kMaxScale = 100.f;
 
 class Builder {
 public:

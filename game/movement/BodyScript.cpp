@@ -9,6 +9,7 @@ ENGINE_REGISTER_COMPONENT(BodyScript)
 void BodyScript::reflect(engine::Fields& f) {
     f("nameTag", nameTag);
     f("power", power);
+    f.range("power", 0, 100000);
 }
 
 void BodyScript::start() {

@@ -23,8 +23,11 @@ ENGINE_REGISTER_COMPONENT(MovementScript)
 void MovementScript::reflect(engine::Fields& f) {
     f("rigi2d", rigi2d);
     f("moveSpeed", moveSpeed);
-    f("gravity", gravity);
+    f.range("moveSpeed", 0, 1000);
+    f("gravity", gravity); // the bodies' gravity scale, as Rigidbody2D.gravityScale
+    f.range("gravity", -100, 100);
     f("power", power);
+    f.range("power", 0, 100000);
     f("timeLockControl", timeLockControl);
     f("speedRo", speedRo);
 }

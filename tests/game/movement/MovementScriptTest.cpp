@@ -1,4 +1,5 @@
 #include "game/movement/MovementScript.h"
+#include "engine/assets/Documents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
@@ -7,6 +8,7 @@
 #include "game/state/BadLogic.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
@@ -299,3 +301,42 @@ TEST_F(Movement, ReviveClearsTheLockAndCounters) {
 }
 
 } // namespace
+
+// The fighters' own physical numbers have ranges like the bodies' fields: a gravity scale of 3e38
+// would turn every body NaN, so content past them is refused where it loads.
+TEST(MovementRanges, PhysicalFieldsOfTheFightersAreRefusedOutOfRange) {
+    struct Case {
+        const char* type;
+        const char* field;
+        double value;
+        std::string expected; ///< the problem; empty: accepted
+    };
+    const Case cases[] = {
+        {"MovementScript", "gravity", 9, ""},
+        {"MovementScript", "gravity", 3e38, "expected a number from -100 to 100, got 3e+38"},
+        {"MovementScript", "gravity", -101, "expected a number from -100 to 100, got -101"},
+        {"MovementScript", "moveSpeed", 34, ""},
+        {"MovementScript", "moveSpeed", 1e7, "expected a number from 0 to 1000, got 1e+07"},
+        {"MovementScript", "power", 1e9, "expected a number from 0 to 100000, got 1e+09"},
+        {"BodyScript", "power", 430, ""},
+        {"BodyScript", "power", -5, "expected a number from 0 to 100000, got -5"},
+    };
+    engine::Engine eng;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "." + c.field);
+        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+        fields[c.field] = c.value;
+        nlohmann::ordered_json doc = {{"objects", {{{"name", "F"}, {"active", false}, {"components", {{c.type, fields}}}}}}};
+        engine::ContentProblems problems;
+        engine::Scene scene("t", -1);
+        const bool ok = engine::buildSceneDocument(doc, "t.json", scene, problems);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(ok) << problems.lines()[0];
+        } else {
+            EXPECT_FALSE(ok);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems.lines()[0],
+                      "t.json: /objects/0/components/" + std::string(c.type) + "/" + c.field + ": " + c.expected);
+        }
+    }
+}
