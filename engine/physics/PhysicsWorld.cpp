@@ -34,6 +34,12 @@ Collider2D* colliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
+// The first body found no longer finite, in any world; empty while the physics holds.
+std::string& brokenBodyName() {
+    static std::string name;
+    return name;
+}
+
 int depthOf(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.parent(); p; p = p->parent())
@@ -318,6 +324,14 @@ void PhysicsWorldImpl::compactPairs() {
     }
 }
 
+const std::string& PhysicsWorld::brokenBody() {
+    return brokenBodyName();
+}
+
+void PhysicsWorld::forgetBrokenBody() {
+    brokenBodyName().clear();
+}
+
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorldImpl::step(float dt) {
@@ -347,6 +361,17 @@ void PhysicsWorldImpl::step(float dt) {
         }
     pendingMoves = 0;
     syncAfterStep();
+    if (brokenBodyName().empty())
+        for (Rigidbody2D* rb : bodies) {
+            const b2Vec2 p = rb->m_body->GetPosition(), v = rb->m_body->GetLinearVelocity();
+            if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) && std::isfinite(v.y) &&
+                std::isfinite(rb->m_body->GetAngle()) && std::isfinite(rb->m_body->GetAngularVelocity()))
+                continue;
+            brokenBodyName() = rb->hasGameObject() ? rb->gameObject().name() : std::string("(a body)");
+            log::error("Physics: the body of '{}' is no longer finite after step {}: the physics has broken down",
+                       brokenBodyName(), steps);
+            break;
+        }
     checkBreaks(dt);
     dispatchContacts();
     dispatchBreaks();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -47,6 +48,13 @@ public:
 
     /// Outlines of everything simulated, in world space.
     void debugDraw(PhysicsDebugDraw& draw) const;
+
+    /// The name of the first body whose position or velocity stopped being a finite number in any
+    /// world (the physics has broken down; logged once as an error), or empty. Headless runs end
+    /// on it with a failure status.
+    static const std::string& brokenBody();
+    /// Forgets it (a new run, a test).
+    static void forgetBrokenBody();
 
     /// Steps taken so far.
     int64_t stepCount() const;

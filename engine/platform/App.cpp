@@ -1,4 +1,5 @@
 #include "engine/platform/App.h"
+
 #include "engine/platform/PausedOverlay.h"
 
 #include "engine/audio/AudioBackend.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputEvents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FrameRate.h"
 #include "engine/platform/InterruptGuard.h"
@@ -151,7 +153,7 @@ int App::run() {
     // A signal, even one that came during the shutdown, says the run did not end as asked.
     if (m_interruptedBy != 0) return InterruptGuard::exitStatusFor(m_interruptedBy);
     // A run that could not write what it was asked to (the screenshot, the sound) failed.
-    return shotOk && !m_recordingFailed ? kExitOk : kExitFailed;
+    return shotOk && !m_recordingFailed && !m_physicsBroke ? kExitOk : kExitFailed;
 }
 
 std::unique_ptr<SettingsStore> App::openSettings() const {
@@ -205,6 +207,7 @@ int App::start() {
     Impl& im = *m_impl;
     Device::clearQuit();
     m_interruptedBy = 0;
+    PhysicsWorld::forgetBrokenBody();
     im.interrupts.emplace();
 
     m_headless = m_options.headless || !openWindow();
@@ -319,6 +322,12 @@ void App::loop() {
         if (m_options.seconds && engine.clock().now() >= *m_options.seconds - 1e-9) break;
         engine.frame();
         ++m_frames;
+        if (m_headless && !PhysicsWorld::brokenBody().empty()) {
+            // Nothing can end a match whose bodies are NaN: a run without a player to see it stops.
+            log::error("The physics broke down (the body of '{}'); the headless run stops", PhysicsWorld::brokenBody());
+            m_physicsBroke = true;
+            break;
+        }
         if (m_headless) continue;
         // In the background a window never spins a core.
         limiter.setPeriod(im.focused() ? kFrameSeconds : kBackgroundFrameSeconds);

@@ -107,6 +107,7 @@ private:
     std::string m_startScene;
     int m_interruptedBy = 0; ///< the signal that ended the run, 0 when none
     bool m_recordingFailed = false; ///< the sound recording asked for could not be written
+    bool m_physicsBroke = false;    ///< a headless run stopped on a body gone NaN
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/InterruptGuard.h"
 #include "engine/services/AdService.h"
@@ -128,6 +129,7 @@ int MatchResult::exitStatus() const {
 
 MatchResult runMatch(const MatchRunOptions& options) {
     const engine::InterruptGuard interrupts; // SIGINT/SIGTERM end the run after the frame
+    engine::PhysicsWorld::forgetBrokenBody();
     MatchResult r;
     const MatchPolicy policy = options.autoplay ? MatchPolicy::Bot : options.policy;
     r.autoplay = policy == MatchPolicy::Bot;

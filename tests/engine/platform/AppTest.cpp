@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Device.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -169,3 +171,43 @@ TEST_F(AppTest, NoSceneNamedAndAnEmptyBuildListEndsWithAnError) {
 }
 
 } // namespace
+
+namespace {
+// Pushes its body with an impulse beyond float range every frame, so the body turns NaN.
+class Flinger final : public engine::Component {
+    ENGINE_COMPONENT(Flinger)
+public:
+    void update() override {
+        if (auto* rb = getComponent<engine::Rigidbody2D>()) rb->addForce({3e38f, 3e38f}, engine::ForceMode2D::Impulse);
+    }
+};
+} // namespace
+
+// A headless run whose physics breaks down (a body no longer finite) cannot end its match: it stops
+// there with the body named and a failure status, where it would otherwise run on to its limit.
+TEST_F(AppTest, AHeadlessRunWhoseBodiesTurnNaNStopsWithAFailure) {
+    for (const bool fling : {false, true}) {
+        SCOPED_TRACE(fling ? "a body flung beyond float range" : "a body at rest");
+        auto o = options(120);
+        o.loadContent = [fling](engine::Engine& e, const fs::path&) {
+            e.scenes().registerScene("Box", [fling](engine::Scene& s) {
+                engine::GameObject& box = s.createObject("Crate");
+                box.addComponent<engine::Rigidbody2D>();
+                box.addComponent<engine::BoxCollider2D>();
+                if (fling) box.addComponent<Flinger>();
+                return true;
+            });
+            e.scenes().setBuildList({"Box"});
+            return true;
+        };
+        engine::log::LogCapture log;
+        engine::App app(o);
+        EXPECT_EQ(app.run(), fling ? engine::App::kExitFailed : engine::App::kExitOk);
+        if (fling) {
+            EXPECT_LT(app.framesRun(), 120);
+            EXPECT_TRUE(log.contains("The physics broke down (the body of 'Crate'); the headless run stops"));
+        } else {
+            EXPECT_EQ(app.framesRun(), 120);
+        }
+    }
+}
