@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
@@ -12,7 +14,9 @@ void (*g_previousInt)(int) = SIG_DFL;
 void (*g_previousTerm)(int) = SIG_DFL;
 
 extern "C" void onInterrupt(int signal) {
-    g_signal.store(signal, std::memory_order_relaxed);
+    // A second signal means the first was not enough (a long load or frame holds the loop): the
+    // process ends at once. The saves made so far are on disk or in the writer's atomic rename.
+    if (g_signal.exchange(signal, std::memory_order_relaxed) != 0) ::_exit(128 + signal);
 }
 
 } // namespace

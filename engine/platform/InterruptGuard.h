@@ -1,7 +1,8 @@
 #pragma once
 // SIGINT and SIGTERM while a run is on: the signal only sets a flag, which the frame loop reads
 // to stop at the end of the frame, so the run shuts down cleanly (scene torn down, settings
-// flushed) and can exit with a status that says it was interrupted.
+// flushed) and can exit with a status that says it was interrupted. A second signal before the
+// run has ended exits at once, with the same status.
 namespace engine {
 
 class InterruptGuard {
