@@ -198,11 +198,9 @@ MatchResult runMatch(const MatchRunOptions& options) {
                             !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) &&
                               std::isfinite(v.y) && std::isfinite(rb->rotation()) &&
                               std::isfinite(rb->angularVelocity()))) {
+                            // The physics has logged it already, naming the body and the step.
                             r.nonFinite = true;
                             r.nonFiniteBody = rb->gameObject().name();
-                            engine::log::error("Sim: the body of '{}' is no longer finite at frame {}: the "
-                                               "physics has broken down",
-                                               r.nonFiniteBody, r.frames);
                         }
                         r.maxAbsX = std::max(r.maxAbsX, std::fabs(p.x));
                         r.maxAbsY = std::max(r.maxAbsY, std::fabs(p.y));
