@@ -63,6 +63,8 @@ public:
     Scheduler& scheduler() { return m_scheduler; }
     Clock& clock() const { return *m_clock; }
     FramePhase phase() const { return m_phase; }
+    /// Physics steps the last frame ran (0 while frozen, held or between steps).
+    int fixedStepsLastFrame() const { return m_fixedStepsLastFrame; }
 
     void addSystem(EngineSystem* s);
     void removeSystem(EngineSystem* s);
@@ -187,6 +189,9 @@ private:
     void registerBehaviour(Component& c);
     void unregisterBehaviour(Component& c);
     FramePhase m_phase = FramePhase::Idle;
+    int m_fixedStepsLastFrame = 0;
+    /// The step length the unstepped remainder of game time was left against (0: none yet).
+    float m_stepLength = 0.f;
     double m_lastReal = 0;
     Engine* m_previous = nullptr;
     static inline Engine* s_current = nullptr;
