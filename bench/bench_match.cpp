@@ -3,12 +3,16 @@
 // per wall second, and the frame cost split into the physics step (world step plus contact
 // dispatch into the fighters' handlers) and everything else. The bare Box2D share of each step
 // (b2World::Step on the very same bodies, from Box2D's own profile) is the raw baseline.
+// Beside it: the most physics steps a frame runs over campaign fights (at hit slow motion's
+// start and end above all), and the heap allocations per drawn frame of a campaign fight and of
+// the menu in steady state, C++ ones apart from those that go to malloc directly.
 #include "engine/assets/Documents.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/SceneDocuments.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/render/Camera.h"
@@ -28,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -140,6 +145,56 @@ void BM_ArenaMatch(benchmark::State& state) {
     state.counters["bodies"] = bodies;
 }
 
+// ---- physics steps per frame over campaign fights ----
+
+/// Campaign fights on the autoplay bot at 60 frames a second: the most physics steps any frame
+/// ran, and the most in the two frames after the time scale or the step length changed (hit
+/// slow motion starting or ending, the countdown, the end). A count, not a timing.
+void BM_CampaignStepsPerFrame(benchmark::State& state) {
+    engine::log::setConsoleLevel(spdlog::level::err);
+    AdsManager::useScriptedAds();
+    int maxSteps = 0, maxAfterChange = 0;
+    int64_t frames = 0, changes = 0, framesOver2 = 0;
+    for (auto _ : state) {
+        for (const char* scene : {"Classic_1", "Classic_5", "Brawl_3", "Boss_2", "Boss_7", "Arena"})
+            for (uint64_t seed = 1; seed <= 3; ++seed) {
+                MatchRunOptions o;
+                o.scene = scene;
+                o.autoplay = true;
+                o.seed = seed;
+                o.seconds = 90;
+                o.trackBounds = false;
+                o.measureFight = false;
+                float scale = engine::Time::timeScale, step = engine::Time::fixedDeltaTime;
+                int sinceChange = 99;
+                o.afterFrame = [&](engine::Engine& e) {
+                    const int n = e.fixedStepsLastFrame();
+                    maxSteps = std::max(maxSteps, n);
+                    if (n > 2) ++framesOver2;
+                    if (++sinceChange <= 2) maxAfterChange = std::max(maxAfterChange, n);
+                    if (engine::Time::timeScale != scale || engine::Time::fixedDeltaTime != step) {
+                        scale = engine::Time::timeScale;
+                        step = engine::Time::fixedDeltaTime;
+                        sinceChange = 0;
+                        ++changes;
+                    }
+                    ++frames;
+                    return true;
+                };
+                const MatchResult r = runMatch(o);
+                if (!r.ok) {
+                    state.SkipWithError(("scene " + std::string(scene) + " did not run: " + r.error).c_str());
+                    return;
+                }
+            }
+    }
+    state.counters["max_steps_per_frame"] = maxSteps;
+    state.counters["max_steps_after_speed_change"] = maxAfterChange;
+    state.counters["frames_over_2_steps"] = static_cast<double>(framesOver2);
+    state.counters["speed_changes"] = static_cast<double>(changes);
+    state.counters["frames"] = static_cast<double>(frames);
+}
+
 // ---- heap allocations of a fight frame with every hit effect showing ----
 
 std::atomic<int64_t> g_allocations{0};
@@ -149,27 +204,57 @@ std::atomic<int64_t> g_allocations{0};
 // The replaced operators pair malloc with free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+// The C++ allocations (the game's, the engine's and the standard library's for them) are
+// counted in operator new; whatever asks malloc directly (SDL, the GL driver, Box2D's blocks,
+// the font rasteriser) is counted apart by wrapping glibc's malloc.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+}
+
+namespace {
+std::atomic<int64_t> g_cAllocations{0};
+}
+
+extern "C" void* malloc(std::size_t n) {
+    g_cAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(std::size_t n, std::size_t size) {
+    g_cAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, std::size_t n) {
+    g_cAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+extern "C" void free(void* p) {
+    __libc_free(p);
+}
+
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    if (void* p = __libc_malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    if (void* p = __libc_malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    __libc_free(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    __libc_free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    __libc_free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    __libc_free(p);
 }
 
 namespace {
@@ -255,7 +340,84 @@ void BM_EffectsFrameAllocations(benchmark::State& state) {
 
 } // namespace
 
+namespace {
+
+/// Heap allocations per drawn frame in steady state (after the first second of the scene):
+/// scene 0 is a campaign fight with weapons played to its end by the autoplay bot (Boss_2),
+/// scene 1 the menu left standing. The frame (game, engine and the sim's bot and autopilot,
+/// which run as components) and the offscreen drawing are counted apart, C++ allocations
+/// apart from those that go to malloc directly (SDL, the GL driver, Box2D).
+void BM_FrameAllocations(benchmark::State& state) {
+    engine::log::setConsoleLevel(spdlog::level::err);
+    AdsManager::useScriptedAds();
+    constexpr int kSteadyAfter = 60; // the first second of the scene is left out
+    const bool menu = state.range(0) == 1;
+    int64_t frameNew = 0, drawNew = 0, frameC = 0, drawC = 0, measured = 0, framesAllocating = 0, worst = 0;
+    for (auto _ : state) {
+        std::unique_ptr<engine::SdlRenderBackend> offscreen;
+        std::unique_ptr<engine::RenderSystem> render;
+        std::unique_ptr<engine::UiSystem> ui;
+        int frame = 0;
+        int64_t newAtEnd = 0, cAtEnd = 0;
+        MatchRunOptions o;
+        o.scene = menu ? "Menu" : "Boss_2";
+        o.autoplay = true;
+        o.seed = 3;
+        o.seconds = menu ? 20 : 45;
+        o.trackBounds = false;
+        o.measureFight = false;
+        o.afterFrame = [&](engine::Engine&) {
+            if (!render) {
+                offscreen = engine::SdlRenderBackend::createOffscreen(1280, 720);
+                render = std::make_unique<engine::RenderSystem>(*offscreen);
+                ui = std::make_unique<engine::UiSystem>();
+            }
+            const int64_t n0 = g_allocations.load(), c0 = g_cAllocations.load();
+            render->draw();
+            const int64_t n1 = g_allocations.load(), c1 = g_cAllocations.load();
+            if (frame >= kSteadyAfter) {
+                frameNew += n0 - newAtEnd;
+                frameC += c0 - cAtEnd;
+                drawNew += n1 - n0;
+                drawC += c1 - c0;
+                const int64_t all = (n0 - newAtEnd) + (n1 - n0);
+                if (all) ++framesAllocating;
+                worst = std::max(worst, all);
+                ++measured;
+            }
+            ++frame;
+            newAtEnd = g_allocations.load();
+            cAtEnd = g_cAllocations.load();
+            return true;
+        };
+        const MatchResult r = runMatch(o);
+        if (!r.ok) {
+            state.SkipWithError(("scene did not run: " + r.error).c_str());
+            return;
+        }
+        ui.reset();
+        render.reset();
+        offscreen.reset();
+    }
+    const auto perFrame = [&](int64_t n) {
+        return static_cast<double>(n) / static_cast<double>(std::max<int64_t>(1, measured));
+    };
+    state.counters["frame_new_per_frame"] = perFrame(frameNew);
+    state.counters["draw_new_per_frame"] = perFrame(drawNew);
+    state.counters["frame_malloc_per_frame"] = perFrame(frameC);
+    state.counters["draw_malloc_per_frame"] = perFrame(drawC);
+    state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+    state.counters["most_new_in_a_frame"] = static_cast<double>(worst);
+    state.counters["frames"] = static_cast<double>(measured);
+}
+
+} // namespace
+
 BENCHMARK(BM_ArenaMatch)->Args({60, 4})->Args({60, 16})->ArgNames({"seconds", "fighters"})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK(BM_CampaignStepsPerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK(BM_FrameAllocations)->Arg(0)->Arg(1)->ArgName("menu")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_EffectsFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
