@@ -103,18 +103,6 @@ void Engine::frame() {
     runPendingStarts();
 
     m_phase = FramePhase::Fixed;
-    // Game time the earlier frames left unstepped is a part of a step of the length it was
-    // measured against. When the step length has changed since (slow motion starts or ends), it
-    // is carried over as the same part of a step at the new length; spent at the new length as
-    // it is, a 20 ms remainder would make a burst of 1 ms steps in this one frame. While game time
-    // stands still (frozen, or under an advert) the carry waits for the first frame it moves
-    // again, so however long the pause, and whatever the step length did during it, the same
-    // carry is made.
-    if (const float fdt = Time::fixedDeltaTime; Time::deltaTime > 0.f && fdt > 0.f && m_stepLength > 0.f && fdt != m_stepLength) {
-        const double frameStart = Time::time - Time::deltaTime;
-        const double left = frameStart - Time::fixedTime;
-        if (left > 0) Time::fixedTime = frameStart - left * (static_cast<double>(fdt) / m_stepLength);
-    }
     int steps = 0;
     while (!Time::held && Time::fixedDeltaTime > 0.f && Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-7) {
         if (++steps > kMaxFixedStepsPerFrame) {
@@ -139,7 +127,6 @@ void Engine::frame() {
         Time::deltaTime = frameDelta;
     }
     m_fixedStepsLastFrame = std::min(steps, kMaxFixedStepsPerFrame);
-    if (Time::deltaTime > 0.f && Time::fixedDeltaTime > 0.f) m_stepLength = Time::fixedDeltaTime; // what the remainder is a part of
 
     m_phase = FramePhase::Update;
     runPendingStarts();
