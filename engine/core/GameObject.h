@@ -78,6 +78,11 @@ public:
     template <class T> T* getComponentInParent() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    /// The same into `out` (emptied first), so a caller asking every frame keeps its storage.
+    template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        collectInChildren<T>(out, includeInactive);
+    }
 
 private:
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const;

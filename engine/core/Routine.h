@@ -15,7 +15,7 @@
 //   co_await other()    starts another routine on the same component and waits for it to end
 //   co_await handle     waits for a routine started earlier to end
 // Every wait resumes on a later frame than the one it began in, except endOfFrame.
-// The coroutine frame is allocated once at start; resuming allocates nothing.
+// The coroutine frame is taken from a pool at start; resuming allocates nothing.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +55,11 @@ public:
     };
 
     struct promise_type {
+        /// Coroutine frames come from a pool of freed frames by size (routines are started and
+        /// ended all through a fight), so starting a routine asks the heap for nothing once
+        /// the pool has grown to the routines that run at the same time.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         uint32_t slot = 0; ///< scheduler slot, set when started
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -35,6 +35,9 @@ public:
     /// A new active object, root of this scene or child of `parent` (which must be in this scene).
     GameObject& createObject(std::string name, Transform* parent = nullptr);
     std::vector<GameObject*> rootObjects() const;
+    /// Calls f(GameObject&) on each root object in creation order, without making a list;
+    /// `f` must not make or delete objects of this scene.
+    template <class F> void forEachRoot(F&& f) const;
     /// Every object of the scene, in creation order.
     const std::vector<std::unique_ptr<GameObject>>& objects() const {
         compact();
@@ -82,5 +85,10 @@ private:
     mutable size_t m_holes = 0;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> m_extensions;
 };
+
+template <class F> void Scene::forEachRoot(F&& f) const {
+    for (size_t i = 0; i < m_objects.size(); ++i)
+        if (GameObject* o = m_objects[i].get(); o && !o->transform().parent()) f(*o);
+}
 
 } // namespace engine

@@ -9,9 +9,67 @@
 #include <cstdlib>
 #include <limits>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define RAGFIGHT_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define RAGFIGHT_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define RAGFIGHT_POISON(p, n) ((void)(p), (void)(n))
+#define RAGFIGHT_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace engine {
 namespace {
 Scheduler* g_current = nullptr;
+
+// Freed coroutine frames by size class (multiples of kFrameGrain bytes up to kPooledFrameBytes;
+// larger ones go to the heap as they are). A freed frame holds the link to the next one in
+// its first bytes; the rest stays poisoned for the address sanitizer while it waits.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kPooledFrameBytes = 4096;
+struct FreeFrame {
+    FreeFrame* next;
+};
+struct FramePool {
+    FreeFrame* heads[kPooledFrameBytes / kFrameGrain] = {};
+    bool gone = false; ///< the thread is ending: frames freed after this go straight back
+    ~FramePool() {
+        gone = true;
+        for (FreeFrame*& head : heads)
+            while (head) {
+                RAGFIGHT_UNPOISON(head, sizeof(FreeFrame));
+                FreeFrame* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+    }
+};
+thread_local FramePool t_framePool;
+std::size_t frameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (size == 0 || size > kPooledFrameBytes || t_framePool.gone) return ::operator new(size);
+    const std::size_t c = frameClass(size);
+    if (FreeFrame* f = t_framePool.heads[c]) {
+        RAGFIGHT_UNPOISON(f, (c + 1) * kFrameGrain);
+        t_framePool.heads[c] = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    if (size == 0 || size > kPooledFrameBytes || t_framePool.gone) {
+        ::operator delete(frame);
+        return;
+    }
+    const std::size_t c = frameClass(size);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = t_framePool.heads[c];
+    t_framePool.heads[c] = f;
+    RAGFIGHT_POISON(reinterpret_cast<char*>(f) + sizeof(FreeFrame), (c + 1) * kFrameGrain - sizeof(FreeFrame));
 }
 
 Scheduler::Scheduler() : m_previous(g_current) {
@@ -263,7 +321,8 @@ void Scheduler::compact() {
     // A slot freed and reused in the same pass can appear twice; drop the older entry.
     if (m_order.size() > m_live) {
         // Rare: rebuild keeping the last occurrence of each slot.
-        std::vector<uint8_t> seen(m_slots.size(), 0);
+        std::vector<uint8_t>& seen = m_seenScratch; // kept: this runs many times a fight
+        seen.assign(m_slots.size(), 0);
         for (size_t k = m_order.size(); k-- > 0;) {
             if (seen[m_order[k]]) m_order[k] = 0;
             else seen[m_order[k]] = 1;

@@ -66,6 +66,7 @@ private:
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
     std::vector<uint32_t> m_order; // slots in start order
+    std::vector<uint8_t> m_seenScratch; // compact()'s marks, kept with their storage
     size_t m_live = 0;
     bool m_needsCompact = false;
     bool m_inEndOfFrame = false;

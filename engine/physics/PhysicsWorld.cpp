@@ -210,7 +210,7 @@ void PhysicsWorldImpl::beginContact(b2Contact* c) {
         p.sensor = fa->IsSensor() || fb->IsSensor();
         p.bodyA = fa->GetBody();
         p.bodyB = fb->GetBody();
-        pairIndex.emplace(key, static_cast<uint32_t>(pairs.size()));
+        indexPair(key, static_cast<uint32_t>(pairs.size()));
         pairs.push_back(std::move(p));
         it = pairIndex.find(key);
     }
@@ -236,7 +236,7 @@ void PhysicsWorldImpl::endContact(b2Contact* c) {
     if (p.reported) queueExit(p);
     p.dead = true;
     ++deadPairs;
-    pairIndex.erase(it);
+    unindexPair(p.key);
     if (!dispatching) compactPairs();
 }
 
@@ -278,9 +278,42 @@ void PhysicsWorldImpl::forgetPairsOf(const b2Fixture* f) {
         ++deadPairs;
         p.touching = false;
         p.contact = nullptr;
-        pairIndex.erase(p.key);
+        unindexPair(p.key);
     }
     if (!dispatching) compactPairs();
+}
+
+void PhysicsWorldImpl::indexPair(const PairKey& key, uint32_t index) {
+    // Contacts begin and end all through a fight: the index's nodes are kept and used again
+    // rather than asked of the heap for every new pair.
+    if (spareIndexNodes.empty()) {
+        pairIndex.emplace(key, index);
+        return;
+    }
+    auto node = std::move(spareIndexNodes.back());
+    spareIndexNodes.pop_back();
+    node.key() = key;
+    node.mapped() = index;
+    pairIndex.insert(std::move(node));
+}
+
+void PhysicsWorldImpl::unindexPair(const PairKey& key) {
+    if (auto node = pairIndex.extract(key)) spareIndexNodes.push_back(std::move(node));
+}
+
+void PhysicsWorldImpl::deliverQueuedExitsOnce() {
+    // The queue is swapped with a spare list (handlers may queue more exits meanwhile), and the
+    // list goes back among the spares afterwards, keeping its storage for the next time.
+    std::vector<QueuedExit> list;
+    if (!spareExitLists.empty()) {
+        list = std::move(spareExitLists.back());
+        spareExitLists.pop_back();
+    }
+    list.swap(queuedExits);
+    for (auto& e : list)
+        deliverExit(e);
+    list.clear();
+    spareExitLists.push_back(std::move(list));
 }
 
 void PhysicsWorldImpl::queueExit(const Pair& p) {
@@ -455,9 +488,15 @@ void PhysicsWorldImpl::syncFromTransform(Rigidbody2D& rb, uint64_t sig) {
 
 void PhysicsWorldImpl::syncAfterStep() {
     if (!bodiesSorted) {
-        std::stable_sort(bodies.begin(), bodies.end(), [](Rigidbody2D* x, Rigidbody2D* y) {
-            return depthOf(x->transform()) < depthOf(y->transform());
-        });
+        // Stable by depth, in place (std::stable_sort takes a heap buffer): the list is sorted
+        // but for the bodies added since, so this is close to one pass.
+        for (size_t i = 1; i < bodies.size(); ++i) {
+            Rigidbody2D* rb = bodies[i];
+            const int depth = depthOf(rb->transform());
+            size_t j = i;
+            for (; j > 0 && depthOf(bodies[j - 1]->transform()) > depth; --j) bodies[j] = bodies[j - 1];
+            bodies[j] = rb;
+        }
         for (size_t i = 0; i < bodies.size(); ++i)
             bodies[i]->m_worldIndex = static_cast<int32_t>(i);
         bodiesSorted = true;
@@ -561,12 +600,7 @@ void PhysicsWorldImpl::dispatchBreaks() {
 void PhysicsWorldImpl::dispatchContacts() {
     dispatching = true;
     // Exits of pairs that ended outside a step (destroyed, disabled or deactivated colliders).
-    if (!queuedExits.empty()) {
-        std::vector<QueuedExit> early;
-        early.swap(queuedExits); // handlers may queue more (delivered below)
-        for (auto& e : early)
-            deliverExit(e);
-    }
+    if (!queuedExits.empty()) deliverQueuedExitsOnce(); // handlers may queue more (delivered below)
 
     int touchingNow = 0;
     const size_t n = pairs.size();
@@ -598,18 +632,14 @@ void PhysicsWorldImpl::dispatchContacts() {
             if (!q.dead) {
                 q.dead = true;
                 ++deadPairs;
-                pairIndex.erase(q.key);
+                unindexPair(q.key);
                 deliverPair(pairs[i], kExit);
             }
         }
     }
     // Exits caused by the handlers themselves (a destroyed object, a disabled collider).
-    for (int guard = 0; guard < 8 && !queuedExits.empty(); ++guard) {
-        std::vector<QueuedExit> more;
-        more.swap(queuedExits);
-        for (auto& e : more)
-            deliverExit(e);
-    }
+    for (int guard = 0; guard < 8 && !queuedExits.empty(); ++guard)
+        deliverQueuedExitsOnce();
     dispatching = false;
     compactPairs();
     touching = touchingNow;
@@ -771,12 +801,8 @@ void PhysicsWorldImpl::finishSensorStay(const Ref<Collider2D>& ra, const Ref<Col
 void PhysicsWorldImpl::flushQueuedExits() {
     if (flushing || inStep) return;
     flushing = true;
-    for (int guard = 0; guard < 16 && !queuedExits.empty(); ++guard) {
-        std::vector<QueuedExit> list;
-        list.swap(queuedExits);
-        for (auto& e : list)
-            deliverExit(e);
-    }
+    for (int guard = 0; guard < 16 && !queuedExits.empty(); ++guard)
+        deliverQueuedExitsOnce();
     flushing = false;
 }
 

@@ -93,6 +93,14 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
         Vec2 relVel; ///< velocity of b minus velocity of a
     };
     std::vector<QueuedExit> queuedExits;
+    /// Emptied exit lists kept with their storage (see deliverQueuedExitsOnce).
+    std::vector<std::vector<QueuedExit>> spareExitLists;
+    /// Index nodes of ended pairs, used again for new ones.
+    std::vector<std::unordered_map<PairKey, uint32_t, PairKeyHash>::node_type> spareIndexNodes;
+    void indexPair(const PairKey& key, uint32_t index);
+    void unindexPair(const PairKey& key);
+    /// Delivers the exits queued so far (not those their handlers queue).
+    void deliverQueuedExitsOnce();
     std::vector<ObjectHandle> receiverScratch;
     bool inStep = false;
     bool dispatching = false;

@@ -16,12 +16,14 @@ namespace engine::scripted {
 namespace {
 
 GameObject* findIn(const Scene& scene, std::string_view rootName, std::string_view rest) {
-    for (GameObject* root : scene.rootObjects()) {
-        if (root->name() != rootName) continue;
-        if (rest.empty()) return root;
-        if (Transform* t = root->transform().find(rest)) return &t->gameObject();
-    }
-    return nullptr;
+    // Asked every frame by scripted play: walk the roots without making a list of them.
+    GameObject* found = nullptr;
+    scene.forEachRoot([&](GameObject& root) {
+        if (found || root.name() != rootName) return;
+        if (rest.empty()) found = &root;
+        else if (Transform* t = root.transform().find(rest)) found = &t->gameObject();
+    });
+    return found;
 }
 
 /// The highest object above (or at) `go` that is inactive itself, which hides it.

@@ -163,8 +163,14 @@ void collectRootCanvases(std::vector<Canvas*>& out) {
                 break;
             }
     });
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Stable by sorting order, in place: a screen has a handful of root canvases, and
+    // std::stable_sort would take a fresh buffer from the heap every frame.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortingOrder > c->sortingOrder; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 } // namespace
 

@@ -32,7 +32,8 @@ bool BotWeaponSeek::steer(engine::GameObject& fighter, Vec2& from, Vec2& to) {
         m_goal.reset();
         return false;
     }
-    std::vector<PickUpWeapon*> hands = fighter.getComponentsInChildren<PickUpWeapon>();
+    std::vector<PickUpWeapon*>& hands = m_hands;
+    fighter.getComponentsInChildren<PickUpWeapon>(hands);
     if (hands.empty()) return false;
     for (const PickUpWeapon* h : hands)
         if (h->picked) {
@@ -45,7 +46,8 @@ bool BotWeaponSeek::steer(engine::GameObject& fighter, Vec2& from, Vec2& to) {
     const double now = engine::Time::realtimeSinceStartup;
     if (goal && (!takeable(*goal) || now - m_since > giveUpSeconds)) goal = nullptr;
     if (!goal) {
-        std::vector<engine::GameObject*> near;
+        std::vector<engine::GameObject*>& near = m_near;
+        near.clear();
         engine::Engine::current().forEachLiveObject([&](engine::GameObject& go) {
             if (go.getComponent<StickWeaponScript>() && takeable(go) &&
                 Vec2::distance(me, go.transform().position().xy()) <= reach && &go != m_goal.get())

@@ -5,9 +5,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <vector>
+
 namespace engine {
 class GameObject;
 }
+class PickUpWeapon;
 
 class BotWeaponSeek {
 public:
@@ -30,4 +33,7 @@ public:
 private:
     engine::Ref<engine::GameObject> m_goal;
     double m_since = 0;
+    // Kept from frame to frame so the errand asks the heap for nothing once they have grown.
+    std::vector<PickUpWeapon*> m_hands;
+    std::vector<engine::GameObject*> m_near;
 };

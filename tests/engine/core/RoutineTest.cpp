@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -267,4 +270,48 @@ TEST_F(Routines, ShortWaitsBesideLongOnesEndOnTime) {
     engine.stepRealSeconds(10);
     EXPECT_NE(longGame.doneFrame, -1);
     EXPECT_NE(longReal.doneFrame, -1);
+}
+
+namespace {
+// Routines whose frames hold their own locals across waits: a big one and a small one.
+class Keeper : public Component {
+    ENGINE_COMPONENT(Keeper)
+public:
+    std::vector<int> intact; ///< seeds of the routines that found their locals as they left them
+    std::vector<int> spoilt;
+    Routine big(int seed, int frames) {
+        int kept[300];
+        for (int i = 0; i < 300; ++i) kept[i] = seed * 1000 + i;
+        for (int f = 0; f < frames; ++f) co_await nextFrame();
+        bool ok = true;
+        for (int i = 0; i < 300; ++i) ok = ok && kept[i] == seed * 1000 + i;
+        (ok ? intact : spoilt).push_back(seed);
+    }
+    Routine small(int seed, int frames) {
+        const int kept = seed * 7;
+        for (int f = 0; f < frames; ++f) co_await nextFrame();
+        (kept == seed * 7 ? intact : spoilt).push_back(seed);
+    }
+};
+} // namespace
+
+// Frames of ended routines are used again for new ones: routines started while others of the
+// same size still wait, and again after they ended, each keep their own locals.
+TEST(RoutineFrames, ReusedFramesNeverMixTwoRoutines) {
+    Engine engine;
+    Keeper& k = engine.activeScene().createObject("K").addComponent<Keeper>();
+    int seed = 1;
+    std::vector<int> started;
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 6; ++i) {
+            const int frames = 1 + (i * 3 + round) % 5; // they end at different frames
+            started.push_back(seed);
+            k.startRoutine(i % 2 ? k.small(seed++, frames) : k.big(seed++, frames));
+        }
+        engine.stepFrames(2); // some end, some still wait when the next round starts
+    }
+    engine.stepFrames(8);
+    EXPECT_TRUE(k.spoilt.empty()) << k.spoilt.size() << " routines found their locals changed";
+    std::sort(k.intact.begin(), k.intact.end());
+    EXPECT_EQ(k.intact, started);
 }

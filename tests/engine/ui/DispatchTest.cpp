@@ -52,6 +52,20 @@ TEST_F(Dispatch, TheTopmostTargetTakesTheClickAndNothingBelowIt) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Above", "OnLowCanvas"}));
 }
 
+TEST_F(Dispatch, RootCanvasesGoBySortingOrderAndTiesKeepTheSceneOrder) {
+    // Created out of order, with ties: the ties must stay in creation order (drawn and hit in
+    // that order), whatever the sort does with the rest.
+    const std::pair<const char*, int> made[] = {{"A", 3}, {"B", -1}, {"C", 3}, {"D", 0}, {"E", -1}, {"F", 3}};
+    for (const auto& [name, order] : made) makeCanvas(name, order);
+    std::vector<std::string> names;
+    for (Canvas* c : ui.rootCanvases()) names.push_back(c->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "E", "D", "A", "C", "F"}));
+    // Asked again (every frame draws them): the same order.
+    names.clear();
+    for (Canvas* c : ui.rootCanvases()) names.push_back(c->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "E", "D", "A", "C", "F"}));
+}
+
 TEST_F(Dispatch, AFullScreenBlockerStopsClicksUnlessItIsNoRaycastTarget) {
     GameObject& canvas = makeCanvas();
     button("Play", canvas, {0, 0});
