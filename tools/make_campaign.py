@@ -212,7 +212,13 @@ def tune(doc, mode, n, table):
     factors = table.get(mode, {})
     player = factors.get("player", [1] * LEVELS)[n - 1]
     enemy = factors.get("enemy", [1] * LEVELS)[n - 1]
+    kind = factors.get("kind", [""] * LEVELS)[n - 1]
     for obj in doc["objects"]:
+        rig = obj.get("set", {})
+        if kind == "time" and rig.get("Missions:MissionManager.missC") == "HEALTH_LEFT":
+            # A level whose health mission a careless win can meet anyway keeps a time one instead.
+            obj["set"] = {"Missions:MissionManager.missC": "COMPLETE_IN",
+                          "Missions:MissionManager.completeInSeconds": TIME_MISSION_MAX}
         health = obj.get("set", {}).get("HealthScript.health")
         if health is not None:
             factor = HEALTH_SCALE * (player if obj.get("name") == "Player" else enemy)

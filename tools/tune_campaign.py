@@ -123,26 +123,47 @@ def set_missions(table, report):
     """Third missions from a balance report's runs: the time limit at the bot's winning time in
     three quarters of its wins (rounded up to 5 s), the health to keep just under what it kept in
     three quarters of them (rounded down to 5 %). The bot plays well but not perfectly, so a good
-    player can meet either and a careless one does not."""
+    player can meet either and a careless one does not. Where the report also has matches with
+    the stick left alone, the limit is tightened past every one of their wins (a time under the
+    fastest, a health at or over the best kept), so that doing nothing never earns the third star."""
     with open(report) as f:
-        runs = json.load(f)["runs"]
-    by = {}
-    for r in runs:
+        doc = json.load(f)
+    by, idle_by = {}, {}
+    for r in doc["runs"]:
         if r.get("outcome") == "won":
             by.setdefault(r["scene"], []).append(r)
+    for r in doc.get("policyRuns", {}).get("idle", []):
+        if r.get("outcome") == "won":
+            idle_by.setdefault(r["scene"], []).append(r)
     for m, _ in make_campaign.MODES:
         f = table.setdefault(m, {"player": [1.0] * LEVELS, "enemy": [1.0] * LEVELS})
         for n in range(1, LEVELS + 1):
-            wins = by.get("%s_%d" % (m, n), [])
+            scene = "%s_%d" % (m, n)
+            wins = by.get(scene, [])
+            idle = idle_by.get(scene, [])
             times = sorted(r["fightSeconds"] for r in wins if "fightSeconds" in r)
             health = sorted((r["healthLeft"] for r in wins if "healthLeft" in r), reverse=True)
             if times:
                 q = times[int(math.ceil(0.75 * len(times))) - 1]
-                f.setdefault("time", [0] * LEVELS)[n - 1] = \
-                    min(make_campaign.TIME_MISSION_MAX, max(15, int(5 * math.ceil(q / 5))))
+                limit = min(make_campaign.TIME_MISSION_MAX, max(15, int(5 * math.ceil(q / 5))))
+                idle_times = [r["fightSeconds"] for r in idle if "fightSeconds" in r]
+                if idle_times and limit >= min(idle_times):
+                    limit = max(10, int(5 * math.ceil(min(idle_times) / 5)) - 5)
+                f.setdefault("time", [0] * LEVELS)[n - 1] = limit
             if health:
                 q = health[int(math.ceil(0.75 * len(health))) - 1]
-                f.setdefault("health", [0] * LEVELS)[n - 1] = min(90, max(5, int(5 * ((q - 1) // 5))))
+                keep = min(90, max(5, int(5 * ((q - 1) // 5))))
+                idle_health = [r["healthLeft"] for r in idle if "healthLeft" in r]
+                if idle_health and keep < max(idle_health):
+                    keep = min(95, int(5 * math.ceil(max(idle_health) / 5)))
+                f.setdefault("health", [0] * LEVELS)[n - 1] = keep
+                # Wins with the stick left alone that keep nearly all their health would meet
+                # any health limit: such a level gets a time mission (set above from the same
+                # wins) if the bot can still meet it.
+                kinds = f.setdefault("kind", [""] * LEVELS)
+                limit = f.get("time", [0] * LEVELS)[n - 1]
+                if idle_health and max(idle_health) > 95 and limit and any(t <= limit for t in times):
+                    kinds[n - 1] = "time"
 
 
 def main():
