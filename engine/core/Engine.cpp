@@ -83,6 +83,7 @@ void Engine::frame() {
     // or frozen match stays so, a fight goes on at the speed it had, and a speed set behind the
     // advert (a countdown that ended meanwhile) is the one that applies afterwards.
     Time::held = adService().isShowingFullScreen();
+    if (!Time::held) Time::playRealtime += realDt;
     // The cap applies to real time; game time is the capped time scaled.
     Time::deltaTime = Time::held ? 0.f
                                  : std::min(static_cast<float>(realDt), Time::maximumDeltaTime) * Time::timeScale;

@@ -213,7 +213,7 @@ void Scheduler::suspendOn(uint32_t i, WaitKind kind, double seconds) {
     s.kind = kind;
     s.frame = Time::frameCount;
     if (kind == WaitKind::GameSeconds) s.until = Time::time + seconds;
-    else if (kind == WaitKind::RealSeconds) s.until = Time::realtimeSinceStartup + seconds;
+    else if (kind == WaitKind::RealSeconds) s.until = Time::playRealtime + seconds;
     else if (kind == WaitKind::EndOfFrame && m_inEndOfFrame) s.frame = Time::frameCount; // next frame's end
     else if (kind == WaitKind::EndOfFrame) s.frame = Time::frameCount - 1;               // this frame's end
     noteWait(s);
@@ -266,7 +266,7 @@ void Scheduler::waitFor(uint32_t slot, uint32_t target, uint32_t targetGeneratio
 }
 
 void Scheduler::resumeFramePhase() {
-    if (!m_polled && Time::time < m_firstGameDue - 1e-9 && Time::realtimeSinceStartup < m_firstRealDue - 1e-9) {
+    if (!m_polled && Time::time < m_firstGameDue - 1e-9 && Time::playRealtime < m_firstRealDue - 1e-9) {
         if (m_needsCompact) compact();
         return; // nothing can be due
     }
@@ -284,7 +284,7 @@ void Scheduler::resumeFramePhase() {
             switch (s.kind) {
             case WaitKind::NextFrame: due = true; break;
             case WaitKind::GameSeconds: due = Time::time >= s.until - 1e-9; break;
-            case WaitKind::RealSeconds: due = Time::realtimeSinceStartup >= s.until - 1e-9; break;
+            case WaitKind::RealSeconds: due = Time::playRealtime >= s.until - 1e-9; break;
             case WaitKind::Routine: due = s.awaited != 0 && isDone(s.awaited, s.awaitedGeneration); break;
             default: break;
             }

@@ -28,6 +28,10 @@ struct Time {
     static inline double realtimeSinceStartup = 0.0;
     /// Real seconds at the start of the frame, counted the same way as time.
     static inline double unscaledTime = 0.0;
+    /// Real seconds played: real time that passed outside full-screen adverts. Real-second waits
+    /// and the game's own real-time rules count on it, so that whatever stood under an advert
+    /// (a fight's locks and manoeuvres, a menu's timers) resumes where it stood when it closes.
+    static inline double playRealtime = 0.0;
     /// Frames since start-up (the first frame is 1).
     static inline int64_t frameCount = 0;
     /// True while fixedUpdate and the physics step run.
@@ -40,7 +44,7 @@ struct Time {
         deltaTime = unscaledDeltaTime = 0.f;
         fixedDeltaTime = 0.02f;
         maximumDeltaTime = 1.f / 3.f;
-        time = fixedTime = realtimeSinceStartup = unscaledTime = 0.0;
+        time = fixedTime = realtimeSinceStartup = unscaledTime = playRealtime = 0.0;
         frameCount = 0;
         inFixedStep = false;
     }

@@ -132,7 +132,7 @@ Vec2 AutoplayBot::hazardAvoidance(Vec2 me) const {
 
 void AutoplayBot::start() {
     m_anchor = centreOf(gameObject());
-    m_anchorTime = engine::Time::unscaledTime;
+    m_anchorTime = engine::Time::playRealtime;
 }
 
 void AutoplayBot::write(Vec2 s) {
@@ -142,7 +142,8 @@ void AutoplayBot::write(Vec2 s) {
 }
 
 void AutoplayBot::update() {
-    const double now = engine::Time::unscaledTime;
+    if (engine::Time::held) return; // nothing to steer under a full-screen advert
+    const double now = engine::Time::playRealtime;
     const Vec2 me = centreOf(gameObject());
     engine::GameObject* target = chooseTarget(me);
     if (!target) {

@@ -43,7 +43,7 @@ bool BotWeaponSeek::steer(engine::GameObject& fighter, Vec2& from, Vec2& to) {
 
     const Vec2 me = fighter.transform().position().xy();
     engine::GameObject* goal = m_goal.get();
-    const double now = engine::Time::realtimeSinceStartup;
+    const double now = engine::Time::playRealtime;
     if (goal && (!takeable(*goal) || now - m_since > giveUpSeconds)) goal = nullptr;
     if (!goal) {
         std::vector<engine::GameObject*>& near = m_near;

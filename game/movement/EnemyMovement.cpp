@@ -62,6 +62,7 @@ void EnemyMovement::setUp() {
 }
 
 void EnemyMovement::update() {
+    if (engine::Time::held) return; // the fight stands still under a full-screen advert
     MovementScript* m = movement.get();
     const HealthScript* target = targetMovement.get();
     engine::Transform* centre = pointCenter.get();
@@ -99,7 +100,7 @@ bool EnemyMovement::pinnedBackingOff() {
     // Backing off into a wall or a heap gets nowhere: the distance stops growing and the enemy
     // would press there for as long as the target stays in range. After `pinnedSeconds` of that
     // it takes the evasive manoeuvre, which steers it out along the mirrored direction.
-    const double now = engine::Time::realtimeSinceStartup;
+    const double now = engine::Time::playRealtime;
     if (m_backOffFrame != engine::Time::frameCount - 1 || distance > m_backOffDistance + 0.25f) {
         m_backOffSince = now;
         m_backOffDistance = distance;

@@ -59,7 +59,9 @@ void MovementScript::setHV(float hTemp, float vTemp) {
 }
 
 void MovementScript::update() {
-    if (isAdded) return;
+    // Under a full-screen advert no step moves the body: a frame of steering there would only
+    // pile velocity up for the moment it closes.
+    if (isAdded || engine::Time::held) return;
     Rigidbody2D* rb = rigi2d.get();
     if (!rb) return;
 
