@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -420,6 +421,23 @@ TEST_F(PanelLook, InTheTwoPlayerArenasTheArrowsSteerPlayerTwo) {
         in.keyUp(engine::key::Left);
         in.keyUp(engine::key::W);
     }
+    // The screen says so on desktop, where the joysticks are shown; a touch screen keeps its
+    // joysticks alone.
+    for (const bool touch : {false, true}) {
+        engine::Device::setTouchScreen(touch);
+        for (const char* arena : {"2 Player", "2PlayerBoxer"}) {
+            SCOPED_TRACE(std::string(arena) + (touch ? " on a touch screen" : " on desktop"));
+            ASSERT_TRUE(eng->loadSceneNow(arena));
+            eng->stepFrames(3);
+            engine::GameObject* hint = object("/CanvasPlayer2/KeysHint");
+            ASSERT_NE(hint, nullptr);
+            EXPECT_EQ(hint->activeSelf(), !touch) << "shown with player two's joystick canvas on desktop";
+            if (!touch) {
+                EXPECT_EQ(label("/CanvasPlayer2/KeysHint"), "Player 1: WASD    Player 2: arrow keys    Esc: pause");
+            }
+        }
+    }
+    engine::Device::setTouchScreen(std::nullopt);
     ASSERT_TRUE(eng->loadSceneNow("Arena"));
     eng->stepFrames(3);
     in.keyDown(engine::key::Left);
