@@ -21,7 +21,9 @@ if (!siteDir || !contentDir || !outDir) {
 fs.mkdirSync(outDir, { recursive: true });
 
 const START_TIMEOUT_MS = 90000;
-const FIGHT_MS = 5000;
+// The demo taps FIGHT! once the level's fade-in lets a tap through, then the countdown runs
+// four seconds: the fight is well under way after eight.
+const FIGHT_MS = 8000;
 
 // ---- PNG decoding (8-bit RGB or RGBA, not interlaced: what Chromium's screenshots are) ----
 function decodePng(buf) {
