@@ -138,7 +138,7 @@ protected:
 
 TEST_F(KeySession, AFirstSessionWithTheKeyboardAlone) {
     ASSERT_EQ(scene(), "Menu");
-    std::vector<std::string> missing; // what this build does not do yet
+    std::vector<std::string> missing; // steps the session could not show (each a failure)
 
     // The daily reward is up on a first launch: Enter takes today's coins.
     ASSERT_TRUE(waitFor([&] { return visible("Days/Day1"); })) << screenList();
@@ -259,7 +259,7 @@ TEST_F(KeySession, AFirstSessionWithTheKeyboardAlone) {
     if (!missing.empty()) {
         std::string all;
         for (const std::string& m : missing) all += "\n  - " + m;
-        GTEST_SKIP() << "the session ran through, but these steps could not be shown yet:" << all;
+        ADD_FAILURE() << "the session ran through, but these steps could not be shown:" << all;
     }
 }
 
