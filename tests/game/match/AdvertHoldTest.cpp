@@ -88,10 +88,10 @@ TEST(AdvertHold, ARevivePlaysTheSameMatchWhateverTheVideosLength) {
         AdsManager::useScriptedAds({true, true, delays[i]}, {true, true, delays[i]});
         MatchRunOptions o;
         o.scene = "Classic_5";
-        o.seed = 3;
+        o.seed = 7; // a match the chaser loses once, so the revive is taken
         o.policy = MatchPolicy::Chase;
         o.revive = true;
-        o.seconds = 120;
+        o.seconds = 180; // room for the fight and the long video
         runs[i] = runMatch(o);
         engine::setAdService(nullptr);
         ASSERT_TRUE(runs[i].ok) << runs[i].error;
