@@ -2,7 +2,7 @@
 // paths. The keys go in through Input as the platform's event pump would feed them; the test only
 // looks (at the scene, the stored settings, which controls a player could press and which one
 // has the focus) to decide which key to press next, as a player reads the screen.
-#include "MenuFixture.h"
+#include "FirstSessionFixture.h"
 
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"
@@ -26,71 +26,9 @@ using engine::key::Escape;
 using engine::key::Return;
 using engine::key::Tab;
 
-/// Ends each frame's input as the app's platform layer does.
-struct InputFrames final : engine::EngineSystem {
-    void endFrame() override { engine::Input::instance().endFrame(); }
-};
-
-class KeySession : public ::testing::Test {
+class KeySession : public FirstSession {
 protected:
-    InputFrames inputFrames;
-    std::filesystem::path dataDir;
-    std::unique_ptr<HeadlessSession> session;
-    std::unique_ptr<engine::Engine> eng;
-    std::unique_ptr<engine::UiSystem> ui;
-    engine::Input& in = engine::Input::instance();
-
-    void SetUp() override {
-        menu::resetMenuStatics();
-        dataDir = std::filesystem::temp_directory_path() / ("ragfight-keys-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dataDir);
-        session = std::make_unique<HeadlessSession>(3, dataDir);
-        engine::setAdService(std::make_unique<menu::CountingAds>()); // no advert ever covers the game
-        engine::Device::setDateSource([] { return engine::LocalDate{2026, 12, 22}; });
-        engine::Device::setTouchScreen(false);
-        engine::Screen::width = 1280;
-        engine::Screen::height = 720;
-        engine::Canvas::setScreenSize({1280, 720});
-        eng = std::make_unique<engine::Engine>(std::make_unique<engine::VirtualClock>());
-        ui = std::make_unique<engine::UiSystem>();
-        eng->addSystem(ui.get());
-        eng->addSystem(&inputFrames);
-        ASSERT_TRUE(HeadlessSession::loadContentFolder(*eng, engine::contentDir()));
-        ASSERT_TRUE(eng->loadSceneNow(eng->scenes().buildList().front()));
-    }
-    void TearDown() override {
-        if (eng) {
-            eng->removeSystem(&inputFrames);
-            eng->removeSystem(ui.get());
-        }
-        in.reset();
-        ui.reset();
-        eng.reset();
-        session.reset();
-        engine::setAdService(nullptr);
-        engine::Device::setDateSource({});
-        engine::Device::setTouchScreen(std::nullopt);
-        engine::Time::timeScale = 1.f;
-        std::filesystem::remove_all(dataDir);
-        menu::resetMenuStatics();
-    }
-
-    engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
-    std::string scene() const { return eng->scenes().activeName(); }
-
-    /// Runs frames until `done` holds or `seconds` of the virtual clock have passed.
-    bool waitFor(const std::function<bool()>& done, double seconds = 10.0) {
-        const double until = eng->clock().now() + seconds;
-        while (!done()) {
-            if (eng->clock().now() > until) return false;
-            eng->frame();
-        }
-        return true;
-    }
-    void settle(double seconds) {
-        const double until = eng->clock().now() + seconds;
-        waitFor([&] { return eng->clock().now() > until; }, seconds + 1);
-    }
+    KeySession() : FirstSession(false, "keys") {}
     /// One key stroke: down for a frame, then up.
     void key(int code) {
         in.keyDown(code);

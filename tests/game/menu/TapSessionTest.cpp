@@ -4,7 +4,7 @@
 // is read off the screen as a player reads it: the label drawn on a button ("PLAY", "FIGHT!",
 // "HEALTH"), or, for the pause button that has only an icon, the one control in the top band of
 // the fight screen. A tap that does not reach a button fails and says what it reached.
-#include "MenuFixture.h"
+#include "FirstSessionFixture.h"
 
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"
@@ -27,11 +27,6 @@
 
 namespace {
 
-/// Ends each frame's input as the app's platform layer does.
-struct InputFrames final : engine::EngineSystem {
-    void endFrame() override { engine::Input::instance().endFrame(); }
-};
-
 /// A label as the player reads it: upper case, runs of white space as one space.
 std::string readAs(const std::string& text) {
     std::string out;
@@ -49,67 +44,10 @@ struct Label {
     engine::Vec2 centre; ///< screen pixels
 };
 
-class TapSession : public ::testing::Test {
+class TapSession : public FirstSession {
 protected:
-    InputFrames inputFrames;
-    std::filesystem::path dataDir;
-    std::unique_ptr<HeadlessSession> session;
-    std::unique_ptr<engine::Engine> eng;
-    std::unique_ptr<engine::UiSystem> ui;
-    engine::Input& in = engine::Input::instance();
+    TapSession() : FirstSession(true, "taps") {}
     static constexpr int kFinger = 1; // a touch, not the mouse
-
-    void SetUp() override {
-        menu::resetMenuStatics();
-        dataDir = std::filesystem::temp_directory_path() / ("ragfight-taps-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dataDir);
-        session = std::make_unique<HeadlessSession>(3, dataDir);
-        engine::setAdService(std::make_unique<menu::CountingAds>()); // no advert ever covers the game
-        engine::Device::setDateSource([] { return engine::LocalDate{2026, 12, 22}; });
-        engine::Device::setTouchScreen(true);
-        engine::Screen::width = 1280;
-        engine::Screen::height = 720;
-        engine::Canvas::setScreenSize({1280, 720});
-        eng = std::make_unique<engine::Engine>(std::make_unique<engine::VirtualClock>());
-        ui = std::make_unique<engine::UiSystem>();
-        eng->addSystem(ui.get());
-        eng->addSystem(&inputFrames);
-        ASSERT_TRUE(HeadlessSession::loadContentFolder(*eng, engine::contentDir()));
-        ASSERT_TRUE(eng->loadSceneNow(eng->scenes().buildList().front()));
-    }
-    void TearDown() override {
-        if (eng) {
-            eng->removeSystem(&inputFrames);
-            eng->removeSystem(ui.get());
-        }
-        in.reset();
-        ui.reset();
-        eng.reset();
-        session.reset();
-        engine::setAdService(nullptr);
-        engine::Device::setDateSource({});
-        engine::Device::setTouchScreen(std::nullopt);
-        engine::Time::timeScale = 1.f;
-        std::filesystem::remove_all(dataDir);
-        menu::resetMenuStatics();
-    }
-
-    engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
-    std::string scene() const { return eng->scenes().activeName(); }
-
-    /// Runs frames until `done` holds or `seconds` of the virtual clock have passed.
-    bool waitFor(const std::function<bool()>& done, double seconds = 10.0) {
-        const double until = eng->clock().now() + seconds;
-        while (!done()) {
-            if (eng->clock().now() > until) return false;
-            eng->frame();
-        }
-        return true;
-    }
-    void settle(double seconds) {
-        const double until = eng->clock().now() + seconds;
-        waitFor([&] { return eng->clock().now() > until; }, seconds + 1);
-    }
 
     /// Every label drawn on the screen now, bottom first: visible text inside the screen and
     /// inside the views that clip it.
