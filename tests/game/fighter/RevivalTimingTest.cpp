@@ -21,30 +21,14 @@
 #include "game/state/BadLogic.h"
 #include "game/state/RAMMode.h"
 
+#include "support/BoundButton.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 namespace {
-
-std::string pathOf(const engine::GameObject& go) {
-    std::string path;
-    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
-        path = "/" + t->gameObject().name() + path;
-    return path;
-}
-
-/// The path of a button of the scene bound to `call` that a click would work on now, or "".
-std::string boundButton(engine::Engine& eng, const std::string& call) {
-    for (engine::Button* b : eng.findObjectsOfType<engine::Button>())
-        for (const engine::EventBinding& e : b->onClick.bindings)
-            if (e.component + "." + e.handler == call) {
-                const std::string path = pathOf(b->gameObject());
-                if (engine::scripted::pressableButton(path)) return path;
-            }
-    return "";
-}
 
 /// The widest gap between the two ends of any hinge of the fighter (world units): 0 for a
 /// whole body, more while its parts are still being pulled together.

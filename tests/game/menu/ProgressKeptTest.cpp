@@ -8,6 +8,8 @@
 #include "game/match/HeadlessSession.h"
 #include "game/movement/AutoplayBot.h"
 
+#include "support/BoundButton.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,25 +17,6 @@
 using namespace menu;
 
 namespace {
-
-std::string pathOf(const engine::GameObject& go) {
-    std::string path;
-    for (const engine::Transform* t = &go.transform(); t; t = t->parent())
-        path = "/" + t->gameObject().name() + path;
-    return path;
-}
-
-/// The path of a button of the scene bound to `call` ("GUIManager.ToMainMenu") that a click
-/// would work on now, or "".
-std::string boundButton(engine::Engine& eng, const std::string& call) {
-    for (engine::Button* b : eng.findObjectsOfType<engine::Button>())
-        for (const engine::EventBinding& e : b->onClick.bindings)
-            if (e.component + "." + e.handler == call) {
-                const std::string path = pathOf(b->gameObject());
-                if (engine::scripted::pressableButton(path)) return path;
-            }
-    return "";
-}
 
 struct ProgressKept : ::testing::Test {
     std::filesystem::path dir;
