@@ -104,6 +104,15 @@ void Engine::frame() {
     runPendingStarts();
 
     m_phase = FramePhase::Fixed;
+    // Game time the earlier frames left unstepped is a part of a step of the length it was
+    // measured against. When the step length has changed since (slow motion starts or ends), it
+    // is carried over as the same part of a step at the new length; spent at the new length as
+    // it is, a 20 ms remainder would make a burst of 1 ms steps in this one frame.
+    if (const float fdt = Time::fixedDeltaTime; fdt > 0.f && m_stepLength > 0.f && fdt != m_stepLength) {
+        const double frameStart = Time::time - Time::deltaTime;
+        const double left = frameStart - Time::fixedTime;
+        if (left > 0) Time::fixedTime = frameStart - left * (static_cast<double>(fdt) / m_stepLength);
+    }
     int steps = 0;
     while (!Time::held && Time::fixedDeltaTime > 0.f && Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-7) {
         if (++steps > kMaxFixedStepsPerFrame) {
@@ -128,6 +137,7 @@ void Engine::frame() {
         Time::deltaTime = frameDelta;
     }
     m_fixedStepsLastFrame = std::min(steps, kMaxFixedStepsPerFrame);
+    if (Time::fixedDeltaTime > 0.f) m_stepLength = Time::fixedDeltaTime; // what the remainder is a part of
 
     m_phase = FramePhase::Update;
     runPendingStarts();

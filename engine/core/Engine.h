@@ -190,6 +190,8 @@ private:
     void unregisterBehaviour(Component& c);
     FramePhase m_phase = FramePhase::Idle;
     int m_fixedStepsLastFrame = 0;
+    /// The step length the unstepped remainder of game time was left against (0: none yet).
+    float m_stepLength = 0.f;
     double m_lastReal = 0;
     Engine* m_previous = nullptr;
     static inline Engine* s_current = nullptr;
