@@ -107,8 +107,11 @@ void Engine::frame() {
     // Game time the earlier frames left unstepped is a part of a step of the length it was
     // measured against. When the step length has changed since (slow motion starts or ends), it
     // is carried over as the same part of a step at the new length; spent at the new length as
-    // it is, a 20 ms remainder would make a burst of 1 ms steps in this one frame.
-    if (const float fdt = Time::fixedDeltaTime; fdt > 0.f && m_stepLength > 0.f && fdt != m_stepLength) {
+    // it is, a 20 ms remainder would make a burst of 1 ms steps in this one frame. While game time
+    // stands still (frozen, or under an advert) the carry waits for the first frame it moves
+    // again, so however long the pause, and whatever the step length did during it, the same
+    // carry is made.
+    if (const float fdt = Time::fixedDeltaTime; Time::deltaTime > 0.f && fdt > 0.f && m_stepLength > 0.f && fdt != m_stepLength) {
         const double frameStart = Time::time - Time::deltaTime;
         const double left = frameStart - Time::fixedTime;
         if (left > 0) Time::fixedTime = frameStart - left * (static_cast<double>(fdt) / m_stepLength);
@@ -137,7 +140,7 @@ void Engine::frame() {
         Time::deltaTime = frameDelta;
     }
     m_fixedStepsLastFrame = std::min(steps, kMaxFixedStepsPerFrame);
-    if (Time::fixedDeltaTime > 0.f) m_stepLength = Time::fixedDeltaTime; // what the remainder is a part of
+    if (Time::deltaTime > 0.f && Time::fixedDeltaTime > 0.f) m_stepLength = Time::fixedDeltaTime; // what the remainder is a part of
 
     m_phase = FramePhase::Update;
     runPendingStarts();
