@@ -144,6 +144,12 @@ void AutoplayBot::write(Vec2 s) {
 void AutoplayBot::update() {
     if (engine::Time::held) return; // nothing to steer under a full-screen advert
     const double now = engine::Time::playRealtime;
+    if (engine::Time::deltaTime <= 0.f) {
+        // Game time stands still (the count before a fight): no one can move, so standing in
+        // one place there is not being stuck.
+        m_anchorTime = now;
+        return;
+    }
     const Vec2 me = centreOf(gameObject());
     engine::GameObject* target = chooseTarget(me);
     if (!target) {

@@ -78,7 +78,9 @@ void MovementScript::update() {
 
     if (speedTemp < moveSpeed) speedTemp += speedVelocity;
 
-    if (!inranger && !delayAddForce) {
+    // While game time stands still (the count before a fight) no step moves the body: steering
+    // there would only pile velocity up for the moment time runs again.
+    if (!inranger && !delayAddForce && engine::Time::deltaTime > 0.f) {
         Vec2 vel = rb->velocity();
         if (std::fabs(vel.x) < moveSpeed) rb->setVelocity({vel.x + h * speedTemp, vel.y});
         vel = rb->velocity();
