@@ -28,18 +28,27 @@ void RoundLimit::reflect(engine::Fields& f) {
     f.range("bannerSeconds", 0, 5);
     f("timeUpText", timeUpText);
     f("drawText", drawText);
+    f("winLead", winLead);
+    f.range("winLead", 0, 1);
     f("infoWin", infoWin);
     f("infoLose", infoLose);
     f("infoWinText", infoWinText);
     f("infoLoseText", infoLoseText);
+    f("infoCloseText", infoCloseText);
     f("reviveButton", reviveButton);
 }
 
-RoundLimit::Result RoundLimit::decide(Share player, Share others, bool twoPlayer, int blowsOne, int blowsTwo) {
+RoundLimit::Result RoundLimit::decide(Share player, Share others, bool twoPlayer, int blowsOne, int blowsTwo,
+                                      float lead) {
     // Shares compared as fractions without rounding: left_p / full_p against left_o / full_o.
     // A side with no health at all has a share of nothing.
     const int64_t p = player.full > 0 ? player.left * std::max<int64_t>(others.full, 1) : 0;
     const int64_t o = others.full > 0 ? others.left * std::max<int64_t>(player.full, 1) : 0;
+    if (!twoPlayer && lead > 0.f) {
+        // The lead over both denominators: p − o against lead × full_p × full_o.
+        const double scale = static_cast<double>(std::max<int64_t>(player.full, 1)) * std::max<int64_t>(others.full, 1);
+        return static_cast<double>(p - o) >= static_cast<double>(lead) * scale ? Result::Won : Result::Lost;
+    }
     if (p > o) return Result::Won;
     if (p < o || !twoPlayer) return Result::Lost;
     if (blowsOne != blowsTwo) return blowsOne > blowsTwo ? Result::Won : Result::Lost;
@@ -107,7 +116,8 @@ void RoundLimit::timeUp() {
     }
     const GUIManager* match = GUIManager::Instance.get();
     const bool twoPlayer = match && match->TwoPlayerSolo;
-    m_result = decide(player, others, twoPlayer, MatchStats::blowsDealt, MatchStats::blowsTaken);
+    m_result = decide(player, others, twoPlayer, MatchStats::blowsDealt, MatchStats::blowsTaken, winLead);
+    const bool close = m_result == Result::Lost && decide(player, others, twoPlayer, 0, 0) == Result::Won;
 
     // The flags go up at once: the clock stops where the round ended, and a blow that lands
     // while the banners show changes nothing.
@@ -126,7 +136,7 @@ void RoundLimit::timeUp() {
         if (hud->btnPause) hud->btnPause->setActive(false);
     }
     if (engine::Text* t = infoWin.get()) t->text = infoWinText;
-    if (engine::Text* t = infoLose.get()) t->text = infoLoseText;
+    if (engine::Text* t = infoLose.get()) t->text = close ? infoCloseText : infoLoseText;
     if (engine::GameObject* b = reviveButton.get()) b->setActive(false);
     startRoutine(announce());
 }

@@ -75,9 +75,14 @@ TEST(RoundLimit, DecidesOnTheShareOfHealthLeft) {
         bool twoPlayer;
         int blowsOne, blowsTwo;
         Result expected;
+        float lead = 0.f;
     };
     const Case cases[] = {
         {"more left than the enemies together", {60, 100}, {50, 200}, false, 0, 0, Result::Won},
+        {"a lead of a quarter wins when a quarter is asked", {75, 100}, {50, 100}, false, 0, 0, Result::Won, 0.25f},
+        {"a scratch ahead is no win when a lead is asked", {100, 100}, {58, 60}, false, 9, 0, Result::Lost, 0.25f},
+        {"the lead is on exact shares", {2, 3}, {416, 1000}, false, 0, 0, Result::Won, 0.25f},
+        {"two players: any lead wins whatever is asked", {60, 100}, {50, 100}, true, 0, 0, Result::Won, 0.25f},
         {"less left", {20, 100}, {150, 200}, false, 9, 0, Result::Lost},
         {"an equal share loses a level", {50, 100}, {100, 200}, false, 5, 0, Result::Lost},
         {"shares compared exactly, not in whole per cent", {1, 3}, {333, 1000}, false, 0, 0, Result::Won},
@@ -88,7 +93,7 @@ TEST(RoundLimit, DecidesOnTheShareOfHealthLeft) {
         {"no enemy health at all", {10, 100}, {0, 0}, false, 0, 0, Result::Won},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RoundLimit::decide(c.player, c.others, c.twoPlayer, c.blowsOne, c.blowsTwo), c.expected)
+        EXPECT_EQ(RoundLimit::decide(c.player, c.others, c.twoPlayer, c.blowsOne, c.blowsTwo, c.lead), c.expected)
             << c.what;
 }
 
@@ -108,7 +113,8 @@ TEST(RoundLimit, ARoundOutOfTimeEndsThroughTheNormalWinOrLoss) {
         {"nobody hurt: an equal share is a loss", 0, {0, 0}, "lost", "LOSE!", 0, 0},
         {"the enemies worse off", 0, {50, 50}, "won", "WIN!", 2, 0},
         {"one enemy down, one whole, the player at 40%", 60, {100, 0}, "lost", "LOSE!", 0, 1},
-        {"one enemy down, one whole, the player at 60%", 40, {100, 0}, "won", "WIN!", 2, 1},
+        {"one enemy down, one whole, the player at 60%: not a quarter ahead", 40, {100, 0}, "lost", "LOSE!", 0, 1},
+        {"one enemy down, one whole, the player at 80%", 20, {100, 0}, "won", "WIN!", 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
