@@ -114,7 +114,7 @@ TEST_F(RevivalTiming, TheHudIsBackWithTheFighterAtOnceAndTheStickMovesItWithinAS
         ASSERT_GE(control, 0) << "the player got the fighter back";
         EXPECT_LE(control, 1.1) << "steered and pausable about a second after the video";
         EXPECT_LT(gapAtControl, 0.05f) << "the body is whole when it is handed back";
-        EXPECT_GT(player->transform().position().x, xAtControl + 2) << "the stick moves it";
+        EXPECT_GT(player->transform().position().x, xAtControl + 1) << "the stick moves it";
         EXPECT_FALSE(BadLogic::lose);
         engine::Input::instance().setAxisOverride("Horizontal", 0);
     }

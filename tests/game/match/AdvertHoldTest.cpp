@@ -82,13 +82,25 @@ TEST(AdvertHold, ARestartedLevelFightsOnlyOnceTheAdvertHasClosed) {
 }
 
 TEST(AdvertHold, ARevivePlaysTheSameMatchWhateverTheVideosLength) {
+    // A match the chaser loses, so that the revive is taken: the first such seed, found by
+    // playing without one (the campaign's tuning moves which seeds those are).
+    MatchRunOptions lose;
+    lose.scene = "Classic_5";
+    lose.policy = MatchPolicy::Chase;
+    lose.seconds = 180;
+    uint64_t seed = 0;
+    for (uint64_t s = 1; s <= 20 && !seed; ++s) {
+        lose.seed = s;
+        if (runMatch(lose).outcome == "lost") seed = s;
+    }
+    ASSERT_NE(seed, 0u) << "the chaser lost none of 20 matches";
     MatchResult runs[2];
     const double delays[2] = {0, 10};
     for (int i = 0; i < 2; ++i) {
         AdsManager::useScriptedAds({true, true, delays[i]}, {true, true, delays[i]});
         MatchRunOptions o;
         o.scene = "Classic_5";
-        o.seed = 7; // a match the chaser loses once, so the revive is taken
+        o.seed = seed;
         o.policy = MatchPolicy::Chase;
         o.revive = true;
         o.seconds = 180; // room for the fight and the long video
