@@ -30,7 +30,12 @@ SPOTS = {
     "arena/low_room": [(-12, -3), (6, -3), (13, -3), (2, -3), (17, -3), (9, -3), (-4, -3)],
     "arena/pit_room": [(-14, 0), (10, 0), (16, 0), (6, 0), (19, 0), (13, 0), (-18, 0)],
 }
-# Where weapons lie: next to the player and in front of the first enemies.
+# The same room with a bare dip for a pit: the enemies run straight at the player, and over a pit
+# of spikes they threw themselves in while a player who did nothing looked on.
+SPOTS["arena/dip_room"] = SPOTS["arena/pit_room"]
+# Where weapons lie: a few steps behind the player (not where a fighter that lands at its start
+# picks it up without a touch of the stick, nor where the enemies meet it first) and in front of
+# the first enemies.
 WEAPON_SPOTS = [(-9, -11.5), (8, -11.5), (15, -11.5), (3, -11.5)]
 PIT_WEAPON_SPOTS = [(-11, -8.5), (11, -8.5), (17, -8.5), (7, -8.5)]
 
@@ -64,7 +69,7 @@ def level(arena, *, enemies, player_health, mission, ledges=(), hazards=(), weap
     objs.append({"prefab": arena})
     objs += [{"prefab": "arena/ledge", "position": [x, y]} for (x, y) in ledges]
     objs += list(hazards)
-    spots = WEAPON_SPOTS if arena != "arena/pit_room" else PIT_WEAPON_SPOTS
+    spots = PIT_WEAPON_SPOTS if arena in ("arena/pit_room", "arena/dip_room") else WEAPON_SPOTS
     objs += [{"prefab": "weapons/" + w, "position": list(spots[i % len(spots)])} for i, w in enumerate(weapons)]
     where = SPOTS[arena]
     objs.append({"prefab": "fighters/player", "name": "Player", "position": list(where[0]),
@@ -133,7 +138,7 @@ def brawl(n, t):
     # a little tougher, lay in a heap with the player that neither got up from.
     count = 1 + int(t * 2.6 + 0.2) if n > 1 else 2
     melee = ["stick", "sword", "dagger", "baton", "nunchaku", "axe", "gloves"]
-    arena = ["arena/room", "arena/pit_room", "arena/room"][n % 3]
+    arena = ["arena/room", "arena/dip_room", "arena/room"][n % 3]
     own = melee[(n - 1) % len(melee)]
     theirs = [melee[(n + k) % len(melee)] for k in range(min(count, 1 + int(t * 3)))]
     ledges = [(-10, 1), (10, 1)] if n % 2 == 0 and arena == "arena/room" else ()
@@ -144,7 +149,10 @@ def brawl(n, t):
 
 def hazard(n, t):
     count = 1 + int(t * 2.2 + 0.2)
-    arena = ["arena/room", "arena/pit_room", "arena/low_room", "arena/room"][n % 4]
+    # The first pit rooms are bare dips: enemies that run at the player over a pit of spikes
+    # throw themselves in, and a player who does nothing wins. From the ninth level on the pit has
+    # its spikes, one hazard among several.
+    arena = ["arena/room", "arena/pit_room" if n >= 9 else "arena/dip_room", "arena/low_room", "arena/room"][n % 4]
     hz = [spikes_left()]
     if n % 2 == 0:
         hz.append(saw(17, -1 if arena == "arena/low_room" else 2))
@@ -160,7 +168,7 @@ def hazard(n, t):
 
 
 def boss(n, t):
-    arena = ["arena/room", "arena/pit_room", "arena/room"][n % 3]
+    arena = ["arena/room", "arena/dip_room", "arena/room"][n % 3]
     if n % 3 == 0:
         # a wave level: placed enemies, then a pool that comes in one by one (five at most in
         # all, so that a match stays within a few minutes)

@@ -70,7 +70,7 @@ TEST(Campaign, UsesEveryWeaponHazardAndEnemyKind) {
             EXPECT_TRUE(used.count(std::string(k.folder) + "/" + name))
                 << k.folder << "/" << name << " is in no level";
         }
-    for (const char* arena : {"arena/room", "arena/low_room", "arena/pit_room", "arena/ledge"})
+    for (const char* arena : {"arena/room", "arena/low_room", "arena/pit_room", "arena/dip_room", "arena/ledge"})
         EXPECT_TRUE(used.count(arena)) << arena << " is in no level";
 }
 
