@@ -82,8 +82,9 @@ TEST(AdvertHold, ARestartedLevelFightsOnlyOnceTheAdvertHasClosed) {
 }
 
 TEST(AdvertHold, ARevivePlaysTheSameMatchWhateverTheVideosLength) {
-    // A match the chaser loses, so that the revive is taken: the first such seed, found by
-    // playing without one (the campaign's tuning moves which seeds those are).
+    // A match the chaser loses by falling (a round lost on time offers no revive), so that the
+    // revive is taken: the first such seed, found by playing without one (the campaign's tuning
+    // moves which seeds those are).
     MatchRunOptions lose;
     lose.scene = "Classic_5";
     lose.policy = MatchPolicy::Chase;
@@ -91,7 +92,8 @@ TEST(AdvertHold, ARevivePlaysTheSameMatchWhateverTheVideosLength) {
     uint64_t seed = 0;
     for (uint64_t s = 1; s <= 20 && !seed; ++s) {
         lose.seed = s;
-        if (runMatch(lose).outcome == "lost") seed = s;
+        const MatchResult r = runMatch(lose);
+        if (r.outcome == "lost" && !r.timeUp) seed = s;
     }
     ASSERT_NE(seed, 0u) << "the chaser lost none of 20 matches";
     MatchResult runs[2];
