@@ -47,6 +47,9 @@ struct Split {
     double box2d = 0;   ///< of which inside b2World::Step
     engine::PhysicsWorld* world = nullptr;
     Clock::time_point stepStart;
+    // Box2D's contacts after each step: all of them, those with a trigger on a side, and those
+    // touching (the ones that reach the solver or a trigger handler).
+    int64_t steps = 0, contacts = 0, sensorContacts = 0, touchingContacts = 0;
 };
 Split g_split;
 
@@ -61,7 +64,15 @@ public:
 struct StepEndProbe final : engine::SceneExtension {
     void fixedStep(float) override {
         g_split.physics += std::chrono::duration<double>(Clock::now() - g_split.stepStart).count();
-        if (g_split.world) g_split.box2d += g_split.world->impl().world.GetProfile().step / 1000.0;
+        if (!g_split.world) return;
+        b2World& w = g_split.world->impl().world;
+        g_split.box2d += w.GetProfile().step / 1000.0;
+        ++g_split.steps;
+        for (const b2Contact* c = w.GetContactList(); c; c = c->GetNext()) {
+            ++g_split.contacts;
+            if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) ++g_split.sensorContacts;
+            if (c->IsTouching()) ++g_split.touchingContacts;
+        }
     }
 };
 
@@ -92,7 +103,7 @@ void BM_ArenaMatch(benchmark::State& state) {
     const std::string scene = state.range(1) == 16 ? "Arena16" : "Arena";
     uint64_t seed = 1;
     double game = 0, wall = 0, physics = 0, box2d = 0;
-    int64_t frames = 0;
+    int64_t frames = 0, steps = 0, contacts = 0, sensorContacts = 0, touchingContacts = 0;
     int bodies = 0;
     for (auto _ : state) {
         MatchRunOptions o;
@@ -116,6 +127,7 @@ void BM_ArenaMatch(benchmark::State& state) {
                 if (g_split.world) bodies = g_split.world->bodyCount();
                 g_split.physics = 0;
                 g_split.box2d = 0;
+                g_split.steps = g_split.contacts = g_split.sensorContacts = g_split.touchingContacts = 0;
                 start = Clock::now();
             }
             last = Clock::now();
@@ -131,6 +143,10 @@ void BM_ArenaMatch(benchmark::State& state) {
         wall += w;
         physics += g_split.physics;
         box2d += g_split.box2d;
+        steps += g_split.steps;
+        contacts += g_split.contacts;
+        sensorContacts += g_split.sensorContacts;
+        touchingContacts += g_split.touchingContacts;
         g_split.world = nullptr;
         frames += r.frames - 1;
         benchmark::DoNotOptimize(r.blowsDealt);
@@ -143,6 +159,10 @@ void BM_ArenaMatch(benchmark::State& state) {
     state.counters["frame_over_physics"] = wall / physics;
     state.counters["frame_over_box2d"] = wall / box2d;
     state.counters["bodies"] = bodies;
+    const double perStep = 1.0 / static_cast<double>(std::max<int64_t>(1, steps));
+    state.counters["contacts_per_step"] = static_cast<double>(contacts) * perStep;
+    state.counters["trigger_contacts_per_step"] = static_cast<double>(sensorContacts) * perStep;
+    state.counters["touching_per_step"] = static_cast<double>(touchingContacts) * perStep;
 }
 
 // ---- physics steps per frame over campaign fights ----

@@ -89,12 +89,12 @@ std::optional<PhysicsSettingsFile> parsePhysicsSettings(const json& root, const 
     }
     PhysicsSettingsFile s;
     static const std::set<std::string> known{
-        "layers", "ignore", "tags", "gravity", "velocityIterations", "positionIterations"};
+        "layers", "ignore", "tags", "triggerPartners", "gravity", "velocityIterations", "positionIterations"};
     for (auto& [key, value] : doc->items())
         if (!known.count(key))
             out.add(label, "/" + jsonPointerToken(key),
                     "unknown key (expected one of: gravity, ignore, layers, positionIterations, tags, "
-                    "velocityIterations)");
+                    "triggerPartners, velocityIterations)");
 
     if (!doc->contains("layers"))
         out.add(label, "", "missing \"layers\" (expected an array of layer names)");
@@ -135,6 +135,32 @@ std::optional<PhysicsSettingsFile> parsePhysicsSettings(const json& root, const 
                         ok = false;
                     }
                 if (ok) s.ignore.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+            }
+    }
+    if (doc->contains("triggerPartners")) {
+        // A trigger tag and the tags of the colliders it pairs with; each must be a defined tag.
+        const json& tp = (*doc)["triggerPartners"];
+        const auto known = [&](const std::string& name, const std::string& ptr) {
+            if (!s.hasTag(name)) out.add(label, ptr, "unknown tag '" + name + "' (expected one of \"tags\")");
+        };
+        if (!tp.is_object())
+            out.add(label, "/triggerPartners",
+                    "expected an object of tag: [partner tags], got " + describeJson(tp));
+        else
+            for (auto& [tag, partners] : tp.items()) {
+                const std::string p = "/triggerPartners/" + jsonPointerToken(tag);
+                known(tag, p);
+                if (!partners.is_array() || partners.empty()) {
+                    out.add(label, p, "expected a non-empty array of tag names, got " + describeJson(partners));
+                    continue;
+                }
+                for (size_t i = 0; i < partners.size(); ++i) {
+                    const std::string pi = p + "/" + std::to_string(i);
+                    if (!partners[i].is_string())
+                        out.add(label, pi, "expected a tag name, got " + describeJson(partners[i]));
+                    else
+                        known(partners[i].get<std::string>(), pi);
+                }
             }
     }
     if (doc->contains("gravity")) {

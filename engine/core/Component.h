@@ -84,6 +84,8 @@ public:
     virtual void onJointBreak(Component& /*joint*/) {}
     /// The object's layer changed (colliders re-filter).
     virtual void onLayerChanged() {}
+    /// The object's tag changed from `oldTag` (colliders whose trigger pairs go by tag re-filter).
+    virtual void onTagChanged(const std::string& /*oldTag*/) {}
     /// The object was moved between scenes (bodies change worlds).
     virtual void onSceneChanged() {}
     /// The object or one of its ancestors got a new parent (colliders re-attach to bodies).

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -27,6 +28,13 @@ GameObject::~GameObject() {
         m_components.pop_back();
     }
     ++s_listsVersion;
+}
+
+void GameObject::setTag(std::string t) {
+    ++s_listsVersion;
+    if (t == m_tag) return;
+    std::string old = std::exchange(m_tag, std::move(t));
+    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->onTagChanged(old);
 }
 
 void GameObject::setLayer(int layer) {

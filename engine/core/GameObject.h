@@ -28,10 +28,7 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string n) { m_name = std::move(n); }
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string t) {
-        m_tag = std::move(t);
-        ++s_listsVersion;
-    }
+    void setTag(std::string t);
     bool compareTag(std::string_view t) const { return m_tag == t; }
     /// Moves whenever a scene gains, loses or reorders objects, or an object changes its tag,
     /// gains or loses a component or changes parent: whatever remembers objects or components

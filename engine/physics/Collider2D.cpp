@@ -1,6 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -87,6 +88,27 @@ void Collider2D::onDisable() {
 void Collider2D::onLayerChanged() {
     m_layer = layer();
     if (m_world && m_fixture) m_world->impl().refilterCollider(*this);
+}
+
+void Collider2D::onTagChanged(const std::string& oldTag) {
+    // Only where trigger pairs go by one of the two tags: a re-filter is not free, and pairs
+    // must not be looked at again (nor bodies woken) for tags no rule names.
+    if (!m_world || !m_fixture) return;
+    const PhysicsSettings& s = PhysicsSettings::current();
+    if (!((s.tagBit(oldTag) | s.tagBit(gameObject().tag())) & s.involvedTags)) return;
+    m_fixture->Refilter();
+}
+
+uint32_t Collider2D::tagBits() {
+    const uint64_t lists = GameObject::listsVersion();
+    if (m_tagBitsLists == lists && m_tagBitsGeneration == PhysicsSettings::generation) return m_tagBits;
+    const PhysicsSettings& s = PhysicsSettings::current();
+    m_tagBits = s.tagBit(gameObject().tag());
+    if (m_attached && &m_attached->gameObject() != &gameObject())
+        m_tagBits |= s.tagBit(m_attached->gameObject().tag());
+    m_tagBitsLists = lists;
+    m_tagBitsGeneration = PhysicsSettings::generation;
+    return m_tagBits;
 }
 
 void Collider2D::onSceneChanged() {

@@ -47,6 +47,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onLayerChanged() override;
+    void onTagChanged(const std::string& oldTag) override;
     void onSceneChanged() override;
     void onTransformParentChanged() override;
 
@@ -80,6 +81,13 @@ private:
     uint32_t m_shapeVersion = 0; ///< transform version the shape was built from (child colliders)
     int m_layer = 0;             ///< cached object layer for the contact filter
     uint64_t m_poseSig = ~0ull;  ///< transform versions up the chain when the static body last moved
+    /// Tag bits of the object and of its body's object (PhysicsSettings::tagBit), as of
+    /// GameObject::listsVersion() == m_tagBitsLists under settings generation m_tagBitsGeneration.
+    uint32_t m_tagBits = 0;
+    uint64_t m_tagBitsLists = 0;
+    uint64_t m_tagBitsGeneration = 0;
+    /// The tag bits the trigger filter reads.
+    uint32_t tagBits();
 };
 
 } // namespace engine

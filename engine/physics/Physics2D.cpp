@@ -26,6 +26,13 @@ PhysicsSettings::PhysicsSettings() {
     tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
 }
 
+uint32_t PhysicsSettings::tagBit(const std::string& tag) const {
+    const size_t n = std::min<size_t>(tags.size(), 32);
+    for (size_t i = 0; i < n; ++i)
+        if (tags[i] == tag) return 1u << i;
+    return 0;
+}
+
 PhysicsSettings& PhysicsSettings::current() {
     static PhysicsSettings s;
     return s;
@@ -182,7 +189,8 @@ bool Physics2D::loadSettings(const nlohmann::json& doc, std::string& error) {
     if (!doc.is_object()) return fail(error, "", "must be an object");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         static const char* known[] = {
-            "layers", "ignore", "tags", "gravity", "velocityIterations", "positionIterations"};
+            "layers", "ignore", "tags", "triggerPartners", "gravity", "velocityIterations",
+            "positionIterations"};
         if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
             return fail(error, (nlohmann::json::json_pointer() / it.key()).to_string(), "unknown setting");
     }
@@ -235,6 +243,38 @@ bool Physics2D::loadSettings(const nlohmann::json& doc, std::string& error) {
                 next.tags.push_back(name);
         }
     }
+    if (auto it = doc.find("triggerPartners"); it != doc.end()) {
+        // {"TRIGGER_TAG": ["PARTNER_TAG", ...]}: the trigger only makes contacts with colliders
+        // carrying one of the partners (on their own object or on their body's object).
+        if (!it->is_object())
+            return fail(error, "/triggerPartners", "must be an object of tag: [partner tags]");
+        const auto bitOf = [&](const std::string& name, const std::string& ptr, uint32_t& bit) {
+            bit = next.tagBit(name);
+            if (bit) return true;
+            const bool defined = std::find(next.tags.begin(), next.tags.end(), name) != next.tags.end();
+            return fail(error, ptr,
+                        defined ? "tag '" + name + "' is past the 32nd tag (only the first 32 can have trigger partners)"
+                                : "unknown tag '" + name + "' (expected one of \"tags\")");
+        };
+        for (auto e = it->begin(); e != it->end(); ++e) {
+            const std::string ptr = (nlohmann::json::json_pointer("/triggerPartners") / e.key()).to_string();
+            uint32_t bit = 0;
+            if (!bitOf(e.key(), ptr, bit)) return false;
+            if (!e->is_array() || e->empty()) return fail(error, ptr, "must be a non-empty array of tag names");
+            uint32_t partners = 0;
+            for (size_t i = 0; i < e->size(); ++i) {
+                const std::string p2 = ptr + "/" + std::to_string(i);
+                if (!(*e)[i].is_string()) return fail(error, p2, "must be a tag name");
+                uint32_t pb = 0;
+                if (!bitOf((*e)[i].get<std::string>(), p2, pb)) return false;
+                partners |= pb;
+            }
+            const int index = __builtin_ctz(bit);
+            next.triggerPartners[index] = partners;
+            next.restrictedTags |= bit;
+            next.involvedTags |= bit | partners;
+        }
+    }
     if (auto it = doc.find("gravity"); it != doc.end()) {
         if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
             return fail(error, "/gravity", "must be [x, y] numbers");
@@ -251,7 +291,16 @@ bool Physics2D::loadSettings(const nlohmann::json& doc, std::string& error) {
     uint32_t changed[32];
     for (int i = 0; i < kMaxLayers; ++i)
         changed[i] = cur.collisionMask[i] ^ next.collisionMask[i];
+    bool partnersChanged = cur.restrictedTags != next.restrictedTags || cur.tags != next.tags;
+    for (int i = 0; i < 32 && !partnersChanged; ++i)
+        partnersChanged = cur.triggerPartners[i] != next.triggerPartners[i];
     cur = std::move(next);
+    ++PhysicsSettings::generation;
+    if (partnersChanged) {
+        for (PhysicsWorld* w : liveWorlds())
+            w->refilterAll();
+        return true;
+    }
     for (int a = 0; a < kMaxLayers; ++a)
         for (int b = a; b < kMaxLayers; ++b)
             if ((changed[a] >> b) & 1u) worldsLayersChanged(a, b);
@@ -276,6 +325,7 @@ bool Physics2D::loadSettingsFile(const std::string& path, std::string& error) {
 
 void Physics2D::resetSettings() {
     PhysicsSettings::current() = PhysicsSettings();
+    ++PhysicsSettings::generation;
     IgnoredPairs::current().pairs.clear();
     for (PhysicsWorld* w : liveWorlds())
         w->refilterAll();

@@ -241,10 +241,18 @@ void PhysicsWorldImpl::endContact(b2Contact* c) {
 }
 
 bool PhysicsWorldImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) noexcept {
-    const Collider2D* a = colliderOf(fa);
-    const Collider2D* b = colliderOf(fb);
+    Collider2D* a = colliderOf(fa);
+    Collider2D* b = colliderOf(fb);
     if (!a || !b) return true;
-    if (!PhysicsSettings::current().collides(a->m_layer, b->m_layer)) return false;
+    const PhysicsSettings& s = PhysicsSettings::current();
+    if (!s.collides(a->m_layer, b->m_layer)) return false;
+    // A trigger whose tag has partners pairs only with them: overlaps no rule reads would cost
+    // an overlap test every step and a contact for nothing.
+    if (s.restrictedTags && (fa->IsSensor() || fb->IsSensor())) {
+        const uint32_t ta = a->tagBits(), tb = b->tagBits();
+        if (fa->IsSensor() && !s.triggerPairs(ta, tb)) return false;
+        if (fb->IsSensor() && !s.triggerPairs(tb, ta)) return false;
+    }
     const auto& ign = IgnoredPairs::current().pairs;
     return ign.empty() || !ign.count(IgnoredPairs::key(a->instanceId(), b->instanceId()));
 }
@@ -1146,6 +1154,11 @@ void PhysicsWorldImpl::attachCollider(Collider2D& c) {
     if (dispatching) detail::receiversChanged();
     c.m_shapeVersion = ct.version();
     if (rb) rb->applyMassData();
+}
+
+void PhysicsWorldImpl::refilterAttachedTo(const Rigidbody2D& rb) {
+    for (Collider2D* c : colliders)
+        if (c->m_attached == &rb && c->m_fixture && &c->gameObject() != &rb.gameObject()) c->m_fixture->Refilter();
 }
 
 void PhysicsWorldImpl::refilterCollider(Collider2D& c) {

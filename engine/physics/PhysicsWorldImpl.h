@@ -159,6 +159,8 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     void dispatchContacts();
     void dispatchBreaks();
     void refilterCollider(Collider2D& c);
+    /// Re-filters the colliders on other objects that belong to `rb` (their pairs go by its tag too).
+    void refilterAttachedTo(const Rigidbody2D& rb);
     /// Delivers the exits of pairs that ended outside a step (a collider or body was disabled,
     /// deactivated or destroyed). Called right after such a change, while the leaving collider is
     /// still whole, so the other side's handler can look at it.

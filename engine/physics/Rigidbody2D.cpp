@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/FixedJoint2D.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
@@ -319,6 +320,13 @@ void Rigidbody2D::onSceneChanged() {
     m_world->impl().flushQueuedExits();
     m_world = &PhysicsWorld::of(*gameObject().scene());
     m_world->impl().addBody(*this);
+}
+
+void Rigidbody2D::onTagChanged(const std::string& oldTag) {
+    // Colliders on child objects carry their body's tag for the trigger filter as well.
+    if (!m_body || !m_world) return;
+    const PhysicsSettings& s = PhysicsSettings::current();
+    if ((s.tagBit(oldTag) | s.tagBit(gameObject().tag())) & s.involvedTags) m_world->impl().refilterAttachedTo(*this);
 }
 
 void Rigidbody2D::onTransformParentChanged() {

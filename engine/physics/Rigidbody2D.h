@@ -108,6 +108,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onSceneChanged() override;
+    void onTagChanged(const std::string& oldTag) override;
     void onTransformParentChanged() override;
 
 private:
