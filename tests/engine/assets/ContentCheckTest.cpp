@@ -126,8 +126,13 @@ TEST(PhysicsSettingsFile, BadSettingsGiveThePlaceAndTheProblem) {
          "physics.json: /velocityIterations: expected an int from 1 to 100, got 0"},
         {R"({"layers": ["Default"], "tags": ["Untagged"], "gravty": [0, -9.81]})",
          "physics.json: /gravty: unknown key (expected one of: gravity, ignore, layers, positionIterations, "
-         "tags, "
-         "velocityIterations)"},
+         "tags, triggerPartners, velocityIterations)"},
+        {R"({"layers": ["Default"], "tags": ["Untagged"], "triggerPartners": {"ZONE": ["Untagged"]}})",
+         "physics.json: /triggerPartners/ZONE: unknown tag 'ZONE' (expected one of \"tags\")"},
+        {R"({"layers": ["Default"], "tags": ["Untagged", "ZONE"], "triggerPartners": {"ZONE": ["FIST"]}})",
+         "physics.json: /triggerPartners/ZONE/0: unknown tag 'FIST' (expected one of \"tags\")"},
+        {R"({"layers": ["Default"], "tags": ["Untagged", "ZONE"], "triggerPartners": {"ZONE": []}})",
+         "physics.json: /triggerPartners/ZONE: expected a non-empty array of tag names, got an array"},
         {R"({"tags": ["Untagged"]})",
          "physics.json: /: missing \"layers\" (expected an array of layer names)"},
     };

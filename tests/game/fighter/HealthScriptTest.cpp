@@ -202,8 +202,15 @@ TEST_F(Health, ADeadFightersRootBoxTouchesNothingAndStaysWhereItDied) {
     ASSERT_NE(box, nullptr);
     RootTouches& probe = enemy.addComponent<RootTouches>();
     probe.box = box;
+    // A plain trigger over the enemy (no partner list, so it pairs with anything): the fighters'
+    // own reach zones pair only with striking parts and weapons, not with a root's box.
+    GameObject& over = eng->activeScene().createObject("Over");
+    over.transform().setPosition({0, -2, 0});
+    auto& overBox = over.addComponent<BoxCollider2D>();
+    overBox.setSize({8, 8});
+    overBox.setIsTrigger(true);
     eng->stepRealSeconds(1.5);
-    ASSERT_GT(probe.touches, 0) << "alive, the root's box bumps into the player and the floor";
+    ASSERT_GT(probe.touches, 0) << "alive, the root's box touches the trigger over it, the player or the floor";
     (void)player;
 
     HealthScript& h = *enemy.getComponent<HealthScript>();
