@@ -34,33 +34,80 @@ const GameObject* hiddenBy(const GameObject& go) {
     return hider;
 }
 
-/// Why a tap at the centre of `button` would not press it; empty when it would.
-std::string tapProblem(const Button& button) {
+/// Whether a tap at the centre of `button` would press it; when not, and `why` is given, the
+/// reason goes there. Scripted play asks every frame, so the reason is only worded when wanted.
+bool tapPresses(const Button& button, std::string* why) {
     const GameObject& go = button.gameObject();
     const std::optional<Vec2> at = tapPoint(go);
-    if (!at) return "it has no RectTransform, so it is nowhere on the screen";
+    if (!at) {
+        if (why) *why = "it has no RectTransform, so it is nowhere on the screen";
+        return false;
+    }
     const Vec2 p = *at;
-    const std::string where = fmt::format("a tap at its centre ({:.0f}, {:.0f})", p.x, p.y);
-    if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(Screen::width) || p.y > static_cast<float>(Screen::height))
-        return fmt::format("{} is off the {}x{} screen", where, Screen::width, Screen::height);
+    const auto where = [&] { return fmt::format("a tap at its centre ({:.0f}, {:.0f})", p.x, p.y); };
+    if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(Screen::width) || p.y > static_cast<float>(Screen::height)) {
+        if (why) *why = fmt::format("{} is off the {}x{} screen", where(), Screen::width, Screen::height);
+        return false;
+    }
     GameObject* target = UiSystem::pressTargetAt(p);
-    if (target == &go) return {};
+    if (target == &go) return true;
+    if (!why) return false;
     for (const Transform* t = go.transform().parent(); t; t = t->parent()) {
         const auto* mask = t->gameObject().getComponent<RectMask2D>();
         const auto* rect = t->gameObject().getComponent<RectTransform>();
-        if (mask && mask->enabled() && rect && !rect->screenRect().contains(p))
-            return fmt::format("{} is outside {}, which clips it (scroll it into view first)", where,
+        if (mask && mask->enabled() && rect && !rect->screenRect().contains(p)) {
+            *why = fmt::format("{} is outside {}, which clips it (scroll it into view first)", where(),
                                pathOf(t->gameObject()));
+            return false;
+        }
     }
     Graphic* hit = UiSystem::raycast(p);
     if (!hit)
-        return where + " reaches no graphic that takes pointers (give the button, or a graphic under it, "
-                       "raycastTarget)";
-    if (!target)
-        return fmt::format("{} reaches {}, which presses nothing", where, pathOf(hit->gameObject()));
-    if (&hit->gameObject() == target)
-        return fmt::format("{} reaches {} instead", where, pathOf(*target));
-    return fmt::format("{} reaches {} (through {}) instead", where, pathOf(*target), pathOf(hit->gameObject()));
+        *why = where() + " reaches no graphic that takes pointers (give the button, or a graphic under it, "
+                         "raycastTarget)";
+    else if (!target)
+        *why = fmt::format("{} reaches {}, which presses nothing", where(), pathOf(hit->gameObject()));
+    else if (&hit->gameObject() == target)
+        *why = fmt::format("{} reaches {} instead", where(), pathOf(*target));
+    else
+        *why = fmt::format("{} reaches {} (through {}) instead", where(), pathOf(*target), pathOf(hit->gameObject()));
+    return false;
+}
+
+/// The button at `path` when a player could press it now; otherwise nullptr, and the reason in
+/// `why` when one is given.
+Button* checkPressable(std::string_view path, std::string* why) {
+    const auto name = [&] {
+        return std::string(path.empty() || path.front() == '/' ? path : "/" + std::string(path));
+    };
+    GameObject* go = findObject(path);
+    if (!go) {
+        if (why) *why = fmt::format("{}: no such object", name());
+        return nullptr;
+    }
+    if (!go->activeInHierarchy()) {
+        if (why) {
+            const GameObject* hider = hiddenBy(*go);
+            *why = hider && hider != go ? fmt::format("{}: hidden ({} is inactive)", name(), pathOf(*hider))
+                                        : fmt::format("{}: hidden (inactive)", name());
+        }
+        return nullptr;
+    }
+    Button* button = go->getComponent<Button>();
+    const char* problem = !button                          ? "not a button"
+                          : !button->isActiveAndEnabled() ? "its Button is disabled"
+                          : !button->isInteractable()     ? "not interactable now"
+                                                          : nullptr;
+    if (problem) {
+        if (why) *why = fmt::format("{}: {}", name(), problem);
+        return nullptr;
+    }
+    std::string tap;
+    if (!tapPresses(*button, why ? &tap : nullptr)) {
+        if (why) *why = fmt::format("{}: {}; a player cannot press it", name(), tap);
+        return nullptr;
+    }
+    return button;
 }
 
 } // namespace
@@ -91,35 +138,19 @@ std::optional<Vec2> tapPoint(const GameObject& go) {
 }
 
 std::string whyNotPressable(std::string_view path) {
-    const std::string name(path.empty() || path.front() == '/' ? path : "/" + std::string(path));
-    GameObject* go = findObject(path);
-    if (!go) return fmt::format("{}: no such object", name);
-    if (!go->activeInHierarchy()) {
-        const GameObject* hider = hiddenBy(*go);
-        return hider && hider != go ? fmt::format("{}: hidden ({} is inactive)", name, pathOf(*hider))
-                                    : fmt::format("{}: hidden (inactive)", name);
-    }
-    Button* button = go->getComponent<Button>();
-    if (!button) return fmt::format("{}: not a button", name);
-    if (!button->isActiveAndEnabled()) return fmt::format("{}: its Button is disabled", name);
-    if (!button->isInteractable()) return fmt::format("{}: not interactable now", name);
-    if (std::string problem = tapProblem(*button); !problem.empty())
-        return fmt::format("{}: {}; a player cannot press it", name, problem);
-    return {};
+    std::string why;
+    checkPressable(path, &why);
+    return why;
 }
 
 Button* pressableButton(std::string_view path) {
-    if (!whyNotPressable(path).empty()) return nullptr;
-    return findObject(path)->getComponent<Button>();
+    return checkPressable(path, nullptr);
 }
 
 bool press(std::string_view path, std::string* why) {
-    std::string problem = whyNotPressable(path);
-    if (!problem.empty()) {
-        if (why) *why = std::move(problem);
-        return false;
-    }
-    findObject(path)->getComponent<Button>()->press();
+    Button* button = checkPressable(path, why);
+    if (!button) return false;
+    button->press();
     return true;
 }
 
