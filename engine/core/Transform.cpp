@@ -196,15 +196,19 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (!go.scene() || !go.scene()->isLive() || !Engine::exists()) return;
     if (was && !go.activeInHierarchy()) Engine::current().deactivateTree(go);
     else if (!was && go.activeInHierarchy()) Engine::current().activateTree(go);
-    // Tell the subtree (colliders re-attach to the nearest body).
-    std::vector<Component*> comps;
+    // Tell the subtree (colliders re-attach to the nearest body). Pooled effects are re-parented
+    // all through a fight, so the list keeps its storage between calls; a handler that re-parents
+    // again uses the part past this call's own and gives it back before this call goes on.
+    static std::vector<Ref<Component>> told;
+    const size_t base = told.size();
     visit([&](Transform& t) {
-        for (auto& c : t.gameObject().components()) comps.push_back(c.get());
+        for (auto& c : t.gameObject().components()) told.emplace_back(c.get());
         return true;
     });
-    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
-    for (auto& r : refs)
-        if (Component* c = r.get(); c && !c->isBeingDestroyed()) c->onTransformParentChanged();
+    const size_t end = told.size();
+    for (size_t i = base; i < end; ++i)
+        if (Component* c = told[i].get(); c && !c->isBeingDestroyed()) c->onTransformParentChanged();
+    told.resize(base);
 }
 
 } // namespace engine

@@ -988,8 +988,11 @@ void PhysicsWorldImpl::addBody(Rigidbody2D& rb) {
     bodies.push_back(&rb);
     bodiesSorted = false;
 
-    // Colliders below that now belong to this body move onto it.
-    for (Collider2D* c : rb.getComponentsInChildren<Collider2D>()) {
+    // Colliders below that now belong to this body move onto it. Bodies come and go all through
+    // a fight, so the list keeps its storage (nothing below calls back in here).
+    rb.gameObject().getComponentsInChildren<Collider2D>(bodyColliders);
+    for (size_t i = 0; i < bodyColliders.size(); ++i) {
+        Collider2D* c = bodyColliders[i];
         if (c->m_world != &owner || !c->isActiveAndEnabled()) continue;
         if (c->m_attached == &rb) continue;
         Rigidbody2D* nearest = nullptr;
@@ -997,6 +1000,7 @@ void PhysicsWorldImpl::addBody(Rigidbody2D& rb) {
             if (auto* b = x->gameObject().getComponent<Rigidbody2D>(); b && b->m_body) nearest = b;
         if (nearest == &rb) attachCollider(*c);
     }
+    bodyColliders.clear();
     rb.applyMassData();
     jointsPending = true;
     createPendingJoints();
@@ -1008,11 +1012,12 @@ void PhysicsWorldImpl::removeBody(Rigidbody2D& rb, bool reattach) {
     b2Body* b = rb.m_body;
     rb.m_velocity = fromB2(b->GetLinearVelocity());
     rb.m_angularVelocity = b->GetAngularVelocity() * kRad2Deg;
-    std::vector<Collider2D*> moved;
+    const size_t base = colliderScratch.size();
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-        if (Collider2D* c = colliderOf(f)) moved.push_back(c);
-    for (Collider2D* c : moved)
-        detachCollider(*c);
+        if (Collider2D* c = colliderOf(f)) colliderScratch.push_back(c);
+    const size_t end = colliderScratch.size();
+    for (size_t i = base; i < end; ++i)
+        detachCollider(*colliderScratch[i]);
     for (b2JointEdge* e = b->GetJointList(); e; e = e->next)
         if (auto* j = reinterpret_cast<Joint2D*>(e->joint->GetUserData().pointer)) j->m_joint = nullptr;
     // Joints go with the body (Box2D destroys them); they are made again when both bodies are back.
@@ -1027,9 +1032,12 @@ void PhysicsWorldImpl::removeBody(Rigidbody2D& rb, bool reattach) {
         bodiesSorted = false;
     }
     rb.m_worldIndex = -1;
-    if (!reattach) return;
-    for (Collider2D* c : moved)
-        if (c->isActiveAndEnabled() && !c->gameObject().isDestroyRequested()) attachCollider(*c);
+    if (reattach)
+        for (size_t k = base; k < end; ++k) {
+            Collider2D* c = colliderScratch[k];
+            if (c->isActiveAndEnabled() && !c->gameObject().isDestroyRequested()) attachCollider(*c);
+        }
+    colliderScratch.resize(base);
 }
 
 // ---------------------------------------------------------------- colliders

@@ -102,6 +102,10 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     /// Delivers the exits queued so far (not those their handlers queue).
     void deliverQueuedExitsOnce();
     std::vector<ObjectHandle> receiverScratch;
+    /// Colliders being moved off a body (removeBody, used past its end by each call) and onto a
+    /// new one (addBody); kept for their storage.
+    std::vector<Collider2D*> colliderScratch;
+    std::vector<Collider2D*> bodyColliders;
     bool inStep = false;
     bool dispatching = false;
     bool flushing = false;
