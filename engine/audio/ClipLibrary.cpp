@@ -84,6 +84,16 @@ void ClipLibrary::addSynthesised() {
         add(j.get());
 }
 
+void ClipLibrary::prepareBuiltIns() {
+#ifndef __EMSCRIPTEN__
+    if (!m_lazyBuiltIns) return;
+    for (const SynthEntry& e : kSynthesised) {
+        if (m_clips.count(e.name) || m_making.count(e.name)) continue;
+        m_making.emplace(std::string(e.name), std::async(std::launch::async, [&e] { return build(e); }));
+    }
+#endif
+}
+
 void ClipLibrary::add(AudioClipPtr clip) {
     if (!clip) return;
     std::string name = clip->name();
@@ -94,7 +104,13 @@ AudioClipPtr ClipLibrary::find(std::string_view name) const {
     auto it = m_clips.find(name);
     if (it != m_clips.end()) return it->second;
     if (!m_lazyBuiltIns) return nullptr;
-    AudioClipPtr made = synthesiseClip(name);
+    AudioClipPtr made;
+    if (auto job = m_making.find(name); job != m_making.end()) {
+        made = job->second.get(); // waits only if the worker has not finished it yet
+        m_making.erase(job);
+    } else {
+        made = synthesiseClip(name);
+    }
     if (made) m_clips.emplace(std::string(name), made);
     return made;
 }

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <span>
 #include <string>
@@ -30,8 +31,14 @@ public:
     void addSynthesised();
     /// Adds `clip` under its name, replacing one of the same name. Null is ignored.
     void add(AudioClipPtr clip);
-    /// The clip called `name`, or nullptr. A built-in clip not made yet is synthesised now.
+    /// The clip called `name`, or nullptr. A built-in clip not made yet is synthesised now (or,
+    /// when prepareBuiltIns is making it, taken from there once it is done).
     AudioClipPtr find(std::string_view name) const;
+    /// Starts making every built-in clip not made yet on worker threads, so that the scene that
+    /// first plays one (a level and its music) finds it ready instead of making it inside its
+    /// first frame. The samples are the same either way. Does nothing in a build without threads
+    /// or in a library without the built-in set.
+    void prepareBuiltIns();
     /// Every clip name, sorted.
     std::vector<std::string> names() const;
     /// Clips the library holds or makes on lookup.
@@ -46,6 +53,8 @@ public:
 
 private:
     mutable std::map<std::string, AudioClipPtr, std::less<>> m_clips;
+    /// Built-in clips being made by prepareBuiltIns, by name.
+    mutable std::map<std::string, std::future<AudioClipPtr>, std::less<>> m_making;
     bool m_lazyBuiltIns = false; ///< built-in clips are made on first lookup
 };
 

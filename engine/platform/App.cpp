@@ -3,6 +3,7 @@
 #include "engine/platform/PausedOverlay.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureAudioBackend.h"
 #include "engine/core/Log.h"
@@ -299,6 +300,9 @@ int App::start() {
         return kExitBadArgument;
     }
     if (m_options.sceneLoaded) im.engine->scenes().setLoadedListener(m_options.sceneLoaded);
+    // In a window the sounds are made on worker threads from the start: made when a scene first
+    // looks them up, a level's music alone held its first frame for some 50 ms.
+    if (!m_headless) ClipLibrary::instance().prepareBuiltIns();
     if (!im.engine->loadSceneNow(scene)) {
         log::error("Scene \"{}\" could not be loaded", scene);
         return kExitFailed;

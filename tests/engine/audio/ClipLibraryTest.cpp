@@ -72,6 +72,24 @@ TEST(SynthesisedClips, AreTheSameEveryTimeTheyAreMade) {
     EXPECT_EQ(synthesiseClip("nope"), nullptr);
 }
 
+// Clips made ahead on worker threads are the very clips a lookup would make, each under its
+// own name; the library keeps one of each, and asking to prepare again makes nothing twice.
+TEST(SynthesisedClips, PreparedAheadTheyAreTheSameClips) {
+    ClipLibrary& lib = ClipLibrary::instance();
+    lib.prepareBuiltIns();
+    lib.prepareBuiltIns();
+    EXPECT_EQ(lib.size(), std::size(kShapes));
+    for (std::string_view name : synthesisedClipNames()) {
+        SCOPED_TRACE(std::string(name));
+        AudioClipPtr made = lib.find(name);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->name(), name);
+        EXPECT_EQ(hashSamples(*made), hashSamples(*synthesiseClip(name)));
+        EXPECT_EQ(lib.find(name), made) << "kept once made";
+    }
+    EXPECT_EQ(lib.size(), std::size(kShapes));
+}
+
 TEST(SynthesisedClips, LoopsJoinWithoutAClick) {
     for (const char* name : {"saw", "music_menu", "music_fight", "music_fight2"}) {
         SCOPED_TRACE(name);
