@@ -18,7 +18,7 @@ namespace engine {
 struct FontLibrary::Impl {
     bool ttfReady = false;
     bool ttfFailed = false;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> fonts; ///< by path, size, outline
     std::set<std::string> reported; ///< files already reported missing
     int renders = 0;
 
@@ -36,8 +36,9 @@ struct FontLibrary::Impl {
 
     TTF_Font* open(const std::string& path, int px, int outline) {
         if (path.empty() || !init()) return nullptr; // empty: a refused path, reported already
-        auto key = std::make_tuple(path, px, outline);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        // Looked up without copying the path: every text image asks for its font once or twice.
+        if (auto it = fonts.find(std::tuple<const std::string&, int, int>(path, px, outline)); it != fonts.end())
+            return it->second;
         TTF_Font* f = TTF_OpenFont(path.c_str(), px);
         if (!f) {
             if (reported.insert(path).second)
@@ -46,7 +47,7 @@ struct FontLibrary::Impl {
             return nullptr; // not cached: a font installed later is picked up
         }
         if (outline > 0) TTF_SetFontOutline(f, outline);
-        fonts.emplace(key, f);
+        fonts.emplace(std::make_tuple(path, px, outline), f);
         return f;
     }
 
