@@ -24,8 +24,22 @@ function serve(siteRoot) {
       res.end("not found");
       return;
     }
-    res.writeHead(200, { "Content-Type": MIME[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
-    fs.createReadStream(file).pipe(res);
+    // The build's precompressed copies (NAME.br, NAME.gz) go to a browser that takes them, as
+    // a server set up the way the README says does.
+    const headers = { "Content-Type": MIME[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" };
+    const accepted = String(req.headers["accept-encoding"] || "");
+    let body = file;
+    for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+      if (new RegExp(`\\b${encoding}\\b`).test(accepted) && fs.existsSync(file + suffix)) {
+        headers["Content-Encoding"] = encoding;
+        headers["Vary"] = "Accept-Encoding";
+        body = file + suffix;
+        break;
+      }
+    }
+    headers["Content-Length"] = fs.statSync(body).size;
+    res.writeHead(200, headers);
+    fs.createReadStream(body).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
