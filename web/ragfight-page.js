@@ -198,10 +198,6 @@
     fail("This browser cannot run WebAssembly, which the game needs. Please open it in a current browser.");
     return;
   }
-  if (!webGlWorks()) {
-    fail("This browser cannot draw with WebGL, which the game needs. Please switch on hardware acceleration or open the game in another browser.");
-    return;
-  }
   const cmd = programArguments();
   if (cmd.error) {
     fail(cmd.error);
@@ -253,6 +249,14 @@
   script.src = "ragfight.js";
   script.async = true;
   script.onerror = () => fail("The game could not be downloaded (ragfight.js). Check the connection and reload the page.");
+  // WebGL is tried once the game's script has started its downloads: a browser's first WebGL
+  // context can take a few hundred milliseconds (a software one, most of all), which then pass
+  // while the program and its data arrive instead of before. Without WebGL the game never starts.
+  script.onload = () => {
+    if (webGlWorks()) return;
+    addRunDependency("ragfight-webgl");
+    fail("This browser cannot draw with WebGL, which the game needs. Please switch on hardware acceleration or open the game in another browser.");
+  };
   document.body.appendChild(script);
   show("Downloading…");
 })();
