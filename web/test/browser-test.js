@@ -12,6 +12,7 @@ const fs = require("fs");
 const path = require("path");
 const zlib = require("zlib");
 const { serve, launchChromium } = require("./harness");
+const load = require("./load-figures");
 
 const [siteDir, contentDir, outDir] = process.argv.slice(2);
 if (!siteDir || !contentDir || !outDir) {
@@ -476,6 +477,20 @@ async function refusals(browser, base) {
   }
 }
 
+// What a player waits for: the download (the server's compressed copies) and the first frame,
+// here and with the CPU slowed four times, printed each run. The first frames are figures, not
+// checks: a busy machine makes them late (scripts/web-test --measure holds them to the goals).
+async function loading(browser, base) {
+  const d = load.download(siteDir);
+  figures["download bytes"] = d.total;
+  check("load: the download is at most 1.3 MB compressed", d.total.brotli <= load.GOALS.downloadBytes, load.downloadText(d));
+  for (const [what, cpuRate] of [["", 1], [" with the CPU slowed 4 times", 4]]) {
+    const times = await load.firstFrame(browser, base, { cpuRate, runs: 3 });
+    figures[`first frame ms at ${cpuRate}x`] = times;
+    console.log(`figure: first frame${what}: ${load.median(times)} ms (median of ${times.join(", ")} ms)`);
+  }
+}
+
 (async () => {
   const server = await serve(siteDir);
   const base = `http://127.0.0.1:${server.address().port}`;
@@ -494,6 +509,7 @@ async function refusals(browser, base) {
     if (want("touch")) await touch(browser, base);
     if (want("settings")) await settings(browser, base);
     if (want("refusals")) await refusals(browser, base);
+    if (want("load")) await loading(browser, base);
   } catch (e) {
     check("the browser test ran to its end", false, e.stack || String(e));
   } finally {

@@ -14,19 +14,30 @@
 // The two sides take turns over several rounds (browser first in one round, desktop first in
 // the next), so that a slow spell of the machine falls on both, and the ratio is of the median of
 // each side; the per-round ratios give its spread. The rendered browser frame (software WebGL)
-// is measured too, in a 1280x720 page. Also reports the download size and the first frame.
+// is measured too, in a 1280x720 page. Also reports the download (raw, gzip, brotli), the first
+// frame here and with the CPU slowed 4 times (the median of a few fresh loads each), and a slow
+// phone: a 390x844 touch page at device pixel ratio 3 with Chromium's CPU throttling at 12x,
+// where the menu, the level list and the busiest campaign fight (Hazard_15: four fighters, guns)
+// are each timed by the page's own animation frames over 15 s against the goals
+// (load-figures.js): 60 frames a second, at most 0.5 % over 20 ms, none over 50 ms.
+//
+//   RAGFIGHT_MEASURE_ONLY=download,first,ratio,drawn,phone   some parts only (default all)
 "use strict";
 
 const fs = require("fs");
 const path = require("path");
-const zlib = require("zlib");
 const { execFileSync } = require("child_process");
 const { serve, launchChromium } = require("./harness");
+const load = require("./load-figures");
 
 const [siteDir, nativeProgram, outDir] = process.argv.slice(2);
 const SHORT = 240, LONG = 1440, REPORT_FRAMES = 120; // the loop reports every 120 frames
 const ROUNDS = Math.max(1, Number(process.env.RAGFIGHT_MEASURE_ROUNDS || 7));
 const MATCH = ["--headless", "--autoplay", "--scene", "Arena", "--seed", "7"];
+const ONLY = (process.env.RAGFIGHT_MEASURE_ONLY || "").split(",").filter(Boolean);
+const want = (part) => !ONLY.length || ONLY.includes(part);
+const PHONE_SECONDS = Number(process.env.RAGFIGHT_MEASURE_PHONE_SECONDS || 15);
+const BUSIEST_FIGHT = "Hazard_15";
 
 // One desktop run: its wall time and the CPU time it used (user + system, from bash's `times`),
 // in seconds. The program on the virtual clock never sleeps, so on an idle machine the two agree;
@@ -42,14 +53,19 @@ function nativeRun(frames) {
   return { wall, cpu };
 }
 
-// One desktop figure: ms per frame over frames SHORT..LONG of one pair of runs (the long run
+// One desktop figure: ms per frame over frames SHORT..LONG of pairs of runs (the long run
 // less the short one: the start and the first frames fall out), by CPU time and by wall time.
+// The 1200 frames take only tens of milliseconds on the desktop, so each figure is the median of
+// NATIVE_PAIRS pairs of runs.
+const NATIVE_PAIRS = 5;
 function nativeFrameMs() {
-  const short = nativeRun(SHORT), long = nativeRun(LONG);
-  return {
-    cpu: ((long.cpu - short.cpu) * 1000) / (LONG - SHORT),
-    wall: ((long.wall - short.wall) * 1000) / (LONG - SHORT),
-  };
+  const cpu = [], wall = [];
+  for (let i = 0; i < NATIVE_PAIRS; i++) {
+    const short = nativeRun(SHORT), long = nativeRun(LONG);
+    cpu.push(((long.cpu - short.cpu) * 1000) / (LONG - SHORT));
+    wall.push(((long.wall - short.wall) * 1000) / (LONG - SHORT));
+  }
+  return { cpu: median(cpu), wall: median(wall) };
 }
 
 // One browser figure: ms per frame inside frames SHORT..LONG of one headless page.
@@ -78,14 +94,84 @@ function median(values) {
   return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+// The slow phone: the menu, the level list (reached by taps, as a player does) and the busiest
+// fight, each timed over PHONE_SECONDS with the CPU slowed 12 times once the page has started.
+async function phone(browser, base) {
+  const out = {};
+  const viewport = { width: 390, height: 844 };
+  const open = async (query) => {
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    await page.goto(`${base}/${query}`);
+    await page.waitForFunction(() => window.ragfight && (window.ragfight.started || window.ragfight.failed), null, { timeout: 120000 });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 12 });
+    return { context, page, errors };
+  };
+  const rect = (page, p) => page.evaluate((q) => window.ragfight.screenRect(q), p);
+  // Taps `p` once it is on screen and waits until `next` is (the panels slide in).
+  const tap = async (page, p, next) => {
+    let r = null;
+    for (let i = 0; i < 100 && !(r = await rect(page, p)); i++) await page.waitForTimeout(100);
+    if (!r) throw new Error(`phone: ${p} never showed`);
+    await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+    for (let i = 0; next && i < 100 && !(await rect(page, next)); i++) await page.waitForTimeout(100);
+  };
+  const time = async (name, page) => {
+    const f = load.frameFigures(await load.animationFrames(page, PHONE_SECONDS * 1000));
+    out[name] = f;
+    console.log(`measure: slow phone, ${name}: ${load.frameText(f)}${f.ok ? "" : " - misses the goal"}`);
+  };
+  {
+    const { context, page, errors } = await open("");
+    await page.waitForTimeout(1500);
+    if (await rect(page, "/Canvas/winDaily/Card")) await tap(page, "/Canvas/winDaily/Card/BtnClose", null);
+    await page.waitForTimeout(1500);
+    await time("the menu", page);
+    await tap(page, "/Canvas/GUIStart/Buttons/BtnPlay", "/Canvas/GUIContinue/Card/BtnCampaign");
+    await tap(page, "/Canvas/GUIContinue/Card/BtnCampaign", "/Canvas/GUISelectMode/Modes/Mode_Classic/bttnMode");
+    await tap(page, "/Canvas/GUISelectMode/Modes/Mode_Classic/bttnMode", "/Canvas/GUISelect/Levels/Level1");
+    await page.waitForTimeout(1500);
+    await time("the level list", page);
+    await page.screenshot({ path: path.join(outDir, "web-measure-phone-levels.png") });
+    if (errors.length) throw new Error(`phone: page errors: ${errors.join(" | ")}`);
+    await context.close();
+  }
+  {
+    const { context, page, errors } = await open(`?autoplay=1&scene=${BUSIEST_FIGHT}&seed=7`);
+    // The bot taps FIGHT! after the fade-in and the countdown runs: the fight is on after that.
+    await page.waitForTimeout(8000);
+    await time(`the busiest fight (${BUSIEST_FIGHT})`, page);
+    await page.screenshot({ path: path.join(outDir, "web-measure-phone-fight.png") });
+    if (errors.length) throw new Error(`phone: page errors: ${errors.join(" | ")}`);
+    await context.close();
+  }
+  return out;
+}
+
 (async () => {
   const server = await serve(siteDir);
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await launchChromium();
   const result = { rounds: ROUNDS, frames: [SHORT, LONG], browserHeadlessRunsMs: [], nativeHeadlessRunsMs: [], nativeHeadlessWallRunsMs: [] };
+  const goal = (ok) => (ok ? "meets the goal" : "misses the goal");
   try {
+    if (want("download")) {
+      const d = (result.download = load.download(siteDir));
+      console.log(`measure: download ${load.downloadText(d)} - ${goal(d.total.brotli <= load.GOALS.downloadBytes)} of ${load.GOALS.downloadBytes / 1048576} MB compressed`);
+    }
+    if (want("first")) {
+      for (const [cpuRate, limit] of [[1, load.GOALS.firstFrameMs], [4, load.GOALS.firstFrameSlowMs]]) {
+        const times = await load.firstFrame(browser, base, { cpuRate, runs: 5 });
+        result[`firstFrameMsAt${cpuRate}x`] = times;
+        const m = load.median(times);
+        console.log(`measure: first frame with the CPU at ${cpuRate}x: ${m} ms (median of ${times.join(", ")}) - ${goal(m <= limit)} of ${limit} ms`);
+      }
+    }
     // Headless, the two sides in turn: the same simulation in both.
-    for (let round = 0; round < ROUNDS; round++) {
+    for (let round = 0; want("ratio") && round < ROUNDS; round++) {
       let b, n;
       if (round % 2 === 0) {
         b = await browserFrameMs(browser, base);
@@ -103,47 +189,42 @@ function median(values) {
       );
     }
     // Drawn: the page as a player sees it.
-    {
-      const page = await (await browser.newContext({ viewport: { width: 1280, height: 720 } })).newPage();
+    if (want("drawn")) {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+      const page = await context.newPage();
       await page.goto(`${base}/?autoplay=1&scene=Arena&seed=7`);
       await page.waitForFunction(() => window.ragfight && window.ragfight.frameCosts.length >= 8, null, { timeout: 120000 });
       const state = await page.evaluate(() => window.ragfight);
       result.browserDrawnMs = median(state.frameCosts.slice(SHORT / REPORT_FRAMES));
-      result.firstFrameMs = state.firstFrameMs;
+      console.log(`measure: drawn in the browser (1280x720) ${result.browserDrawnMs.toFixed(3)} ms a frame (median of its reports)`);
+      await context.close();
     }
+    if (want("phone")) result.phone = await phone(browser, base);
   } finally {
     await browser.close();
     server.close();
   }
-  result.browserHeadlessMs = median(result.browserHeadlessRunsMs);
-  result.nativeHeadlessMs = median(result.nativeHeadlessRunsMs);
-  result.nativeHeadlessWallMs = median(result.nativeHeadlessWallRunsMs);
-  result.ratioHeadless = result.browserHeadlessMs / result.nativeHeadlessMs;
-  const ratios = result.browserHeadlessRunsMs.map((b, i) => b / result.nativeHeadlessRunsMs[i]);
-  result.ratioPerRound = { min: Math.min(...ratios), median: median(ratios), max: Math.max(...ratios) };
-  for (const f of ["ragfight.wasm", "ragfight.data", "ragfight.js", "index.html", "ragfight-page.js"]) {
-    const bytes = fs.readFileSync(path.join(siteDir, f));
-    result[f] = { bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
-  }
   fs.mkdirSync(outDir, { recursive: true });
+  if (want("ratio")) {
+    result.browserHeadlessMs = median(result.browserHeadlessRunsMs);
+    result.nativeHeadlessMs = median(result.nativeHeadlessRunsMs);
+    result.nativeHeadlessWallMs = median(result.nativeHeadlessWallRunsMs);
+    result.ratioHeadless = result.browserHeadlessMs / result.nativeHeadlessMs;
+    const ratios = result.browserHeadlessRunsMs.map((b, i) => b / result.nativeHeadlessRunsMs[i]);
+    result.ratioPerRound = { min: Math.min(...ratios), median: median(ratios), max: Math.max(...ratios) };
+    const r = result.ratioPerRound;
+    console.log(
+      `measure: headless frame cost over frames ${SHORT}-${LONG} of the Arena (seed 7), the median of ${ROUNDS} rounds of each side, ` +
+        `the two sides taking turns: browser ${result.browserHeadlessMs.toFixed(3)} ms (time inside its frames), ` +
+        `desktop ${result.nativeHeadlessMs.toFixed(3)} ms (CPU time of ${LONG}-frame runs less ${SHORT}-frame runs), ` +
+        `ratio ${result.ratioHeadless.toFixed(2)} (per round ${r.min.toFixed(2)}-${r.max.toFixed(2)}, median ${r.median.toFixed(2)})`
+    );
+    console.log(
+      `measure: the desktop by wall time instead: ${result.nativeHeadlessWallMs.toFixed(3)} ms a frame ` +
+        `(counts the waits for a core when the machine is busy; the two agree on an idle one)`
+    );
+  }
   fs.writeFileSync(path.join(outDir, "web-measure.json"), JSON.stringify(result, null, 2) + "\n");
-  const r = result.ratioPerRound;
-  console.log(
-    `measure: headless frame cost over frames ${SHORT}-${LONG} of the Arena (seed 7), the median of ${ROUNDS} rounds of each side, ` +
-      `the two sides taking turns: browser ${result.browserHeadlessMs.toFixed(3)} ms (time inside its frames), ` +
-      `desktop ${result.nativeHeadlessMs.toFixed(3)} ms (CPU time of a ${LONG}-frame run less a ${SHORT}-frame run), ` +
-      `ratio ${result.ratioHeadless.toFixed(2)} (per round ${r.min.toFixed(2)}-${r.max.toFixed(2)}, median ${r.median.toFixed(2)})`
-  );
-  console.log(
-    `measure: the desktop by wall time instead: ${result.nativeHeadlessWallMs.toFixed(3)} ms a frame ` +
-      `(counts the waits for a core when the machine is busy; the two agree on an idle one)`
-  );
-  console.log(
-    `measure: drawn in the browser ${result.browserDrawnMs.toFixed(3)} ms a frame (median of its reports); ` +
-      `first frame ${result.firstFrameMs} ms after the page load began`
-  );
-  for (const f of ["ragfight.wasm", "ragfight.data", "ragfight.js"])
-    console.log(`measure: ${f} ${result[f].bytes} bytes, ${result[f].gzip} gzipped`);
 })().catch((e) => {
   console.error(e);
   process.exit(1);
