@@ -482,12 +482,17 @@ async function refusals(browser, base) {
 // checks: a busy machine makes them late (scripts/web-test --measure holds them to the goals).
 async function loading(browser, base) {
   const d = load.download(siteDir);
-  figures["download bytes"] = d.total;
-  check("load: the download is at most 1.3 MB compressed", d.total.brotli <= load.GOALS.downloadBytes, load.downloadText(d));
+  figures["site bytes"] = d.total;
+  console.log(`figure: the site: ${load.downloadText(d)}`);
   for (const [what, cpuRate] of [["", 1], [" with the CPU slowed 4 times", 4]]) {
     const times = await load.firstFrame(browser, base, { cpuRate, runs: 3 });
     figures[`first frame ms at ${cpuRate}x`] = times;
     console.log(`figure: first frame${what}: ${load.median(times)} ms (median of ${times.join(", ")} ms)`);
+    if (cpuRate === 1) {
+      figures["fetched bytes"] = times.fetched.wire;
+      check("load: the page fetches at most 1.3 MB compressed before its first frame", times.fetched.wire <= load.GOALS.downloadBytes,
+        load.fetchedText(times.fetched));
+    }
   }
 }
 

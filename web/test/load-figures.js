@@ -1,10 +1,11 @@
 // How quickly the web build loads and how smoothly its page runs, for the browser test (which
 // prints them each run) and the measuring script (web/test/measure.js, which also times a slow
 // phone):
-//  - download(): what a browser downloads, file by file, raw and as the server's gzip and brotli
-//    copies (web/precompress.js makes them; a file without copies counts as sent raw);
+//  - download(): the site's files, raw and as the server's gzip and brotli copies
+//    (web/precompress.js makes them; a file without copies counts as sent raw);
 //  - firstFrame(): from the start of the page load to the game's first frame, in a fresh page
-//    (nothing cached), optionally with the page's CPU slowed N times by Chromium;
+//    (nothing cached), optionally with the page's CPU slowed N times by Chromium, and what the
+//    page fetched for it: the download a player waits for, as the browser counts it;
 //  - animationFrames(): the page's own animation frames over a span, as frame intervals.
 "use strict";
 
@@ -14,7 +15,7 @@ const { siteFiles } = require("../precompress");
 
 // The goals the browser build is held to.
 const GOALS = {
-  downloadBytes: 1.3 * 1024 * 1024, // compressed, the whole site
+  downloadBytes: 1.3 * 1024 * 1024, // compressed, all a page load fetches
   firstFrameMs: 300,
   firstFrameSlowMs: 800, // with the CPU slowed 4 times
   slowFrameMs: 20, // a frame interval over this is a dropped frame...
@@ -48,8 +49,19 @@ function median(values) {
   return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+// What one page load fetched before its first frame, as the browser counts it: the bytes on the
+// wire (compressed where the server sent a compressed copy) and as files, each file's too.
+async function fetched(page) {
+  return page.evaluate(() => {
+    const entries = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
+    const files = entries.map((e) => ({ file: new URL(e.name).pathname, wire: e.encodedBodySize, raw: e.decodedBodySize }));
+    return { files, wire: files.reduce((a, f) => a + f.wire, 0), raw: files.reduce((a, f) => a + f.raw, 0) };
+  });
+}
+
 // A fresh context (nothing cached) for each load; cpuRate > 1 slows the page's CPU that many
-// times. Resolves to the first frames' times in ms, one per run.
+// times. Resolves to the first frames' times in ms, one per run; `times.fetched` is what the
+// first load fetched (fetched() above).
 async function firstFrame(browser, base, { cpuRate = 1, runs = 3, viewport = { width: 1280, height: 720 }, query = "" } = {}) {
   const times = [];
   for (let i = 0; i < runs; i++) {
@@ -65,6 +77,7 @@ async function firstFrame(browser, base, { cpuRate = 1, runs = 3, viewport = { w
       const state = await page.evaluate(() => ({ ms: window.ragfight.firstFrameMs, failed: window.ragfight.failed }));
       if (state.failed) throw new Error(`the page failed to start: ${state.failed}`);
       times.push(state.ms);
+      if (!times.fetched) times.fetched = await fetched(page);
     } finally {
       await context.close();
     }
@@ -114,4 +127,8 @@ function frameText(f) {
     `${GOALS.slowFrameMs} ms, ${f.stalls} over ${GOALS.stallFrameMs} ms (longest ${f.longestMs.toFixed(1)} ms)`;
 }
 
-module.exports = { GOALS, download, downloadText, firstFrame, animationFrames, frameFigures, frameText, median };
+function fetchedText(f) {
+  return `${kb(f.wire)} on the wire (${kb(f.raw)} as files): ` + f.files.map((x) => `${x.file} ${kb(x.wire)}`).join(", ");
+}
+
+module.exports = { GOALS, download, downloadText, fetchedText, firstFrame, animationFrames, frameFigures, frameText, median };

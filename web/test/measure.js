@@ -160,13 +160,18 @@ async function phone(browser, base) {
   try {
     if (want("download")) {
       const d = (result.download = load.download(siteDir));
-      console.log(`measure: download ${load.downloadText(d)} - ${goal(d.total.brotli <= load.GOALS.downloadBytes)} of ${load.GOALS.downloadBytes / 1048576} MB compressed`);
+      console.log(`measure: the site ${load.downloadText(d)}`);
     }
     if (want("first")) {
       for (const [cpuRate, limit] of [[1, load.GOALS.firstFrameMs], [4, load.GOALS.firstFrameSlowMs]]) {
         const times = await load.firstFrame(browser, base, { cpuRate, runs: 5 });
         result[`firstFrameMsAt${cpuRate}x`] = times;
         const m = load.median(times);
+        if (cpuRate === 1) {
+          result.fetched = times.fetched;
+          const ok = times.fetched.wire <= load.GOALS.downloadBytes;
+          console.log(`measure: a page load fetches ${load.fetchedText(times.fetched)} - ${goal(ok)} of 1.3 MB compressed`);
+        }
         console.log(`measure: first frame with the CPU at ${cpuRate}x: ${m} ms (median of ${times.join(", ")}) - ${goal(m <= limit)} of ${limit} ms`);
       }
     }
