@@ -33,7 +33,10 @@ const load = require("./load-figures");
 const [siteDir, nativeProgram, outDir] = process.argv.slice(2);
 const SHORT = 240, LONG = 1440, REPORT_FRAMES = 120; // the loop reports every 120 frames
 const ROUNDS = Math.max(1, Number(process.env.RAGFIGHT_MEASURE_ROUNDS || 7));
-const MATCH = ["--headless", "--autoplay", "--scene", "Arena", "--seed", "7"];
+// RAGFIGHT_MEASURE_SCENE plays another scene instead (a busier fight: more work per frame).
+const SCENE = process.env.RAGFIGHT_MEASURE_SCENE || "Arena";
+if (!/^[A-Za-z0-9_-]{1,64}$/.test(SCENE)) throw new Error(`RAGFIGHT_MEASURE_SCENE: not a scene name: "${SCENE}"`);
+const MATCH = ["--headless", "--autoplay", "--scene", SCENE, "--seed", "7"];
 const ONLY = (process.env.RAGFIGHT_MEASURE_ONLY || "").split(",").filter(Boolean);
 const want = (part) => !ONLY.length || ONLY.includes(part);
 const PHONE_SECONDS = Number(process.env.RAGFIGHT_MEASURE_PHONE_SECONDS || 15);
@@ -73,7 +76,7 @@ async function browserFrameMs(browser, base) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   try {
     const page = await context.newPage();
-    await page.goto(`${base}/?headless=1&autoplay=1&scene=Arena&seed=7&frames=${LONG}`);
+    await page.goto(`${base}/?headless=1&autoplay=1&scene=${SCENE}&seed=7&frames=${LONG}`);
     await page.waitForFunction(() => window.ragfight && (window.ragfight.ended || window.ragfight.failed), null, { timeout: 120000 });
     const reports = await page.evaluate(() => window.ragfight.frameCosts);
     const costs = reports.slice(SHORT / REPORT_FRAMES, LONG / REPORT_FRAMES);
@@ -219,7 +222,7 @@ async function phone(browser, base) {
     result.ratioPerRound = { min: Math.min(...ratios), median: median(ratios), max: Math.max(...ratios) };
     const r = result.ratioPerRound;
     console.log(
-      `measure: headless frame cost over frames ${SHORT}-${LONG} of the Arena (seed 7), the median of ${ROUNDS} rounds of each side, ` +
+      `measure: headless frame cost over frames ${SHORT}-${LONG} of ${SCENE} (seed 7), the median of ${ROUNDS} rounds of each side, ` +
         `the two sides taking turns: browser ${result.browserHeadlessMs.toFixed(3)} ms (time inside its frames), ` +
         `desktop ${result.nativeHeadlessMs.toFixed(3)} ms (CPU time of ${LONG}-frame runs less ${SHORT}-frame runs), ` +
         `ratio ${result.ratioHeadless.toFixed(2)} (per round ${r.min.toFixed(2)}-${r.max.toFixed(2)}, median ${r.median.toFixed(2)})`
