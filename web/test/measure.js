@@ -227,9 +227,14 @@ async function phone(browser, base) {
         `desktop ${result.nativeHeadlessMs.toFixed(3)} ms (CPU time of ${LONG}-frame runs less ${SHORT}-frame runs), ` +
         `ratio ${result.ratioHeadless.toFixed(2)} (per round ${r.min.toFixed(2)}-${r.max.toFixed(2)}, median ${r.median.toFixed(2)})`
     );
+    // The browser's figure is wall time (a page has no CPU clock): on a busy machine it counts the
+    // waits for a core too, as the desktop's wall time does, so the ratio of the two wall times
+    // is given beside the headline.
+    result.ratioHeadlessWall = result.browserHeadlessMs / result.nativeHeadlessWallMs;
     console.log(
       `measure: the desktop by wall time instead: ${result.nativeHeadlessWallMs.toFixed(3)} ms a frame ` +
-        `(counts the waits for a core when the machine is busy; the two agree on an idle one)`
+        `(counts the waits for a core when the machine is busy; the two agree on an idle one): ` +
+        `browser÷desktop by wall time on both sides ${result.ratioHeadlessWall.toFixed(2)}`
     );
   }
   fs.writeFileSync(path.join(outDir, "web-measure.json"), JSON.stringify(result, null, 2) + "\n");
