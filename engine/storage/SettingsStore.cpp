@@ -596,6 +596,13 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
 bool SettingsStore::hasKey(const std::string& key) const {
     return m_values.count(key) != 0;
 }
+void SettingsStore::replaceAll(Values values) {
+    m_values = std::move(values);
+}
+
+std::string SettingsStore::fileText(const Values& values) {
+    return serialize(values);
+}
 
 void SettingsStore::save() {
     if (m_writer) m_writer->queue(m_values);

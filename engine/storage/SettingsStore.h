@@ -50,6 +50,10 @@ public:
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;
+    /// Every value the store holds, by key.
+    const std::map<std::string, Value>& values() const { return m_values; }
+    /// Puts `values` in place of everything the store holds (call save() to keep them).
+    void replaceAll(std::map<std::string, Value> values);
 
     /// Queues the current values for writing; returns without touching the disk.
     void save();
@@ -60,6 +64,9 @@ public:
     /// "<JSON pointer>: <what is wrong>" when the text is not a complete, intact settings file.
     static std::optional<std::map<std::string, Value>> parseFileText(std::string_view text,
                                                                      std::string& problem);
+
+    /// The text of a settings file holding `values`, as save() writes it (parseFileText reads it).
+    static std::string fileText(const std::map<std::string, Value>& values);
 
     /// Number of file writes that actually happened (saves are coalesced).
     uint64_t writeCount() const;
