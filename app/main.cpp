@@ -1,5 +1,6 @@
 // The ragfight program: plays the game, runs headless simulations and checks the content.
 #include "app/BalanceCommand.h"
+#include "app/IconsCommand.h"
 #include "app/ContentPaths.h"
 #include "app/ScriptedPresses.h"
 #include "app/SimCommand.h"
@@ -215,6 +216,13 @@ int run(int argc, char** argv) {
         ->check(CLI::Range(0, 1024));
     shotsCmd->add_option("--content", shotsContent, "Content folder")->check(CLI::ExistingDirectory);
 
+    IconsOptions icons;
+    std::string iconsContent;
+    auto* iconsCmd = cli.add_subcommand(
+        "icons", "Draw the browser build's app icons from the title art (the AppIcon scene) into a folder");
+    iconsCmd->add_option("--out", icons.out, "Folder for the icon PNG files")->required()->check(folderName());
+    iconsCmd->add_option("--content", iconsContent, "Content folder")->check(CLI::ExistingDirectory);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -249,6 +257,10 @@ int run(int argc, char** argv) {
             for (const std::string& p : balancePolicies) balance.policies.push_back(*parsePolicy(p));
         }
         return runBalance(balance, selfExecutable(argv[0]));
+    }
+    if (*iconsCmd) {
+        icons.contentDir = contentOr(iconsContent);
+        return runIcons(icons);
     }
     if (*shotsCmd) {
         shots.contentDir = contentOr(shotsContent);
