@@ -1,6 +1,7 @@
 // The ragfight program: plays the game, runs headless simulations and checks the content.
 #include "app/BalanceCommand.h"
 #include "app/IconsCommand.h"
+#include "app/ProgressCommand.h"
 #include "app/ContentPaths.h"
 #include "app/ScriptedPresses.h"
 #include "app/SimCommand.h"
@@ -223,6 +224,17 @@ int run(int argc, char** argv) {
     iconsCmd->add_option("--out", icons.out, "Folder for the icon PNG files")->required()->check(folderName());
     iconsCmd->add_option("--content", iconsContent, "Content folder")->check(CLI::ExistingDirectory);
 
+    ProgressOptions progress;
+    std::string progressExport, progressImport, progressData;
+    auto* progressCmd = cli.add_subcommand(
+        "progress", "Write the whole save (coins, stars, characters, options, kept replays) to a file, or read one back");
+    auto* exportOpt = progressCmd->add_option("--export", progressExport, "Write the save to FILE");
+    auto* importOpt = progressCmd->add_option("--import", progressImport, "Replace the save with the one in FILE")
+                          ->check(CLI::ExistingFile);
+    exportOpt->excludes(importOpt);
+    progressCmd->add_option("--data-dir", progressData, "Folder of the settings file (default: the per-user data folder)")
+        ->check(folderName());
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -257,6 +269,16 @@ int run(int argc, char** argv) {
             for (const std::string& p : balancePolicies) balance.policies.push_back(*parsePolicy(p));
         }
         return runBalance(balance, selfExecutable(argv[0]));
+    }
+    if (*progressCmd) {
+        if (progressExport.empty() && progressImport.empty()) {
+            std::cerr << "ragfight progress: say --export FILE or --import FILE\n";
+            return kUsageError;
+        }
+        progress.dataDir = progressData.empty() ? std::filesystem::path(dataDir) : std::filesystem::path(progressData);
+        progress.exportTo = progressExport;
+        progress.importFrom = progressImport;
+        return runProgress(progress);
     }
     if (*iconsCmd) {
         icons.contentDir = contentOr(iconsContent);

@@ -1,6 +1,9 @@
 // The page around the web build: checks that the browser can run the game, passes the page's
 // address parameters to the program, keeps the settings folder in the browser's storage, shows
-// download progress, and says in words what went wrong when the game cannot run.
+// download progress, and says in words what went wrong when the game cannot run. As an app it
+// keeps an offline copy (service-worker.js) and offers a new build with a RESTART strip, goes
+// full screen in landscape on the first tap, hints to turn a phone held upright, asks that its
+// storage be kept, and carries files in and out for EXPORT / IMPORT PROGRESS.
 "use strict";
 
 (function () {
@@ -21,6 +24,14 @@
     events: [],
     settingsSaved: 0, // settings folder copies made to the browser's storage
     settingsFoundAtStart: null, // a settings file was in the browser's storage at start
+    build: (document.querySelector('meta[name="ragfight-build"]') || {}).content || null,
+    offline: null, // the offline copy: "registering", "kept", or why there is none
+    updateReady: false, // a new build waits for RESTART
+    fullScreen: null, // what the first tap's request for full screen came to
+    orientationLock: null, // and the landscape lock's
+    portraitHint: null, // "shown", then "turned" or "tapped"
+    storagePersisted: null, // whether the browser keeps the storage for good
+    downloads: [], // files offered as downloads (EXPORT PROGRESS)
   });
 
   function show(text) {
@@ -171,6 +182,175 @@
     return { x, y, w, h, screenWidth, screenHeight };
   };
 
+  // ---- the app: the offline copy and updates ----
+  // Registered once the game draws, so that the copy's downloads do not slow the first start.
+  const updateStrip = document.getElementById("update");
+  let restartAsked = false;
+  function offerUpdate() {
+    if (state.updateReady) return;
+    state.updateReady = true;
+    updateStrip.classList.remove("hidden");
+    console.log("ragfight: a new version is ready");
+  }
+  document.getElementById("restart").addEventListener("click", () => {
+    restartAsked = true;
+    navigator.serviceWorker.getRegistration().then((reg) => {
+      if (reg && reg.waiting) reg.waiting.postMessage("activate");
+      else location.reload();
+    });
+  });
+  function keepOffline() {
+    if (!("serviceWorker" in navigator)) {
+      state.offline = "this browser keeps no offline copy";
+      return;
+    }
+    state.offline = "registering";
+    // The new worker takes over only after RESTART; the page then starts again on the new build.
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (restartAsked) location.reload();
+    });
+    navigator.serviceWorker.register("service-worker.js").then(
+      (reg) => {
+        const watch = (worker) => {
+          if (!worker) return;
+          const settled = () => {
+            if (worker.state === "installed" && navigator.serviceWorker.controller) offerUpdate();
+            if (worker.state === "activated" && !state.updateReady) state.offline = "kept";
+          };
+          worker.addEventListener("statechange", settled);
+          settled();
+        };
+        if (reg.waiting && navigator.serviceWorker.controller) offerUpdate();
+        watch(reg.installing);
+        watch(reg.active);
+        reg.addEventListener("updatefound", () => watch(reg.installing));
+        // A game left open is asked about new builds now and then, and whenever it comes back.
+        setInterval(() => reg.update().catch(() => {}), 30 * 60 * 1000);
+        document.addEventListener("visibilitychange", () => {
+          if (document.visibilityState === "visible") reg.update().catch(() => {});
+        });
+      },
+      (err) => {
+        state.offline = "not kept: " + err.message;
+        console.warn("ragfight: no offline copy: " + err.message);
+      }
+    );
+  }
+
+  // ---- storage kept for good (not evicted when the device runs short) ----
+  function keepStorage() {
+    if (!navigator.storage || !navigator.storage.persist) {
+      state.storagePersisted = false;
+      return;
+    }
+    navigator.storage
+      .persisted()
+      .then((yes) => yes || navigator.storage.persist())
+      .then(
+        (yes) => {
+          state.storagePersisted = yes;
+          console.log("ragfight: storage kept for good: " + (yes ? "yes" : "no, the browser may clear it when short of space"));
+        },
+        () => (state.storagePersisted = false)
+      );
+  }
+
+  // ---- full screen and landscape on the first tap ----
+  // Browsers grant these only in answer to a touch; a mouse click on a desktop asks nothing.
+  let screenAsked = false;
+  function lockLandscape() {
+    const o = screen.orientation;
+    if (!o || typeof o.lock !== "function") {
+      state.orientationLock = "not offered";
+      return;
+    }
+    o.lock("landscape").then(
+      () => (state.orientationLock = "locked"),
+      (err) => (state.orientationLock = "refused: " + err.name)
+    );
+  }
+  function askFullScreen(e) {
+    if (screenAsked || (e.pointerType && e.pointerType === "mouse")) return;
+    screenAsked = true;
+    const installed = matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches;
+    if (installed || document.fullscreenElement || !document.fullscreenEnabled || !document.documentElement.requestFullscreen) {
+      state.fullScreen = installed ? "already (installed app)" : document.fullscreenElement ? "already" : "not offered";
+      lockLandscape();
+      return;
+    }
+    document.documentElement.requestFullscreen({ navigationUI: "hide" }).then(
+      () => {
+        state.fullScreen = "entered";
+        lockLandscape();
+      },
+      (err) => {
+        state.fullScreen = "refused: " + err.name;
+        lockLandscape();
+      }
+    );
+  }
+  document.addEventListener("touchend", askFullScreen, true);
+  document.addEventListener("pointerup", askFullScreen, true);
+
+  // ---- the hint on a phone held upright ----
+  // The game plays upright too; the hint says it is better sideways, and goes when the phone is
+  // turned or the screen is tapped (the tap still reaches the game).
+  const hint = document.getElementById("turn");
+  const upright = matchMedia("(orientation: portrait)");
+  const touchScreen = () => navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches;
+  let hintOver = false;
+  function hintGone(why) {
+    if (hintOver) return;
+    hintOver = true;
+    if (state.portraitHint === "shown") state.portraitHint = why;
+    hint.classList.add("hidden");
+  }
+  function showHint() {
+    if (hintOver || !touchScreen() || !upright.matches) return;
+    hint.classList.remove("hidden");
+    state.portraitHint = "shown";
+  }
+  upright.addEventListener("change", () => {
+    if (!upright.matches && state.portraitHint === "shown") hintGone("turned");
+    else showHint();
+  });
+  document.addEventListener("pointerdown", () => state.portraitHint === "shown" && hintGone("tapped"), true);
+  document.addEventListener("touchstart", () => state.portraitHint === "shown" && hintGone("tapped"), true);
+
+  // ---- files in and out (EXPORT / IMPORT PROGRESS) ----
+  // The game writes a download into its memory file system and names it; a picked file is
+  // written there for the game to read.
+  const PICKED = "/tmp/ragfight-picked";
+  const MAX_PICKED = 64 * 1024 * 1024; // what the game reads of a picked file at most
+  function offerDownload(name, path) {
+    const bytes = FS.readFile(path);
+    FS.unlink(path);
+    const url = URL.createObjectURL(new Blob([bytes], { type: "application/json" }));
+    const a = document.createElement("a");
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    state.downloads.push(name);
+  }
+  function pickFile(extension) {
+    const input = document.createElement("input");
+    input.type = "file";
+    input.accept = extension;
+    input.addEventListener("change", () => {
+      const file = input.files && input.files[0];
+      if (!file) return;
+      // One byte over the limit is enough for the game to say the file is too big.
+      file.slice(0, MAX_PICKED + 1).arrayBuffer().then((buffer) => {
+        FS.writeFile(PICKED, new Uint8Array(buffer));
+        Module.ccall("ragfight_file_picked", null, ["string", "string"], [file.name, PICKED]);
+      });
+    });
+    input.click();
+  }
+
   function onGameEvent(name, detail) {
     state.events.push(detail ? name + ": " + detail : name);
     if (name === "first-frame") {
@@ -180,6 +360,9 @@
       canvas.focus();
       console.log("ragfight: first frame " + state.firstFrameMs + " ms after the page started loading");
       watchSound();
+      showHint();
+      keepStorage();
+      keepOffline();
     } else if (name === "frame-cost") {
       state.frameCostMs = Number(detail);
       state.frameCosts.push(state.frameCostMs);
@@ -229,6 +412,8 @@
     printErr: logLine,
     preRun: [mountSettingsFolder],
     persistFiles: persistFiles,
+    offerDownload: offerDownload,
+    pickFile: pickFile,
     onGameEvent: onGameEvent,
     setStatus: (text) => {
       if (state.failed || state.started || !text) return;

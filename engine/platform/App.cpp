@@ -46,13 +46,11 @@ constexpr double kBackgroundFrameSeconds = 0.1;
 // when no folder can be had.
 std::unique_ptr<SettingsStore> openSettingsIn(std::filesystem::path dir) {
     if (dir.empty()) {
-        char* pref = SDL_GetPrefPath("Ragfight", "Ragfight");
-        if (!pref) {
+        dir = App::defaultDataDir();
+        if (dir.empty()) {
             log::warn("No per-user data folder ({}): settings are kept in memory only", SDL_GetError());
             return std::make_unique<SettingsStore>();
         }
-        dir = pref;
-        SDL_free(pref);
     }
     log::info("Settings folder {}", dir.string());
     return std::make_unique<SettingsStore>(dir);
@@ -155,6 +153,14 @@ int App::run() {
     if (m_interruptedBy != 0) return InterruptGuard::exitStatusFor(m_interruptedBy);
     // A run that could not write what it was asked to (the screenshot, the sound) failed.
     return shotOk && !m_recordingFailed && !m_physicsBroke ? kExitOk : kExitFailed;
+}
+
+std::filesystem::path App::defaultDataDir() {
+    char* pref = SDL_GetPrefPath("Ragfight", "Ragfight");
+    if (!pref) return {};
+    std::filesystem::path dir = pref;
+    SDL_free(pref);
+    return dir;
 }
 
 std::unique_ptr<SettingsStore> App::openSettings() const {

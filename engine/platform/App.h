@@ -65,6 +65,9 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitFailed = 1;      ///< content, scene or screenshot failed
     static constexpr int kExitBadArgument = 2; ///< the scene named on the command line does not exist
+    /// The per-user data folder the settings live in when AppOptions::dataDir is empty (empty
+    /// when the system has none).
+    static std::filesystem::path defaultDataDir();
     /// A run ended by SIGINT or SIGTERM exits with 128 + the signal's number (130, 143), after the
     /// same clean shutdown as any other run.
 

@@ -71,6 +71,9 @@ public:
     /// Number of file writes that actually happened (saves are coalesced).
     uint64_t writeCount() const;
     const std::filesystem::path& filePath() const { return m_file; }
+    /// True when saves reach the file (false in memory, and when the folder is refused, cannot be
+    /// made or is held by another store).
+    bool keepsFile() const { return m_writer != nullptr; }
 
 private:
     struct Writer;

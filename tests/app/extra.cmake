@@ -19,3 +19,6 @@ target_compile_options(app_tests PRIVATE ${RAGFIGHT_WARNINGS})
 target_include_directories(app_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(app_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,ragfight_game>" "$<LINK_LIBRARY:WHOLE_ARCHIVE,ragfight_engine>" box2d::box2d SDL2::SDL2 PkgConfig::SDL2_EXTRA GTest::gtest)
 gtest_discover_tests(app_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+add_test(NAME app_progress_file
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/progress_file_test.sh $<TARGET_FILE:ragfight>)
+set_tests_properties(app_progress_file PROPERTIES TIMEOUT 300)

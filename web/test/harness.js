@@ -13,8 +13,11 @@ const MIME = {
   ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
 };
-function serve(siteRoot) {
+// `change(name, bytes)`, when given, may hand back other bytes for a file (a test's new build).
+function serve(siteRoot, change = null) {
   const dir = path.resolve(siteRoot);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
@@ -24,9 +27,16 @@ function serve(siteRoot) {
       res.end("not found");
       return;
     }
+    const headers = { "Content-Type": MIME[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" };
+    if (change) {
+      // A test that changes what a file says gets it as the build wrote it, changed, uncompressed.
+      const body = change(path.basename(file), fs.readFileSync(file));
+      res.writeHead(200, headers);
+      res.end(body);
+      return;
+    }
     // The build's precompressed copies (NAME.br, NAME.gz) go to a browser that takes them, as
     // a server set up the way the README says does.
-    const headers = { "Content-Type": MIME[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" };
     const accepted = String(req.headers["accept-encoding"] || "");
     let body = file;
     for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
@@ -54,26 +64,30 @@ function chromiumPath() {
   throw new Error("no Chromium found (set RAGFIGHT_CHROMIUM)");
 }
 
+const CHROMIUM_ARGS = [
+  "--use-gl=angle",
+  "--use-angle=swiftshader",
+  "--enable-unsafe-swiftshader",
+  // Chromium's own default, named so that no other setting changes it: sound starts only
+  // after the player has touched, clicked or pressed a key on the page. (Its older
+  // "user-gesture-required" lets an automated page play at once.)
+  "--autoplay-policy=document-user-activation-required",
+  "--ignore-gpu-blocklist",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--disable-quic",
+  "--no-first-run",
+];
+
 async function launchChromium() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: [
-      "--use-gl=angle",
-      "--use-angle=swiftshader",
-      "--enable-unsafe-swiftshader",
-      // Chromium's own default, named so that no other setting changes it: sound starts only
-      // after the player has touched, clicked or pressed a key on the page. (Its older
-      // "user-gesture-required" lets an automated page play at once.)
-      "--autoplay-policy=document-user-activation-required",
-      "--ignore-gpu-blocklist",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--disable-quic",
-      "--no-first-run",
-    ],
-  });
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
 }
 
-module.exports = { serve, launchChromium };
+// Chromium with a profile kept in `userDataDir` (not incognito, as installing an app needs):
+// one browser context, with `options` as newContext takes them.
+async function launchChromiumProfile(userDataDir, options = {}) {
+  return chromium.launchPersistentContext(userDataDir, { executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS, ...options });
+}
+
+module.exports = { serve, launchChromium, launchChromiumProfile };
