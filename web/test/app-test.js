@@ -331,6 +331,10 @@ async function phone(browser, base) {
       (inside ? seen : outside).push(`${name} ${Math.round(x)},${Math.round(y)} ${Math.round(r.w)}x${Math.round(r.h)}`);
     }
     await screenshot(page, "web-safe-area.png", false);
+    // A tap lands where the button is drawn, the canvas moved off the page's corner.
+    const paused = (await press(page, parts.pause, true)) &&
+      (await waitFor(page, () => !!window.ragfight.screenRect("/GUIManager/CanvasPanels/PausePanel/Card/BtnResume"), null, 5000));
+    check("safe area: a tap on the pause button, inside the insets, pauses the fight", paused);
     const fits = Math.abs(box.x - insets.left) < 1 && Math.abs(box.y - insets.top) < 1 &&
       Math.abs(box.w - (box.pageW - insets.left - insets.right)) < 1 && Math.abs(box.h - (box.pageH - insets.top - insets.bottom)) < 1;
     check("safe area: the game draws inside the insets", fits, `canvas ${box.x},${box.y} ${box.w}x${box.h} on a ${box.pageW}x${box.pageH} page`);
