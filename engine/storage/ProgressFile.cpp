@@ -111,10 +111,11 @@ bool ProgressFile::carriedName(std::string_view name) {
 
 std::optional<std::string> ProgressFile::write(const SettingsStore& store, const fs::path& dataDir,
                                                const std::vector<std::string>& folders, std::string& problem) {
-    Json root = Json::object();
+    // In this order, so that the file says what it is first.
+    nlohmann::ordered_json root = nlohmann::ordered_json::object();
     root[kMarker] = kFormatVersion;
-    root["settings"] = Json::parse(SettingsStore::fileText(store.values()));
-    Json files = Json::array();
+    root["settings"] = nlohmann::ordered_json::parse(SettingsStore::fileText(store.values()));
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
     std::uintmax_t total = 0;
     if (!dataDir.empty()) {
         for (const std::string& folder : folders) {
@@ -144,9 +145,11 @@ std::optional<std::string> ProgressFile::write(const SettingsStore& store, const
                                           dir.string(), kMaxFiles, kMaxBytes);
                     return std::nullopt;
                 }
-                files.push_back({{"path", folder + "/" + p.filename().string()},
-                                 {"size", bytes.size()},
-                                 {"base64", toBase64(bytes)}});
+                nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+                entry["path"] = folder + "/" + p.filename().string();
+                entry["size"] = bytes.size();
+                entry["base64"] = toBase64(bytes);
+                files.push_back(std::move(entry));
             }
         }
     }

@@ -1,4 +1,5 @@
-# libFuzzer targets for the content document loader and the settings file reader; configure with
+# libFuzzer targets for the content document loader, the settings file reader and the progress
+# file reader; configure with
 # clang and -DRAGFIGHT_FUZZ=ON (tests/fuzz/run-fuzzer does it all).
 if(RAGFIGHT_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -7,7 +8,8 @@ if(RAGFIGHT_FUZZ)
   add_executable(fuzz_documents ${CMAKE_CURRENT_LIST_DIR}/FuzzDocuments.cpp
                                 ${CMAKE_CURRENT_LIST_DIR}/../engine/assets/AssetTestComponents.cpp)
   add_executable(fuzz_settings ${CMAKE_CURRENT_LIST_DIR}/FuzzSettingsFile.cpp)
-  foreach(target fuzz_documents fuzz_settings)
+  add_executable(fuzz_progress ${CMAKE_CURRENT_LIST_DIR}/FuzzProgressFile.cpp)
+  foreach(target fuzz_documents fuzz_settings fuzz_progress)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
