@@ -339,6 +339,8 @@
     const input = document.createElement("input");
     input.type = "file";
     input.accept = extension;
+    // Closed without a file: the game is told so, and waits no longer.
+    input.addEventListener("cancel", () => Module.ccall("ragfight_file_picked", null, ["string", "string"], ["", ""]));
     input.addEventListener("change", () => {
       const file = input.files && input.files[0];
       if (!file) return;

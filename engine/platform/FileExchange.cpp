@@ -82,14 +82,20 @@ void FileExchange::deliver(Picked file) {
 } // namespace engine
 
 #ifdef __EMSCRIPTEN__
-// The page calls this once the player has picked a file, after writing it at `path`.
+// The page calls this once the player has picked a file, after writing it at `path`; with an
+// empty path when the chooser was closed without one.
 extern "C" EMSCRIPTEN_KEEPALIVE void ragfight_file_picked(const char* name, const char* path) {
-    std::ifstream in(path ? path : "", std::ios::binary);
     engine::FileExchange::Picked file;
+    if (!path || !*path) {
+        file.cancelled = true;
+        engine::FileExchange::deliver(std::move(file));
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
     file.name = name ? name : "";
     file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) engine::log::warn("Picked file {}: cannot be read", file.name);
-    std::remove(path ? path : "");
+    std::remove(path);
     engine::FileExchange::deliver(std::move(file));
 }
 #endif

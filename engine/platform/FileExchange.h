@@ -13,6 +13,7 @@ public:
     struct Picked {
         std::string name;  ///< the file's name as the player's device gives it
         std::string bytes; ///< its contents
+        bool cancelled = false; ///< the player closed the chooser without a file
     };
 
     /// True where files come and go through the browser (a download, a picked file).

@@ -123,10 +123,13 @@ std::optional<std::string> ProgressFile::write(const SettingsStore& store, const
             std::error_code ec;
             if (!fs::is_directory(fs::symlink_status(dir, ec))) continue;
             std::vector<fs::path> names;
-            for (const auto& entry : fs::directory_iterator(dir, ec))
-                if (entry.is_regular_file(ec) && !entry.is_symlink(ec) &&
-                    carriedName(entry.path().filename().string()))
+            for (const auto& entry : fs::directory_iterator(dir, ec)) {
+                if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+                if (carriedName(entry.path().filename().string()))
                     names.push_back(entry.path());
+                else if (entry.path().filename().string().front() != '.') // half-written files start with '.'
+                    log::warn("Progress: {} left out: not a plain file name", entry.path().string());
+            }
             if (ec) {
                 problem = fmt::format("{}: cannot list the folder: {}", dir.string(), ec.message());
                 return std::nullopt;

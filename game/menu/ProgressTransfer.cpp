@@ -112,6 +112,10 @@ void ProgressTransfer::clickImport() {
         say("Not imported: the game keeps no data folder in this run");
         return;
     }
+    if (!engine::SettingsStore::instance().keepsFile()) {
+        say("Not imported: the settings cannot be written in this run (another copy of the game holds them)");
+        return;
+    }
     std::string problem;
     if (!engine::ProgressFile::import(file, engine::SettingsStore::instance(), dataFolder(), carriedFolders(),
                                       problem)) {
@@ -125,6 +129,10 @@ void ProgressTransfer::clickImport() {
 }
 
 void ProgressTransfer::importText(const std::string& source, const std::string& text) {
+    if (!engine::SettingsStore::instance().keepsFile()) {
+        say("Not imported: the settings cannot be kept in this browser (its storage is unavailable)");
+        return;
+    }
     std::string problem;
     auto contents = engine::ProgressFile::parse(text, carriedFolders(), problem);
     if (!contents ||
@@ -142,7 +150,10 @@ void ProgressTransfer::update() {
     if (m_waitingForPick) {
         if (auto picked = engine::FileExchange::takePicked()) {
             m_waitingForPick = false;
-            importText(picked->name.empty() ? std::string("the chosen file") : picked->name, picked->bytes);
+            if (picked->cancelled)
+                say("No file chosen: nothing changed");
+            else
+                importText(picked->name.empty() ? std::string("the chosen file") : picked->name, picked->bytes);
         }
     }
     if (m_restartAt >= 0 && engine::Time::realtimeSinceStartup >= m_restartAt) {

@@ -351,6 +351,9 @@ async function progress(browser, base) {
   const { page, errors, log } = await openGame(context, base);
   const storeFile = () => page.evaluate(() => { try { return new TextDecoder().decode(FS.readFile("/data/settings.json")); } catch (e) { return null; } });
   const musicKept = async () => { const t = await storeFile(); return t ? (JSON.parse(t).values.MUSIC || {}).i : undefined; };
+  const replay = () => page.evaluate(() => { try { return new TextDecoder().decode(FS.readFile("/data/replays/match-1.json")); } catch (e) { return null; } });
+  // A kept replay in the data folder, as the game keeps them.
+  await page.evaluate(() => { try { FS.mkdir("/data/replays"); } catch (e) {} FS.writeFile("/data/replays/match-1.json", "{\"kept\": 1}"); });
   await closeDaily(page, false);
   await press(page, "/Canvas/GUIStart/Buttons/BtnOptions", false);
   // EXPORT: a download of one file with the whole save.
@@ -366,8 +369,9 @@ async function progress(browser, base) {
   }
   const values = exported && exported.settings && exported.settings.values;
   check("progress: EXPORT downloads one file with the whole save",
-    !!file && file.suggestedFilename() === "ragfight-progress.json" && exported && exported.ragfightProgress === 1 && values && "COIN" in values && "MUSIC" in values,
-    file ? `${file.suggestedFilename()}, ${values ? Object.keys(values).length : 0} values` : "no download");
+    !!file && file.suggestedFilename() === "ragfight-progress.json" && exported && exported.ragfightProgress === 1 && values && "COIN" in values && "MUSIC" in values &&
+      exported.files.length === 1 && exported.files[0].path === "replays/match-1.json",
+    file ? `${file.suggestedFilename()}, ${values ? Object.keys(values).length : 0} values, files: ${exported ? exported.files.map((f) => f.path).join(", ") : "?"}` : "no download");
   if (!exported) return context.close();
 
   const importFile = async (name, text) => {
@@ -384,7 +388,7 @@ async function progress(browser, base) {
   // (Edited as text: a JSON round trip in JavaScript would write 1.0 as 1, which the checks
   // rightly take for an edit.)
   const richer = exportedText.replace(/("COIN":\s*\{\s*"i":\s*)\d+/, "$1999999");
-  const escaping = exportedText.replace(/"files":\s*\[\s*\]/, '"files": [{"path": "replays/../settings.json", "size": 2, "base64": "e30="}]');
+  const escaping = exportedText.replace(/"path":\s*"replays\/match-1\.json"/, '"path": "replays/../settings.json"');
   for (const [what, text, words] of [["coins raised by hand", richer, /\/settings\/checksum/],
     ["a replay aimed at the settings file", escaping, /\/files\/0\/path/], ["not a progress file", "<html></html>", /parse error/]]) {
     const lines = log.length;
@@ -396,8 +400,10 @@ async function progress(browser, base) {
       said || (picked ? "no refusal in the log" : "no file chooser"));
   }
   await screenshot(page, "web-progress-refused.png", false);
-  // The save changes (MUSIC off), then the exported file brings it back and the menu restarts.
+  // The save changes (MUSIC off, the replay gone), then the exported file brings it back and the
+  // menu restarts.
   await press(page, "/Canvas/GUIOptions/Card/Rows/MUSIC/Toggle", false);
+  await page.evaluate(() => FS.unlink("/data/replays/match-1.json"));
   const changed = await musicKept();
   const lines = log.length;
   await importFile("ragfight-progress.json", exportedText);
@@ -408,9 +414,10 @@ async function progress(browser, base) {
   await page.reload();
   await started(page);
   const reloaded = await musicKept();
+  const replayBack = await replay();
   check("progress: IMPORT of an exported file puts the save back, kept across a reload",
-    changed === 0 && imported && restored === values.MUSIC.i && reloaded === values.MUSIC.i,
-    `MUSIC exported ${values.MUSIC.i}, changed to ${changed}, after the import ${restored}, after a reload ${reloaded}`);
+    changed === 0 && imported && restored === values.MUSIC.i && reloaded === values.MUSIC.i && replayBack === '{"kept": 1}',
+    `MUSIC exported ${values.MUSIC.i}, changed to ${changed}, after the import ${restored}, after a reload ${reloaded}; the replay after a reload: ${replayBack}`);
   const unexpected = errors.filter((e) => !/Progress:/.test(e));
   check("progress: no page errors", unexpected.length === 0, unexpected.slice(0, 3).join(" | "));
   await context.close();

@@ -2,6 +2,8 @@
 // refused with its place named and nothing changed.
 #include "engine/storage/ProgressFile.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -114,6 +116,28 @@ TEST_F(ProgressFileTest, WithoutAReplaysFolderOnlyTheSettingsAreCarried) {
     auto back = ProgressFile::parse(*text, kFolders, problem);
     ASSERT_TRUE(back) << problem;
     EXPECT_EQ(std::get<int>(back->values.at("COINS")), 7);
+}
+
+// Only plain files with plain names are carried: a name an import would refuse is left out with
+// a log line; a subfolder, a link and a half-written file (its name starts with '.') quietly.
+TEST_F(ProgressFileTest, ReplaysAProgressFileCannotCarryAreLeftOutWithALogLine) {
+    const fs::path data = dir("data");
+    SettingsStore store(data);
+    fs::create_directories(data / "replays" / "sub");
+    writeFile(data / "replays" / "good.json", "1");
+    writeFile(data / "replays" / "with space.json", "2");
+    writeFile(data / "replays" / ".good.json.importing", "3");
+    writeFile(data / "replays" / "sub" / "deep.json", "4");
+    fs::create_symlink(data / "settings.json", data / "replays" / "link.json");
+    engine::log::LogCapture log;
+    std::string problem;
+    auto text = ProgressFile::write(store, data, kFolders, problem);
+    ASSERT_TRUE(text) << problem;
+    const Json j = Json::parse(*text);
+    ASSERT_EQ(j["files"].size(), 1u) << j["files"].dump();
+    EXPECT_EQ(j["files"][0]["path"], "replays/good.json");
+    EXPECT_TRUE(log.contains("with space.json left out")) << testing::PrintToString(log.lines());
+    EXPECT_FALSE(log.contains(".importing"));
 }
 
 // A good file changed in one place each: the problem names that place, and neither the store,

@@ -155,5 +155,18 @@ TEST_F(ProgressTransferTest, ADamagedOrHostileProgressFileChangesNothingAndSaysW
     EXPECT_NE(label(kMessage).find("no such file"), std::string::npos) << label(kMessage);
 }
 
+// A second copy of the game on the same data folder cannot write the settings (the first holds
+// them): its IMPORT refuses, instead of taking a save it would lose at exit.
+TEST_F(ProgressTransferTest, ImportIsRefusedWhereTheSettingsCannotBeWritten) {
+    openOptions();
+    ASSERT_TRUE(press(kExport));
+    engine::SettingsStore second(dir);
+    ASSERT_FALSE(second.keepsFile()) << "the folder is held by the first store";
+    engine::SettingsStore::setInstance(&second);
+    ASSERT_TRUE(press(kImport));
+    EXPECT_EQ(label(kMessage).rfind("Not imported: the settings cannot be written", 0), 0u) << label(kMessage);
+    engine::SettingsStore::setInstance(onDisk.get());
+}
+
 } // namespace
 } // namespace menu
