@@ -200,6 +200,12 @@
     });
   });
   function keepOffline() {
+    // A headless run (the frame cost measured on the virtual clock) is no player's game: it
+    // keeps no copy, and no copy's downloads run beside its frames.
+    if (cmd.args.includes("--headless")) {
+      state.offline = "not kept in a headless run";
+      return;
+    }
     if (!("serviceWorker" in navigator)) {
       state.offline = "this browser keeps no offline copy";
       return;
