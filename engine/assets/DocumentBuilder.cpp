@@ -7,9 +7,11 @@
 #include "engine/core/ContentDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/InterruptGuard.h"
 
 #include <cxxabi.h>
 
@@ -1039,8 +1041,16 @@ bool buildSceneDocument(const json& doc, const std::string& label, Scene& scene,
         return false;
     }
     const json& objects = doc["objects"];
-    for (size_t i = 0; i < objects.size(); ++i)
+    for (size_t i = 0; i < objects.size(); ++i) {
+        // A first SIGINT or SIGTERM stops a long load between objects: the scene is not loaded
+        // and the run shuts down as it would after a frame, with the settings written.
+        if (InterruptGuard::requested()) {
+            log::info("{}: loading stopped at object {} of {} by signal {}", label, i, objects.size(),
+                      InterruptGuard::signalNumber());
+            return false;
+        }
         b.entry(objects[i], "/objects/" + std::to_string(i), nullptr, nullptr);
+    }
     b.resolve();
     return problems.size() == before;
 }

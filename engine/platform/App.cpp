@@ -137,6 +137,8 @@ App::~App() {
 int App::run() {
     if (const int code = start(); code != kExitOk) {
         shutdown();
+        // A load stopped by SIGINT or SIGTERM ends the run as the signal does, not as a failure.
+        if (m_interruptedBy != 0) return InterruptGuard::exitStatusFor(m_interruptedBy);
 #ifdef __EMSCRIPTEN__
         BrowserLoop::tellPage("failed", "the game could not start (the browser console says why)");
 #endif

@@ -3,10 +3,18 @@
 // to stop at the end of the frame, so the run shuts down cleanly (scene torn down, settings
 // flushed) and can exit with a status that says it was interrupted. A second signal before the
 // run has ended exits at once, with the same status.
+//
+// A loop held by a long load or a long frame does not read the flag in time: a watchdog thread,
+// woken by the first signal, gives the run kStopSeconds to end; past them it writes the saves
+// already queued in the settings stores (a snapshot the game made, never values half changed)
+// and ends the process with the signal's status.
 namespace engine {
 
 class InterruptGuard {
 public:
+    /// How long after a first signal the run may take to end by itself.
+    static constexpr double kStopSeconds = 0.7;
+
     /// Catches SIGINT and SIGTERM until the guard goes (the previous handlers come back then).
     /// Guards nest; a new outermost guard forgets an earlier interruption.
     InterruptGuard();

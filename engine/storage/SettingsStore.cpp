@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -222,6 +225,17 @@ SettingsStore& fallbackInstance() {
     return store;
 }
 
+// The stores that write a file, for finishQueuedWrites() from another thread. A store leaves the
+// list (under the lock) before its writer goes.
+std::mutex& writingStoresMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<SettingsStore*>& writingStores() {
+    static std::vector<SettingsStore*> stores;
+    return stores;
+}
+
 } // namespace
 
 // The background writer. The main thread hands it snapshots through m_pending (guarded by
@@ -241,6 +255,7 @@ struct SettingsStore::Writer {
         // clang-format on
     }
     void waitIdle() {}
+    void waitIdleFor(double) {}
 #else
     Writer(fs::path file, bool mainIsGood, bool failureReported)
         : m_file(std::move(file)), m_mainIsGood(mainIsGood), m_failureReported(failureReported),
@@ -270,6 +285,10 @@ struct SettingsStore::Writer {
     void waitIdle() {
         std::unique_lock lock(m_mutex);
         m_idle.wait(lock, [this] { return !m_hasPending && !m_busy; });
+    }
+    void waitIdleFor(double seconds) {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !m_hasPending && !m_busy; });
     }
 #endif
 
@@ -546,10 +565,16 @@ SettingsStore::SettingsStore(const fs::path& dir) : m_file(dir / "settings.json"
     }
     if (readOnly || refusedFolder) return; // no writer: save() keeps the values in memory
     m_writer = std::make_unique<Writer>(m_file, mainIsGood, failureReported);
+    std::lock_guard lock(writingStoresMutex());
+    writingStores().push_back(this);
 }
 
 SettingsStore::~SettingsStore() {
     if (g_instance == this) g_instance = nullptr;
+    if (m_writer) {
+        std::lock_guard lock(writingStoresMutex());
+        std::erase(writingStores(), this);
+    }
     m_writer.reset();                     // writes the last pending save and stops the thread
     if (m_lockFd >= 0) ::close(m_lockFd); // the folder is free for the next instance
 }
@@ -610,6 +635,15 @@ void SettingsStore::save() {
 
 void SettingsStore::flush() {
     if (m_writer) m_writer->waitIdle();
+}
+
+void SettingsStore::finishQueuedWrites(double limitSeconds) {
+    std::lock_guard lock(writingStoresMutex());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    for (SettingsStore* store : writingStores()) {
+        const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+        store->m_writer->waitIdleFor(std::max(left, 0.0));
+    }
 }
 
 uint64_t SettingsStore::writeCount() const {

@@ -59,6 +59,11 @@ public:
     void save();
     /// Blocks until every queued save has been written (or failed). Used at exit and in tests.
     void flush();
+    /// Waits, for at most `limitSeconds`, until the saves queued in every store that writes a
+    /// file are on disk. Safe from any thread (only the snapshots already handed to the writers
+    /// are written, never the values being changed); a store going away meanwhile waits for it.
+    /// Used by the interrupt watchdog just before it ends a process that did not stop in time.
+    static void finishQueuedWrites(double limitSeconds);
 
     /// Parses the text of a settings file. Returns its values, or nothing with `problem` set to
     /// "<JSON pointer>: <what is wrong>" when the text is not a complete, intact settings file.

@@ -167,6 +167,12 @@ MatchResult runMatch(const MatchRunOptions& options) {
             r.unknownScene = true;
         } else if (!engine.loadSceneNow(scene)) {
             r.error = "scene \"" + scene + "\" could not be loaded";
+            // A signal that stopped the load ends the run as interrupted, not as broken content.
+            if (engine::InterruptGuard::requested()) {
+                r.interruptedBy = engine::InterruptGuard::signalNumber();
+                r.error = "the load of scene \"" + scene + "\" was stopped by signal " +
+                          std::to_string(r.interruptedBy);
+            }
         } else {
             r.ok = true;
             if (policy == MatchPolicy::Bot) {

@@ -22,3 +22,6 @@ gtest_discover_tests(app_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 add_test(NAME app_progress_file
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/progress_file_test.sh $<TARGET_FILE:ragfight>)
 set_tests_properties(app_progress_file PROPERTIES TIMEOUT 300)
+add_test(NAME app_interrupt_during_load
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/interrupt_during_load_test.sh $<TARGET_FILE:ragfight> ${CMAKE_SOURCE_DIR}/content)
+set_tests_properties(app_interrupt_during_load PROPERTIES TIMEOUT 300)
