@@ -426,6 +426,7 @@ void Engine::destroyAllIn(Scene& scene) {
     // Hooks may make new objects in the scene that is going (a death effect); they go too, and
     // after a few rounds without their hooks, so a hook that always spawns cannot loop forever.
     constexpr int kHookRounds = 4;
+    scene.closing();
     for (int round = 0; scene.liveCount() != 0; ++round) {
         const size_t before = scene.liveCount();
         for (GameObject* root : scene.rootObjects())

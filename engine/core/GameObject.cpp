@@ -56,7 +56,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     m_components.push_back(std::move(c));
     ++s_listsVersion;
     m_componentMasks.push_back(ref.m_contactMask);
-    refreshContactListeners();
+    addedContactListener();
     if (Engine::exists()) Engine::current().componentAttached(ref);
 }
 
@@ -98,6 +98,25 @@ void GameObject::refreshContactListeners() {
     // Who hears what on this object changed: remembered receivers are worked out again.
     if (mask != m_contactMask || shared != m_sharedContactMask || !std::equal(sole, sole + 6, m_soleListener))
         detail::receiversChanged();
+}
+
+void GameObject::addedContactListener() {
+    // What refreshContactListeners() works out, for one mask appended: an object with many
+    // components is built in time linear in their number.
+    const size_t i = m_componentMasks.size() - 1;
+    const uint8_t m = m_componentMasks[i];
+    const uint8_t mask = m_contactMask, shared = m_sharedContactMask;
+    bool soleMoved = false;
+    m_sharedContactMask |= m_contactMask & m;
+    m_contactMask |= m;
+    for (int b = 0; b < 6; ++b)
+        if ((m >> b) & 1) {
+            const auto at = static_cast<uint8_t>(std::min<size_t>(i, 255));
+            soleMoved = soleMoved || m_soleListener[b] != at;
+            m_soleListener[b] = at;
+        }
+    if (m_componentMasks.size() > 255) m_sharedContactMask = m_contactMask;
+    if (mask != m_contactMask || shared != m_sharedContactMask || soleMoved) detail::receiversChanged();
 }
 
 void GameObject::refreshActiveInHierarchy(bool parentActive) {

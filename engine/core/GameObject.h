@@ -104,6 +104,8 @@ private:
     Transform* m_transform = nullptr; // first entry of m_components
     std::vector<std::unique_ptr<Component>> m_components;
     std::vector<uint8_t> m_componentMasks; // parallel to m_components
+    /// refreshContactListeners() for a component just appended to the lists.
+    void addedContactListener();
     std::vector<int32_t> m_componentTypes; // parallel to m_components: their class numbers
     uint8_t m_contactMask = 0;
     uint8_t m_sharedContactMask = 0;

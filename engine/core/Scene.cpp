@@ -7,10 +7,17 @@ namespace engine {
 Scene::Scene(std::string name, int buildIndex) : m_name(std::move(name)), m_buildIndex(buildIndex) {}
 
 Scene::~Scene() {
-    // Objects first (their components may still talk to the extensions), then the extensions.
+    // Objects first (their components may still talk to the extensions), then the extensions;
+    // the extensions hear first that everything is going.
+    closing();
     m_objects.clear();
     ++GameObject::s_listsVersion;
     while (!m_extensions.empty()) m_extensions.pop_back();
+}
+
+void Scene::closing() {
+    for (auto& [type, ext] : m_extensions)
+        ext->sceneClosing();
 }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {

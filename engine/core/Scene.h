@@ -18,6 +18,8 @@ public:
     virtual void fixedStep(float /*dt*/) {}
     /// Once per frame, after lateUpdate and the destroys of the frame.
     virtual void lateFrame() {}
+    /// The scene is going: called once, before its objects are destroyed.
+    virtual void sceneClosing() {}
 };
 
 class Scene {
@@ -28,6 +30,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return m_name; }
+    /// Tells the extensions that every object of the scene is about to go (SceneExtension::sceneClosing).
+    void closing();
     int buildIndex() const { return m_buildIndex; }
     /// Live scenes call hooks; templates and scenes still being built do not.
     bool isLive() const { return m_live; }

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 
 namespace engine {
@@ -76,6 +77,10 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::of(Scene& scene) {
     return scene.getOrCreateExtension<PhysicsWorld>();
+}
+
+void PhysicsWorld::sceneClosing() {
+    m_impl->close();
 }
 
 void PhysicsWorld::fixedStep(float dt) {
@@ -146,6 +151,40 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o)
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+    forgetComponents();
+    world.SetContactListener(nullptr);
+    world.SetDestructionListener(nullptr);
+}
+
+void PhysicsWorldImpl::close() {
+    forgetComponents();
+    bodies.clear();
+    colliders.clear();
+    joints.clear();
+    breakable.clear();
+    watched.clear();
+    broken.clear();
+    pairs.clear();
+    pairIndex.clear();
+    deadPairs = 0;
+    queuedExits.clear();
+    touching = 0;
+    pendingMoves = 0;
+    jointsPending = false;
+    detail::receiversChanged();
+    const b2Vec2 gravity = world.GetGravity();
+    world.SetContactListener(nullptr);
+    world.SetDestructionListener(nullptr);
+    world.~b2World();
+    new (&world) b2World(gravity);
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+    world.SetDestructionListener(this);
+    b2BodyDef gd;
+    ground = world.CreateBody(&gd);
+}
+
+void PhysicsWorldImpl::forgetComponents() {
     // Components outliving the world (never in normal use: scenes delete objects first) forget it.
     for (Rigidbody2D* rb : bodies) {
         rb->m_body = nullptr;
@@ -165,8 +204,6 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         j->m_world = nullptr;
         j->m_worldIndex = -1;
     }
-    world.SetContactListener(nullptr);
-    world.SetDestructionListener(nullptr);
 }
 
 // ---------------------------------------------------------------- listener (records only)
@@ -424,6 +461,8 @@ void PhysicsWorldImpl::syncBeforeStep(float dt) {
     const Transform* lastParent = nullptr;
     uint64_t lastParentSig = 0;
     for (Rigidbody2D* rb : bodies) {
+        rb->settleMassData();
+        rb->m_stepped = true;
         const Transform* par = rb->m_tf->parent();
         if (par && par != lastParent) {
             lastParent = par;
@@ -982,6 +1021,7 @@ void PhysicsWorldImpl::addBody(Rigidbody2D& rb) {
     d.bullet = rb.m_collisionDetection == CollisionDetectionMode2D::Continuous;
     d.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.m_body = world.CreateBody(&d);
+    rb.m_stepped = false;
     rb.m_syncedPos = p;
     rb.m_syncedRot = r;
     rb.m_worldIndex = static_cast<int32_t>(bodies.size());
@@ -1016,8 +1056,17 @@ void PhysicsWorldImpl::removeBody(Rigidbody2D& rb, bool reattach) {
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
         if (Collider2D* c = colliderOf(f)) colliderScratch.push_back(c);
     const size_t end = colliderScratch.size();
-    for (size_t i = base; i < end; ++i)
-        detachCollider(*colliderScratch[i]);
+    // The fixtures go with the body, all in one pass: destroyed one by one, each would cost Box2D
+    // a pass over the body's other fixtures (its mass data) and a search of its fixture list.
+    watchedDirty = true;
+    for (size_t k = base; k < end; ++k) {
+        Collider2D* c = colliderScratch[k];
+        if (!c->m_fixture) continue;
+        forgetPairsOf(c->m_fixture);
+        c->m_fixture = nullptr;
+        c->m_attached = nullptr;
+    }
+    if (dispatching) detail::receiversChanged();
     for (b2JointEdge* e = b->GetJointList(); e; e = e->next)
         if (auto* j = reinterpret_cast<Joint2D*>(e->joint->GetUserData().pointer)) j->m_joint = nullptr;
     // Joints go with the body (Box2D destroys them); they are made again when both bodies are back.
@@ -1085,7 +1134,7 @@ void PhysicsWorldImpl::detachCollider(Collider2D& c) {
     c.m_attached = nullptr;
     // Its pairs are gone with its fixture; only a stay being told may still go on to its side.
     if (dispatching) detail::receiversChanged();
-    if (was && was->m_body && !was->isBeingDestroyed()) was->applyMassData();
+    if (was && was->m_body && !was->isBeingDestroyed()) was->massDataChanged();
 }
 
 void PhysicsWorldImpl::attachCollider(Collider2D& c) {
@@ -1152,16 +1201,20 @@ void PhysicsWorldImpl::attachCollider(Collider2D& c) {
         round.m_p = {cs * w.x - sn * w.y, sn * w.x + cs * w.y};
         fd.shape = &round;
     }
-    fd.density = c.m_isTrigger ? 0.f : 1.f;
+    // Made without density and given it after: Box2D works out a body's mass data again on every
+    // solid fixture made, a pass over all its fixtures, which many colliders on one body would
+    // repeat for each; the body does it once, before its mass is next read or stepped.
+    fd.density = 0.f;
     fd.friction = c.m_friction;
     fd.restitution = c.m_bounciness;
     fd.isSensor = c.m_isTrigger;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.m_fixture = body->CreateFixture(&fd);
+    if (!c.m_isTrigger) c.m_fixture->SetDensity(1.f);
     c.m_attached = rb;
     if (dispatching) detail::receiversChanged();
     c.m_shapeVersion = ct.version();
-    if (rb) rb->applyMassData();
+    if (rb) rb->massDataChanged();
 }
 
 void PhysicsWorldImpl::refilterAttachedTo(const Rigidbody2D& rb) {

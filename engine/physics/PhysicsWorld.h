@@ -45,6 +45,8 @@ public:
 
     /// One step of `dt` game seconds plus contact dispatch (called by the frame loop; dt ≤ 0 does nothing).
     void fixedStep(float dt) override;
+    /// Lets go of every body, collider and joint at once when the scene goes (see close()).
+    void sceneClosing() override;
 
     /// Outlines of everything simulated, in world space.
     void debugDraw(PhysicsDebugDraw& draw) const;

@@ -130,6 +130,14 @@ struct PhysicsWorldImpl final : b2ContactListener, b2ContactFilter, b2Destructio
     bool callbackFailureReported = false;
     void reportCallbackFailures();
 
+    /// The scene goes: every component lets go of its Box2D side and the Box2D world is made
+    /// anew, empty. Box2D frees a whole world in one pass, where each fixture destroyed on its
+    /// own costs a scan of the broad phase's list of moved proxies, which before the first step
+    /// holds every proxy (a scene left at once would be quadratic in its colliders).
+    void close();
+    /// Every listed body, collider and joint drops its pointers into this world.
+    void forgetComponents();
+
     // ---- bodies ----
     void addBody(Rigidbody2D& rb);
     /// Takes the body out; `reattach` moves its colliders to the next body up (or makes them static).

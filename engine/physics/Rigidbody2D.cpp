@@ -118,6 +118,7 @@ void Rigidbody2D::setFreezeRotation(bool f) {
 }
 
 float Rigidbody2D::inertia() const {
+    settleMassData();
     if (m_body && m_body->GetType() == b2_dynamicBody) {
         const b2Vec2 c = m_body->GetLocalCenter();
         return std::max(0.f, m_body->GetInertia() - m_body->GetMass() * b2Dot(c, c));
@@ -135,7 +136,15 @@ void Rigidbody2D::setInertia(float i) {
     applyMassData();
 }
 
+void Rigidbody2D::massDataChanged() {
+    if (m_stepped)
+        applyMassData();
+    else
+        m_massStale = true;
+}
+
 void Rigidbody2D::applyMassData() {
+    m_massStale = false;
     if (!m_body || m_body->GetType() != b2_dynamicBody) return;
     // Box2D derives mass from fixture density; here mass is a setting of the body, so the shape
     // only gives the centre of mass and (scaled to the mass) the natural inertia.
@@ -158,9 +167,11 @@ void Rigidbody2D::applyMassData() {
 }
 
 Vec2 Rigidbody2D::centerOfMass() const {
+    settleMassData();
     return m_body ? fromB2(m_body->GetLocalCenter()) : Vec2{};
 }
 Vec2 Rigidbody2D::worldCenterOfMass() const {
+    settleMassData();
     return m_body ? fromB2(m_body->GetWorldCenter()) : position();
 }
 
@@ -187,6 +198,7 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::setAngularVelocity(float w) {
     if (!finiteOrWarn(*this, "angular velocity", w)) return;
+    settleMassData(); // a shift of the centre of mass moves the body by its turn at that moment
     if (m_body)
         m_body->SetAngularVelocity(w * kDeg2Rad);
     else
@@ -220,6 +232,7 @@ void Rigidbody2D::setRotation(float d) {
 void Rigidbody2D::addForce(Vec2 f, ForceMode2D mode) {
     if (!finiteOrWarn(*this, "force", f)) return;
     if (!m_body || m_body->GetType() != b2_dynamicBody) return;
+    settleMassData(); // an impulse moves the body at once, by its mass
     if (mode == ForceMode2D::Force)
         m_body->ApplyForceToCenter(toB2(f), true);
     else
@@ -229,6 +242,7 @@ void Rigidbody2D::addForce(Vec2 f, ForceMode2D mode) {
 void Rigidbody2D::addForceAtPosition(Vec2 f, Vec2 p, ForceMode2D mode) {
     if (!finiteOrWarn(*this, "force", f) || !finiteOrWarn(*this, "force position", p)) return;
     if (!m_body || m_body->GetType() != b2_dynamicBody) return;
+    settleMassData(); // the lever arm runs from the centre of mass
     if (mode == ForceMode2D::Force)
         m_body->ApplyForce(toB2(f), toB2(p), true);
     else
@@ -238,6 +252,7 @@ void Rigidbody2D::addForceAtPosition(Vec2 f, Vec2 p, ForceMode2D mode) {
 void Rigidbody2D::addTorque(float t, ForceMode2D mode) {
     if (!finiteOrWarn(*this, "torque", t)) return;
     if (!m_body || m_body->GetType() != b2_dynamicBody) return;
+    settleMassData(); // an impulse turns the body at once
     if (mode == ForceMode2D::Force)
         m_body->ApplyTorque(t, true);
     else
@@ -291,6 +306,7 @@ Vec2 Rigidbody2D::getRelativePoint(Vec2 l) const {
 }
 
 Vec2 Rigidbody2D::getPointVelocity(Vec2 w) const {
+    settleMassData();
     return m_body ? fromB2(m_body->GetLinearVelocityFromWorldPoint(toB2(w))) : m_velocity;
 }
 

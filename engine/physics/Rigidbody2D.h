@@ -117,6 +117,15 @@ private:
     friend class Collider2D;
     friend class Joint2D;
     void applyMassData();
+    /// The colliders changed. A body not yet stepped (one being loaded) has its mass data worked
+    /// out once before it is next read or stepped, for any number of changes (each pass goes
+    /// over all the body's colliders); a body in play has it at once, so that it moves exactly
+    /// as it did when every change was applied where it was made.
+    void massDataChanged();
+    /// Works out the mass data now if colliders changed since it last was.
+    void settleMassData() const {
+        if (m_massStale) const_cast<Rigidbody2D*>(this)->applyMassData();
+    }
 
     RigidbodyType2D m_bodyType = RigidbodyType2D::Dynamic;
     float m_mass = 1.f;
@@ -134,6 +143,8 @@ private:
     b2Body* m_body = nullptr;
     Transform* m_tf = nullptr; ///< the object's transform while simulated
     int32_t m_worldIndex = -1; ///< slot in the world's body list
+    bool m_massStale = false;  ///< colliders changed since the mass data was worked out
+    bool m_stepped = false;    ///< the body has been through a physics step
     Vec2 m_syncedPos;          ///< world pose last written to / read from the object
     float m_syncedRot = 0;
     uint64_t m_poseSig = ~0ull; ///< transform versions of the object and its ancestors at the last sync

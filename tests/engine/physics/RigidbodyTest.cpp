@@ -263,3 +263,79 @@ TEST_F(PhysicsTest, DebugDrawShowsCollidersBodiesAndJoints) {
     EXPECT_EQ(d.points, 2); // the dynamic bodies' centres of mass
     EXPECT_EQ(d.segments, 1);
 }
+
+// Colliders added to a body that has not been stepped yet (a level loading) have their mass data
+// worked out once, later; one added to a body in play, at once. Either way what the body tells
+// and how it moves are those of all its colliders, read right after they came.
+TEST_F(PhysicsTest, MassDataCountsEveryColliderWhenReadRightAfterTheyCame) {
+    noGravity();
+    for (const bool stepped : {false, true}) {
+        SCOPED_TRACE(stepped ? "a body in play" : "a body not stepped yet");
+        auto& go = scene().createObject("Heap");
+        auto& body = go.addComponent<Rigidbody2D>();
+        body.setMass(2);
+        go.addComponent<BoxCollider2D>().setOffset({1, 0});
+        if (stepped) frames(2);
+        go.addComponent<BoxCollider2D>().setOffset({3, 0});
+        // Two unit boxes of mass 1 each, 1 on either side of x = 2: I = 2 (1/6 + 1²).
+        EXPECT_NEAR(body.centerOfMass().x, 2.f, 1e-5f);
+        EXPECT_NEAR(body.inertia(), 2.f * (1.f / 6.f + 1.f), 1e-4f);
+        // A push through the centre of mass moves it without turning it.
+        body.addForce({0, 10}, ForceMode2D::Impulse);
+        body.addForceAtPosition({0, 10}, body.worldCenterOfMass(), ForceMode2D::Impulse);
+        frames(1);
+        EXPECT_NEAR(body.velocity().y, 10.f, 1e-3f) << "20 units of impulse on a mass of 2";
+        EXPECT_NEAR(body.angularVelocity(), 0.f, 1e-3f);
+        Engine::current().destroy(go);
+        frames(1);
+    }
+}
+
+namespace {
+// Asks the physics about its object while the scene goes, as a death effect might.
+class AsksOnDestroy : public Component {
+    ENGINE_COMPONENT(AsksOnDestroy)
+public:
+    static inline int asked = 0;
+    Rigidbody2D* rb = nullptr; // taken while the object is whole: lookups skip what is going
+    BoxCollider2D* box = nullptr;
+    void awake() override {
+        rb = getComponent<Rigidbody2D>();
+        box = getComponent<BoxCollider2D>();
+    }
+    void onDestroy() override {
+        if (rb && box && rb->velocity().isFinite() && !box->overlapPoint(rb->position())) ++asked;
+    }
+};
+} // namespace
+
+// A scene left before its first step lets go of all its physics at once; what its objects ask on
+// the way out is answered (nothing is simulated any more), and the next scene simulates as usual.
+TEST_F(PhysicsTest, ASceneLeftBeforeItsFirstStepGoesWholeAndTheNextOneSimulates) {
+    eng->scenes().registerScene("Pile", [](Scene& s) {
+        for (int i = 0; i < 200; ++i) {
+            auto& go = s.createObject("Piece");
+            go.transform().setPosition({float(i % 3) * 0.2f, 0, 0});
+            if (i % 2) go.addComponent<Rigidbody2D>();
+            go.addComponent<BoxCollider2D>().setIsTrigger(i % 4 == 0);
+            go.addComponent<AsksOnDestroy>();
+        }
+        return true;
+    });
+    eng->scenes().registerScene("Floor", [](Scene& s) {
+        s.createObject("Floor").addComponent<BoxCollider2D>().setSize({20, 1});
+        auto& ball = s.createObject("Ball");
+        ball.transform().setPosition({0, 3, 0});
+        ball.addComponent<Rigidbody2D>();
+        ball.addComponent<BoxCollider2D>();
+        return true;
+    });
+    ASSERT_TRUE(eng->loadSceneNow("Pile"));
+    AsksOnDestroy::asked = 0;
+    ASSERT_TRUE(eng->loadSceneNow("Floor"));
+    EXPECT_EQ(AsksOnDestroy::asked, 100) << "every body of the pile answered as one outside the world";
+    frames(150);
+    GameObject* ball = eng->find("Ball");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_NEAR(ball->transform().position().y, 1.f, 0.05f) << "the ball rests on the floor";
+}
