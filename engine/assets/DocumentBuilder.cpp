@@ -537,9 +537,13 @@ private:
     void checkRange(const FieldSlot& slot, const std::string& ptr) {
         if (slot.contentPath && slot.type->kind == FieldKind::String) {
             const std::string& path = *static_cast<const std::string*>(slot.value);
+            std::error_code ec;
             if (!path.empty() && !isInsideContentPath(path))
                 problem(ptr, "expected a path inside the content folder (relative, with no \"..\"), got \"" +
                                  path + "\"");
+            else if (!path.empty() && std::filesystem::exists(contentDir() / path, ec))
+                if (const std::string why = contentFileProblem(contentDir() / path); !why.empty())
+                    problem(ptr, "\"" + path + "\": " + why);
         }
         if (!slot.ranged) return;
         float parts[3];

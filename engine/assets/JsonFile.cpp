@@ -71,17 +71,12 @@ std::optional<Json> parseText(std::string_view text, const std::string& label, C
 
 std::optional<std::string> readContentText(const std::filesystem::path& file, const std::string& label,
                                            ContentProblems& out) {
+    if (std::string problem = contentFileProblem(file); !problem.empty()) {
+        out.add(label, "", problem);
+        return std::nullopt;
+    }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        out.add(label, "", "file not found (expected " + file.string() + ")");
-        return std::nullopt;
-    }
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kMaxContentFileBytes) {
-        out.add(label, "", "the file is too large: " + std::to_string(size) + " bytes (expected at most " +
-                               std::to_string(kMaxContentFileBytes) + ")");
-        return std::nullopt;
-    }
     std::ifstream in(file, std::ios::binary);
     if (ec || !in) {
         out.add(label, "", "cannot read the file");

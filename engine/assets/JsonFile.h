@@ -1,6 +1,7 @@
 #pragma once
 // Reading JSON content files with clear problems instead of exceptions.
 #include "engine/assets/ContentProblems.h"
+#include "engine/core/ContentDir.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,9 +21,6 @@ using ContentJson = nlohmann::ordered_json;
 /// far beyond any document (an object tree of the deepest nesting the builder takes is about 140),
 /// far below what a recursive walk can take on any stack.
 inline constexpr int kMaxJsonDepth = 256;
-/// How large a content file may be: far beyond any document, and far below what reading and
-/// checking one costs in memory.
-inline constexpr std::uintmax_t kMaxContentFileBytes = 16u << 20;
 
 /// Parses `text`; a syntax error becomes a problem naming the line and column. Never throws.
 std::optional<ContentJson> parseJsonText(std::string_view text, const std::string& label,

@@ -1,6 +1,7 @@
 // Sound files into clips, through SDL (WAV) and SDL_mixer (OGG and the other formats it decodes).
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/SdlAudioConvert.h"
+#include "engine/core/ContentDir.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -63,6 +64,10 @@ AudioClipPtr loadClipFile(const std::filesystem::path& path, const std::string& 
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         error = where(path) + "no such file";
+        return nullptr;
+    }
+    if (const std::string problem = contentFileProblem(path); !problem.empty()) {
+        error = where(path) + problem;
         return nullptr;
     }
     const std::string file = path.string();

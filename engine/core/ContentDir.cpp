@@ -39,6 +39,17 @@ bool isInsideContentPath(const std::filesystem::path& path) {
     return true;
 }
 
+std::string contentFileProblem(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return "file not found (expected " + file.string() + ")";
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return "cannot read the file (" + ec.message() + ")";
+    if (size > kMaxContentFileBytes)
+        return "the file is too large: " + std::to_string(size) + " bytes (expected at most " +
+               std::to_string(kMaxContentFileBytes) + ")";
+    return {};
+}
+
 void setContentDir(std::filesystem::path dir) {
     if (dir == current()) return;
     current() = std::move(dir);

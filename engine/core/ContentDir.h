@@ -3,7 +3,9 @@
 //
 // The default is the source tree's content/ folder (compile definition RAGFIGHT_CONTENT_DIR,
 // overridable at build time); the program sets another with `--content DIR`.
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -20,5 +22,12 @@ std::filesystem::path defaultContentDir();
 /// True for a path content may name: relative, and with no ".." part, so that it resolves inside
 /// the content folder ("fonts/Title.ttf"; not "/etc/passwd" or "../../x").
 bool isInsideContentPath(const std::filesystem::path& path);
+
+/// How large a file read from the content folder may be (documents, images, fonts, sounds): far
+/// beyond anything the game ships, and far below what reading and checking one costs in memory.
+inline constexpr std::uintmax_t kMaxContentFileBytes = 16u << 20;
+/// Empty when `file` is a regular file of at most kMaxContentFileBytes; otherwise what is wrong
+/// ("file not found (expected ...)", "the file is too large: N bytes (expected at most ...)").
+std::string contentFileProblem(const std::filesystem::path& file);
 
 } // namespace engine

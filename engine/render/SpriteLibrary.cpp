@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace engine {
 
@@ -181,7 +182,36 @@ void SpriteLibrary::resetToBuiltins() {
     addBuiltins();
 }
 
+namespace {
+/// The longest side of an image the game decodes: a small PNG can claim a picture of gigabytes.
+constexpr uint32_t kMaxImageSide = 8192;
+
+// What is wrong with the PNG's size as its header gives it, before anything is decoded; empty
+// when it fits (or the file is no PNG, which the decoder then judges).
+std::string pngSizeProblem(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (in.gcount() < 24 || !std::equal(signature, signature + 8, head) || !std::equal(head + 12, head + 16, "IHDR"))
+        return {};
+    auto be32 = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    if (w <= kMaxImageSide && h <= kMaxImageSide) return {};
+    return "the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels (expected at most " +
+           std::to_string(kMaxImageSide) + " on a side)";
+}
+} // namespace
+
 TexturePtr loadTextureFile(const std::string& path, std::string* error) {
+    std::string problem = contentFileProblem(path);
+    if (problem.empty()) problem = pngSizeProblem(path);
+    if (!problem.empty()) {
+        if (error) *error = path + ": " + problem;
+        return nullptr;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         if (error) *error = path + ": cannot read the image: " + IMG_GetError();

@@ -39,6 +39,11 @@ struct FontLibrary::Impl {
         // Looked up without copying the path: every text image asks for its font once or twice.
         if (auto it = fonts.find(std::tuple<const std::string&, int, int>(path, px, outline)); it != fonts.end())
             return it->second;
+        if (const std::string problem = contentFileProblem(path); !problem.empty()) {
+            if (reported.insert(path).second)
+                log::error("Text: cannot open font '{}' ({}); labels using it draw nothing", path, problem);
+            return nullptr;
+        }
         TTF_Font* f = TTF_OpenFont(path.c_str(), px);
         if (!f) {
             if (reported.insert(path).second)
