@@ -376,3 +376,32 @@ TEST(CatalogueCheckTest, NegativePricesAndKeysTheSaveKeepsForItselfAreReported) 
     }
     fs::remove_all(dir);
 }
+
+// A mode priced below 0 that reaches the game all the same (the check refuses it) is unlocked for
+// nothing: the player is never paid for the unlock, whatever the balance.
+TEST_F(LevelSelect, AModeAtANegativePriceUnlocksForNothingAndNeverPays) {
+    struct Case {
+        const char* mode;
+        int coins;
+    };
+    openModes();
+    for (const Case& c : {Case{"Hazard", 0}, Case{"Brawl", 120}}) {
+        SCOPED_TRACE(std::string(c.mode) + " with a balance of " + std::to_string(c.coins));
+        ButtonMode* button = object(modePath(c.mode))->getComponent<ButtonMode>();
+        ASSERT_NE(button, nullptr);
+        ASSERT_FALSE(button->isUnlocked());
+        MODEINFO entry = button->modeInfo();
+        entry.price = -50;
+        engine::log::LogCapture log;
+        button->_SETUP(entry);
+        EXPECT_TRUE(log.contains("Mode \"" + std::string(c.mode) + "\" has a negative price (-50): unlocked for 0 coins"));
+        EXPECT_EQ(label(modePath(c.mode, "txtPriceUnlock")), "0");
+        CoinManager::coin = c.coins;
+        CoinManager::UpCoin();
+        ASSERT_TRUE(press(modePath(c.mode, "bttnUnlock")));
+        ASSERT_TRUE(press("/Canvas/GUIConfirmUnlock/Card/BtnYes"));
+        EXPECT_EQ(store.getInt(std::string(c.mode) + "unlocked"), 1);
+        EXPECT_EQ(CoinManager::coin, c.coins) << "the unlock paid nothing and took nothing";
+        EXPECT_EQ(store.getInt("COIN", -1), c.coins);
+    }
+}
