@@ -29,6 +29,10 @@ void MovementScript::reflect(engine::Fields& f) {
     f("power", power);
     f.range("power", 0, 100000);
     f("timeLockControl", timeLockControl);
+    f("maxLockSeconds", maxLockSeconds);
+    f.range("maxLockSeconds", 0, 600);
+    f("lockFreeSeconds", lockFreeSeconds);
+    f.range("lockFreeSeconds", 0, 60);
     f("speedRo", speedRo);
 }
 
@@ -129,8 +133,9 @@ void MovementScript::add_force(Vec2 direction) {
         }
         startRoutine(_delayAddForce());
     }
-    if (!isAdded) {
+    if (!isAdded && engine::Time::time >= m_lockFreeUntil) {
         isAdded = true;
+        m_lockedSince = engine::Time::time;
         countAddLate = countAdd;
         startRoutine(delayAdded());
     }
@@ -154,6 +159,7 @@ void MovementScript::add_force_FixAI(Vec2 direction) {
 
 void MovementScript::revivePlayer() {
     delayAddForce = false;
+    m_lockFreeUntil = 0;
     checkGravity();
     speedTemp = 0;
     addForceFixAI = false;
@@ -171,11 +177,13 @@ engine::Routine MovementScript::_delayAddForce() {
 
 engine::Routine MovementScript::delayAdded() {
     co_await engine::waitSeconds(timeLockControl);
-    if (countAddLate == countAdd) {
+    const bool tooLong = maxLockSeconds > 0 && engine::Time::time - m_lockedSince >= maxLockSeconds;
+    if (countAddLate == countAdd || tooLong) {
         checkGravity();
         isAdded = false;
         countAdd = 0;
         countAddLate = 0;
+        if (tooLong) m_lockFreeUntil = engine::Time::time + lockFreeSeconds;
     } else {
         countAddLate = countAdd;
         startRoutine(delayAdded());

@@ -44,6 +44,11 @@ public:
     float power = 0;
     bool isAdded = false;      ///< steering locked after a normal push
     float timeLockControl = 0; ///< length of the steering lock in game seconds
+    /// Pushes that keep coming renew the lock; after this many game seconds locked it ends all
+    /// the same, and pushes lock nothing for lockFreeSeconds after: fighters pressed into a heap
+    /// (in a corner, pushing each other every step) could otherwise never steer out. 0: no end.
+    float maxLockSeconds = 3.f;
+    float lockFreeSeconds = 1.f;
     float speedRo = 1;         ///< factor on the spin rate
     engine::Ref<EnemyMovement> enemyMovemet;
     bool inranger = false;      ///< steering velocity suppressed (boxer-mode enemies in range)
@@ -56,6 +61,8 @@ public:
     bool delayAddForce = false; ///< normal-push cool-down running
 
 private:
+    double m_lockedSince = 0;   ///< game time the current lock began
+    double m_lockFreeUntil = 0; ///< game time until which pushes do not lock
     float spinTarget = 0;  ///< rotation asked for since the last physics step
     int64_t spinStep = -1; ///< physics step count when it was asked for
 

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/ContentDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 namespace engine {
 namespace {
@@ -362,6 +366,35 @@ TEST(RenderErrors, MissingImageFileNamesTheFile) {
     std::string error;
     EXPECT_EQ(loadTextureFile("/no/such/sprite.png", &error), nullptr);
     EXPECT_NE(error.find("/no/such/sprite.png"), std::string::npos);
+}
+
+// An image past the limits is refused with the file and the reason before anything is decoded:
+// a file over 16 MB, and a small PNG whose header claims a picture of 40 gigabytes.
+TEST(RenderErrors, AnImageTooLargeIsRefusedBeforeItIsDecoded) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ragfight-big-images-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path huge = dir / "huge.png", claims = dir / "claims.png";
+    {
+        std::ofstream(huge) << "x";
+        fs::resize_file(huge, engine::kMaxContentFileBytes + 1); // sparse: nothing is written
+        // Signature, then an IHDR chunk of 100000 x 100000 RGBA pixels and nothing after it.
+        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                      0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0, 8, 6, 0, 0, 0};
+        std::ofstream(claims, std::ios::binary).write(reinterpret_cast<const char*>(head), sizeof head);
+    }
+    struct Case {
+        fs::path file;
+        std::string says;
+    };
+    for (const Case& c : {Case{huge, "the file is too large: 16777217 bytes (expected at most 16777216)"},
+                          Case{claims, "the image is 100000 x 100000 pixels (expected at most 8192 on a side)"}}) {
+        SCOPED_TRACE(c.file.string());
+        std::string error;
+        EXPECT_EQ(loadTextureFile(c.file.string(), &error), nullptr);
+        EXPECT_EQ(error, c.file.string() + ": " + c.says);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(NullBackend, DrawsNothingAndKeepsTheScreenSize) {

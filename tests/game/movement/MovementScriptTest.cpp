@@ -340,3 +340,38 @@ TEST(MovementRanges, PhysicalFieldsOfTheFightersAreRefusedOutOfRange) {
         }
     }
 }
+
+// Pushes that never stop (a fighter pressed into a heap in a corner, touching others every step)
+// keep renewing the lock only up to maxLockSeconds: then the fighter steers again, pushes lock
+// nothing for lockFreeSeconds, and after those a push locks as before. 0 keeps the old endless lock.
+TEST_F(Movement, PushesThatNeverStopLockTheSteeringForAtMostMaxLockSeconds) {
+    struct Case {
+        float maxLock;
+        bool freed; ///< steering came back within the run
+    };
+    for (const Case c : {Case{3.f, true}, Case{0.f, false}}) {
+        SCOPED_TRACE("maxLockSeconds " + std::to_string(c.maxLock));
+        MovementScript& m = makeFighter({c.maxLock * 10, -5});
+        m.maxLockSeconds = c.maxLock;
+        m.lockFreeSeconds = 1.f;
+        m.setHV(1, 0);
+        double freedAt = -1, lockedAgainAt = -1;
+        const double t0 = Time::time;
+        while (Time::time - t0 < 6) {
+            m.add_force({-1, 0}); // pushed every frame, as in a heap
+            if (!m.isAdded && freedAt < 0) freedAt = Time::time - t0;
+            if (m.isAdded && freedAt >= 0 && lockedAgainAt < 0) lockedAgainAt = Time::time - t0;
+            eng->frame();
+        }
+        if (!c.freed) {
+            EXPECT_LT(freedAt, 0) << "never free while pushes keep coming";
+        } else {
+            // The lock is checked every timeLockControl (0.5 s): it ends at the first check past 3 s.
+            EXPECT_GE(freedAt, 3.0);
+            EXPECT_LT(freedAt, 3.6);
+            EXPECT_NEAR(lockedAgainAt - freedAt, 1.0, 0.05) << "pushes lock again after lockFreeSeconds";
+        }
+        eng->destroy(m.gameObject());
+        eng->frame();
+    }
+}
