@@ -311,10 +311,8 @@ int App::start() {
     // In a window the sounds are made on worker threads from the start: made when a scene first
     // looks them up, a level's music alone held its first frame for some 50 ms.
     if (!m_headless) ClipLibrary::instance().prepareBuiltIns();
-    if (!im.engine->loadSceneNow(scene)) {
-        log::error("Scene \"{}\" could not be loaded", scene);
-        return kExitFailed;
-    }
+    // The scene manager has said why the scene did not load.
+    if (!im.engine->loadSceneNow(scene)) return kExitFailed;
     m_startScene = scene;
     if (m_options.sceneStarted) m_options.sceneStarted(*im.engine);
     return kExitOk;

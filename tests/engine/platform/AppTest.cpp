@@ -157,6 +157,25 @@ TEST_F(AppTest, ContentThatFailsToLoadEndsWithAnError) {
     EXPECT_EQ(app.run(), 1);
 }
 
+// A first scene that does not load ends the run with a failure and says so once: the scene
+// manager's line names the scene, and the run adds no second line saying the same.
+TEST_F(AppTest, AFirstSceneThatDoesNotLoadIsReportedOnce) {
+    auto o = options(5);
+    o.loadContent = [](engine::Engine& e, const fs::path&) {
+        e.scenes().registerScene("Broken", [](engine::Scene&) { return false; });
+        e.scenes().setBuildList({"Broken"});
+        return true;
+    };
+    engine::log::LogCapture log;
+    engine::App app(o);
+    EXPECT_EQ(app.run(), engine::App::kExitFailed);
+    int lines = 0;
+    for (const std::string& line : log.lines())
+        lines += line.find("could not be loaded") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "one line for the scene that did not load";
+    EXPECT_TRUE(log.contains("Scene 'Broken' could not be loaded"));
+}
+
 TEST_F(AppTest, NoSceneNamedAndAnEmptyBuildListEndsWithAnError) {
     auto o = options(5);
     o.loadContent = [](engine::Engine& e, const fs::path&) {
