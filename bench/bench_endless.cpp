@@ -29,16 +29,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped content with the endless player's health raised to `health`.
-fs::path contentWithHealthyPlayer(int health) {
+// The shipped content with the endless player's health raised to `health`; `endlessLock` also
+// gives every fighter of the mode a steering lock that pushes can renew for ever, as before it
+// had an end (maxLockSeconds 0), to compare the two.
+fs::path contentWithHealthyPlayer(int health, bool endlessLock) {
     const fs::path dir = fs::temp_directory_path() / ("ragfight-bench-endless-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(engine::defaultContentDir(), dir, fs::copy_options::recursive);
-    const fs::path scene = dir / "scenes" / "EndlessMode.json";
-    nlohmann::json doc = nlohmann::json::parse(std::ifstream(scene));
-    for (auto& object : doc["objects"])
-        if (object.value("name", "") == "Player") object["set"]["HealthScript.health"] = health;
-    std::ofstream(scene) << doc.dump(1);
+    auto edit = [&](const fs::path& file, auto&& change) {
+        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(std::ifstream(file));
+        change(doc);
+        std::ofstream(file) << doc.dump(1);
+    };
+    edit(dir / "scenes" / "EndlessMode.json", [&](nlohmann::ordered_json& doc) {
+        for (auto& object : doc["objects"]) {
+            if (object.value("name", "") == "Player") object["set"]["HealthScript.health"] = health;
+            const bool fighter = object.value("prefab", "").rfind("fighters/", 0) == 0;
+            if (endlessLock && fighter) object["set"]["MovementScript.maxLockSeconds"] = 0;
+        }
+    });
+    if (endlessLock)
+        for (const char* pooled : {"pooled_basic", "pooled_heavy", "pooled_boss"})
+            edit(dir / "prefabs" / "fighters" / (std::string(pooled) + ".json"),
+                 [](nlohmann::ordered_json& doc) { doc["set"]["MovementScript.maxLockSeconds"] = 0; });
     return dir;
 }
 
@@ -74,11 +87,11 @@ void logFighters(double at) {
         }
 }
 
-/// Arguments: seed, virtual-clock seconds.
+/// Arguments: seed, virtual-clock seconds, 1 for the steering lock without an end.
 void BM_EndlessSoak(benchmark::State& state) {
     engine::log::setConsoleLevel(spdlog::level::warn);
     AdsManager::useScriptedAds();
-    const fs::path content = contentWithHealthyPlayer(1000000000);
+    const fs::path content = contentWithHealthyPlayer(1000000000, state.range(2) != 0);
     for (auto _ : state) {
         MatchRunOptions run;
         run.scene = "EndlessMode";
@@ -126,10 +139,8 @@ void BM_EndlessSoak(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_EndlessSoak)
-    ->Args({1, 16000})->Args({1, 5200})
-    ->Args({2, 16000})
-    ->Args({3, 16000})
-    ->ArgNames({"seed", "seconds"})
+    ->ArgsProduct({{1, 2, 3}, {16000}, {0, 1}})
+    ->ArgNames({"seed", "seconds", "endlessLock"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

@@ -47,7 +47,7 @@ public:
     /// Pushes that keep coming renew the lock; after this many game seconds locked it ends all
     /// the same, and pushes lock nothing for lockFreeSeconds after: fighters pressed into a heap
     /// (in a corner, pushing each other every step) could otherwise never steer out. 0: no end.
-    float maxLockSeconds = 3.f;
+    float maxLockSeconds = 8.f;
     float lockFreeSeconds = 1.f;
     float speedRo = 1;         ///< factor on the spin rate
     engine::Ref<EnemyMovement> enemyMovemet;
