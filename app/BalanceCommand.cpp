@@ -60,7 +60,27 @@ std::vector<CampaignLevel> campaignLevels(const fs::path& contentDir, const std:
     return levels;
 }
 
+std::vector<CampaignLevel> levelFiles(const fs::path& dir) {
+    std::vector<CampaignLevel> levels;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::error_code fileError;
+        if (entry.path().extension() != ".json" || !entry.is_regular_file(fileError)) continue;
+        levels.push_back({entry.path().filename().string(), "levels", 0, entry.path()});
+    }
+    std::sort(levels.begin(), levels.end(),
+              [](const CampaignLevel& a, const CampaignLevel& b) { return a.scene < b.scene; });
+    for (size_t i = 0; i < levels.size(); ++i)
+        levels[i].level = static_cast<int>(i) + 1;
+    return levels;
+}
+
 namespace {
+
+/// A row's name in the report: the level's number, or a level file's name.
+std::string levelLabel(const CampaignLevel& level) {
+    return level.file.empty() ? std::to_string(level.level) : level.scene;
+}
 
 /// A measure's running mean and largest value over the matches that reported it.
 struct Measure {
@@ -246,7 +266,7 @@ void writeMarkdown(const fs::path& file, const Report& rep, const BalanceOptions
                 wins += (p ? " / " : "") + fixed(q.winRate(), 0);
                 stars += (p ? " / " : "") + (q.starRuns ? fixed(q.meanStars(), 2) : std::string("-"));
             }
-            md << "| " << r.level.level << " | " << wins << " % | " << stars << " | " << fixed(r.mean(r.seconds), 1)
+            md << "| " << levelLabel(r.level) << " | " << wins << " % | " << stars << " | " << fixed(r.mean(r.seconds), 1)
                << " | " << fixed(r.longest, 1) << " | "
                << (r.winFights ? fixed(r.winFight / r.winFights, 1) : "-") << " | "
                << (r.wins ? std::to_string(r.thirdMet) + " of " + std::to_string(r.wins) + " wins" : "-")
@@ -260,7 +280,7 @@ void writeMarkdown(const fs::path& file, const Report& rep, const BalanceOptions
         for (size_t k = 0; k < measures.size(); ++k) md << "---|";
         md << "\n";
         for (size_t i : levels) {
-            md << "| " << rows[i].level.level << " |";
+            md << "| " << levelLabel(rows[i].level) << " |";
             for (const std::string& m : measures) {
                 const auto it = rows[i].measures.find(m);
                 md << " "
@@ -286,6 +306,7 @@ nlohmann::ordered_json levelJson(const LevelStats& r) {
     l["scene"] = r.level.scene;
     l["mode"] = r.level.mode;
     l["level"] = r.level.level;
+    if (!r.level.file.empty()) l["file"] = r.level.file.string();
     l["runs"] = r.runs;
     l["wins"] = r.wins;
     l["losses"] = r.losses;
@@ -473,7 +494,12 @@ bool writeChart(const fs::path& file, const Report& rep, std::string* error) {
 
 int runBalance(const BalanceOptions& o, const std::string& self) {
     const auto started = std::chrono::steady_clock::now();
-    const std::vector<CampaignLevel> levels = campaignLevels(o.contentDir, o.mode);
+    const std::vector<CampaignLevel> levels =
+        o.levelsDir.empty() ? campaignLevels(o.contentDir, o.mode) : levelFiles(o.levelsDir);
+    if (levels.empty() && !o.levelsDir.empty()) {
+        std::cerr << "ragfight balance: no level file (*.json) in " << o.levelsDir.string() << "\n";
+        return 1;
+    }
     if (levels.empty()) {
         std::cerr << "ragfight balance: no campaign level (a scene named <mode>_<level>) in "
                   << (o.contentDir / "scenes").string() << (o.mode.empty() ? "" : " for mode " + o.mode)
@@ -507,7 +533,8 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
                 int n = 0;
                 for (int s = first; s <= o.seeds && s < first + chunk; ++s, ++n)
                     list += (list.empty() ? "" : ",") + std::to_string(s);
-                jobs.push_back({"balance", "--worker-scene", levels[l].scene, "--worker-seeds", list,
+                jobs.push_back({"balance", levels[l].file.empty() ? "--worker-scene" : "--worker-level",
+                                levels[l].file.empty() ? levels[l].scene : levels[l].file.string(), "--worker-seeds", list,
                                 "--worker-policy", policyName(rep.policies[p]), "--seconds", fixed(o.seconds, 0),
                                 "--content", o.contentDir.string()});
                 jobLevel.push_back(l);
@@ -622,11 +649,12 @@ int runBalance(const BalanceOptions& o, const std::string& self) {
 }
 
 int runBalanceWorker(const std::string& scene, const std::vector<uint64_t>& seeds, double seconds,
-                     const fs::path& contentDir, MatchPolicy policy) {
+                     const fs::path& contentDir, MatchPolicy policy, const fs::path& levelFile) {
     int status = 0;
     for (const uint64_t seed : seeds) {
         SimOptions sim;
         sim.scene = scene;
+        sim.levelFile = levelFile;
         sim.policy = policy;
         sim.seed = seed;
         sim.seconds = seconds;

@@ -10,9 +10,10 @@
 #include <vector>
 
 struct CampaignLevel {
-    std::string scene; ///< "<mode key>_<level>"
+    std::string scene; ///< "<mode key>_<level>"; for a level file, its file name
     std::string mode;
     int level = 0;
+    std::filesystem::path file; ///< a level file played instead of a scene (`--levels DIR`)
 };
 
 /// The campaign levels of a content folder: scenes named "<mode key>_<level>", modes in the
@@ -23,6 +24,8 @@ std::vector<CampaignLevel> campaignLevels(const std::filesystem::path& contentDi
 struct BalanceOptions {
     int seeds = 10;
     std::string mode; ///< empty: every mode
+    /// A folder of level files to play instead of the campaign (`--levels DIR`).
+    std::filesystem::path levelsDir;
     std::filesystem::path out = "balance";
     std::filesystem::path contentDir;
     int jobs = 0;           ///< worker processes at once; 0: one per core
@@ -36,10 +39,15 @@ struct BalanceOptions {
 /// Returns the exit status: 0 when the report was written (failed levels are rows of it).
 int runBalance(const BalanceOptions& options, const std::string& self);
 
+/// The level files of a folder (every *.json in it, by name), as rows of mode "levels".
+std::vector<CampaignLevel> levelFiles(const std::filesystem::path& dir);
+
 /// One worker of `runBalance`: plays `scene` with `policy` once per seed, one after another in
 /// this process (as `ragfight sim --policy P` would), printing one JSON line each.
+/// `scene` may be empty when `levelFile` names a level file to play instead.
 int runBalanceWorker(const std::string& scene, const std::vector<uint64_t>& seeds, double seconds,
-                     const std::filesystem::path& contentDir, MatchPolicy policy = MatchPolicy::Bot);
+                     const std::filesystem::path& contentDir, MatchPolicy policy = MatchPolicy::Bot,
+                     const std::filesystem::path& levelFile = {});
 
 struct ShotsOptions {
     std::filesystem::path out = "shots";

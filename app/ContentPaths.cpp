@@ -4,6 +4,7 @@
 #include "engine/core/ContentDir.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/match/CustomLevelPlay.h"
 #include "game/match/MatchAutopilot.h"
 #include "game/movement/AutoplayBot.h"
 #include "game/state/CoinManager.h"
@@ -23,6 +24,8 @@ bool loadGameContent(engine::Engine& engine, const std::filesystem::path& conten
         problems.log();
         return false;
     }
+    // A player's own level plays as one more scene.
+    CustomLevelPlay::registerScene(engine.scenes());
     if (scenes == 0) engine::log::warn("Content folder {} holds no scenes", contentDir.string());
     // The balance the game keeps in memory comes from the settings store once at start-up,
     // whatever scene the run starts in: a fight scene started from the command line would

@@ -1,6 +1,7 @@
 #include "app/SimCommand.h"
 
 #include "app/ContentPaths.h"
+#include "game/match/CustomLevelPlay.h"
 #include "game/match/MatchRunner.h"
 #include "game/menu/MenuPlaythrough.h"
 #include "game/services/AdsManager.h"
@@ -36,9 +37,24 @@ int runSim(const SimOptions& options) {
     run.revive = options.revive;
     run.seconds = options.seconds;
     run.loadContent = loadGameContent;
+    std::string levelProblems;
+    if (!options.levelFile.empty()) {
+        run.scene = CustomLevelPlay::kSceneName;
+        run.loadContent = [&](engine::Engine& e, const std::filesystem::path& dir) {
+            return loadGameContent(e, dir) && CustomLevelPlay::chooseFile(options.levelFile, levelProblems);
+        };
+    }
     std::vector<std::string> buttons;
     if (options.listButtons) run.atEnd = [&](engine::Engine&) { buttons = engine::scripted::pressablePaths(); };
-    const MatchResult result = runMatch(run);
+    MatchResult result = runMatch(run);
+    if (!options.levelFile.empty()) {
+        // The level is known by its file; a file the check refused says why, one problem a line.
+        result.scene = options.levelFile.filename().string();
+        if (!levelProblems.empty()) {
+            std::cerr << levelProblems << "\n";
+            result.error = "the level file did not pass the level check";
+        }
+    }
     std::cout << result.toJsonLine() << std::endl;
     for (const std::string& path : buttons)
         std::cout << path << "\n";

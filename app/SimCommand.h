@@ -11,6 +11,8 @@
 struct SimOptions {
     /// Scene to run; empty: the first scene of the build list.
     std::string scene;
+    /// A level file to play instead of a scene (checked first as an imported level is).
+    std::filesystem::path levelFile;
     /// Who steers player one: nobody, the chaser or the autoplay bot. From the menu only idle
     /// and bot play.
     MatchPolicy policy = MatchPolicy::Idle;

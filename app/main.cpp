@@ -3,13 +3,16 @@
 #include "app/IconsCommand.h"
 #include "app/ProgressCommand.h"
 #include "app/ContentPaths.h"
+#include "app/LevelCheckCommand.h"
 #include "app/ScriptedPresses.h"
 #include "app/SimCommand.h"
 #include "app/Workers.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/ContentDir.h"
 #include "engine/platform/App.h"
+#include "game/match/CustomLevelPlay.h"
 #include "game/menu/CatalogueCheck.h"
+#include "game/menu/MyLevelsPanel.h"
 #include "game/presentation/ScrollViewCheck.h"
 #include "game/services/AdsManager.h"
 #include "game/state/RAMMode.h"
@@ -131,16 +134,27 @@ int run(int argc, char** argv) {
                  "After the --press buttons (or at the start), print the path of every button a tap would "
                  "press on that screen, one a line, and end the run unless --frames or --seconds is given");
 
+    std::string importFile;
+    cli.add_option("--import", importFile,
+                   "Take a level file into MY LEVELS (checked as the game checks a shared level) and "
+                   "open MY LEVELS");
+
     std::string checkDir;
+    std::vector<std::string> checkLevels;
     auto* check = cli.add_subcommand("check", "Validate all content and report every problem");
     check->add_option("DIR", checkDir, "Content folder (default: the game's)")->check(CLI::ExistingDirectory);
+    check->add_option("--level", checkLevels,
+                      "Check only this level file (repeatable), as the game checks a shared level");
 
     SimOptions sim;
     std::string simContent;
     std::string simData;
     uint64_t simSeed = 0;
     auto* simCmd = cli.add_subcommand("sim", "Run a scene headless and print the outcome as JSON");
-    simCmd->add_option("--scene", sim.scene, "Scene to run (default: the first of the build list)");
+    auto* simScene = simCmd->add_option("--scene", sim.scene, "Scene to run (default: the first of the build list)");
+    std::string simLevel;
+    simCmd->add_option("--level", simLevel, "Play this level file (checked first) instead of a scene")
+        ->excludes(simScene);
     bool simAutoplay = false;
     std::string simPolicy;
     simCmd->add_flag("--autoplay", simAutoplay, "Let the bot steer player one (the same as --policy bot)");
@@ -184,7 +198,12 @@ int run(int argc, char** argv) {
         "balance", "Play every campaign level with the bot over several seeds and write a report");
     balanceCmd->add_option("--seeds", balance.seeds, "Seeds per level (default 10)")
         ->check(CLI::Range(1, 10000));
-    balanceCmd->add_option("--mode", balance.mode, "Only this mode's levels");
+    auto* balanceMode = balanceCmd->add_option("--mode", balance.mode, "Only this mode's levels");
+    std::string balanceLevels;
+    balanceCmd
+        ->add_option("--levels", balanceLevels, "Play the level files (*.json) of this folder instead of the campaign")
+        ->check(CLI::ExistingDirectory)
+        ->excludes(balanceMode);
     balanceCmd->add_option("--out", balanceOut, "Folder for balance.md, balance.json and balance.png");
     balanceCmd->add_option("--jobs", balance.jobs, "Matches at once (default: one per core)")
         ->check(CLI::Range(0, 1024));
@@ -202,6 +221,8 @@ int run(int argc, char** argv) {
     std::string balanceWorkerScene;
     std::vector<uint64_t> balanceWorkerSeeds;
     balanceCmd->add_option("--worker-scene", balanceWorkerScene)->group("");
+    std::string balanceWorkerLevel;
+    balanceCmd->add_option("--worker-level", balanceWorkerLevel)->group("");
     balanceCmd->add_option("--worker-seeds", balanceWorkerSeeds)->delimiter(',')->group("");
     std::string balanceWorkerPolicy = "bot";
     balanceCmd->add_option("--worker-policy", balanceWorkerPolicy)->check(CLI::IsMember({"idle", "chase", "bot"}))->group("");
@@ -242,6 +263,12 @@ int run(int argc, char** argv) {
         return code == 0 ? 0 : kUsageError;
     }
 
+    if (*check && !checkLevels.empty()) {
+        const std::filesystem::path dir =
+            checkDir.empty() ? (content.empty() ? engine::defaultContentDir() : std::filesystem::path(content))
+                             : std::filesystem::path(checkDir);
+        return runLevelCheck(checkLevels, dir, std::cout) == 0 ? 0 : 1;
+    }
     if (*check) {
         const std::filesystem::path dir =
             checkDir.empty() ? engine::defaultContentDir() : std::filesystem::path(checkDir);
@@ -258,12 +285,13 @@ int run(int argc, char** argv) {
         return own.empty() ? (content.empty() ? engine::defaultContentDir() : std::filesystem::path(content))
                            : std::filesystem::path(own);
     };
-    if (*balanceCmd && !balanceWorkerScene.empty())
+    if (*balanceCmd && (!balanceWorkerScene.empty() || !balanceWorkerLevel.empty()))
         return runBalanceWorker(balanceWorkerScene, balanceWorkerSeeds, balance.seconds,
-                                contentOr(balanceContent), *parsePolicy(balanceWorkerPolicy));
+                                contentOr(balanceContent), *parsePolicy(balanceWorkerPolicy), balanceWorkerLevel);
     if (*balanceCmd) {
         balance.contentDir = contentOr(balanceContent);
         balance.out = balanceOut;
+        balance.levelsDir = balanceLevels;
         if (!balancePolicies.empty()) {
             balance.policies.clear();
             for (const std::string& p : balancePolicies) balance.policies.push_back(*parsePolicy(p));
@@ -294,6 +322,11 @@ int run(int argc, char** argv) {
                                                                : std::filesystem::path(content))
                                             : std::filesystem::path(simContent);
         sim.dataDir = simData;
+        sim.levelFile = simLevel;
+        if (!simLevel.empty() && sim.fromMenu) {
+            std::cerr << "ragfight sim: --level plays one level file; it does not go with --from-menu\n";
+            return kUsageError;
+        }
         if (*simSeedOpt) sim.seed = simSeed;
         if (!simPolicy.empty()) sim.policy = *parsePolicy(simPolicy);
         if (simAutoplay) {
@@ -326,8 +359,10 @@ int run(int argc, char** argv) {
     play.recordAudio = recordAudio;
     // A fight scene named on the command line plays as the level its name says; the menu, the
     // first scene, sets the level itself when one is chosen.
-    play.loadContent = [scene = play.scene](engine::Engine& e, const std::filesystem::path& dir) {
+    play.loadContent = [scene = play.scene, importFile](engine::Engine& e, const std::filesystem::path& dir) {
         if (!loadGameContent(e, dir)) return false;
+        // A level file to take in: checked and stored before the menu shows MY LEVELS with it.
+        if (!importFile.empty()) MyLevelsPanel::importAtStart(importFile);
         const auto& list = e.scenes().buildList();
         if (!scene.empty() && e.scenes().hasScene(scene) && (list.empty() || scene != list.front()))
             RAMMode::startedOnItsOwn(scene);

@@ -50,6 +50,7 @@ void Input::endFrame() {
     }
     m_keysPressed.clear();
     m_keysReleased.clear();
+    m_typed.clear();
     for (GamepadState& pad : m_pads)
         pad.pressed.fill(false);
 }
@@ -141,6 +142,7 @@ void Input::reset() {
     m_keysDown.clear();
     m_keysPressed.clear();
     m_keysReleased.clear();
+    m_typed.clear();
     m_overrides.clear();
     for (GamepadState& pad : m_pads) {
         pad.axes.fill(0.f);

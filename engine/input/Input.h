@@ -15,6 +15,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,7 @@ inline constexpr int S = 22;
 inline constexpr int W = 26;
 inline constexpr int Return = 40;
 inline constexpr int Escape = 41;
+inline constexpr int Backspace = 42;
 inline constexpr int Tab = 43;
 inline constexpr int Space = 44;
 inline constexpr int F11 = 68;
@@ -113,6 +115,10 @@ public:
     /// Stick or trigger value in -1..1 (sticks, y down) or 0..1 (triggers); clamped.
     void gamepadAxis(int slot, GamepadAxis axis, float value);
     void gamepadButton(int slot, GamepadButton button, bool down);
+    /// Text typed this frame (UTF-8), as the keyboard or an on-screen keyboard composes it.
+    void textTyped(std::string_view utf8) { m_typed += utf8; }
+    /// A file was dropped onto the window (its full path); kept until taken.
+    void fileDropped(std::string path) { m_dropped.push_back(std::move(path)); }
     /// Lets go of every pointer, key, stick and axis override (focus lost, scene tests).
     /// Gamepads stay connected.
     void reset();
@@ -132,6 +138,10 @@ public:
     /// True only in the frame the key went down.
     bool getKeyDown(int scancode) const;
     bool getKeyUp(int scancode) const;
+    /// The text typed this frame ("" when none).
+    const std::string& typedText() const { return m_typed; }
+    /// The files dropped onto the window since the last call, oldest first.
+    std::vector<std::string> takeDroppedFiles() { return std::exchange(m_dropped, {}); }
     /// The gamepad in `slot` (connected or not); out-of-range slots read as a disconnected pad.
     const GamepadState& gamepad(int slot) const;
     int connectedGamepadCount() const;
@@ -168,6 +178,8 @@ private:
     std::vector<std::pair<std::string, float>> m_overrides;
     std::array<GamepadState, kMaxGamepads> m_pads{};
     Vec2 m_mousePosition;
+    std::string m_typed;
+    std::vector<std::string> m_dropped;
     bool m_twoPlayerKeyboard = false;
     bool m_gameBlocked = false;
 };

@@ -96,6 +96,15 @@ bool SdlInputEvents::handle(const SDL_Event& e, Input& input) {
     case SDL_KEYUP:
         input.keyUp(static_cast<int>(e.key.keysym.scancode));
         return true;
+    case SDL_TEXTINPUT:
+        input.textTyped(e.text.text);
+        return true;
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            input.fileDropped(e.drop.file);
+            SDL_free(e.drop.file);
+        }
+        return true;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return true; // the finger events carry it
         input.pointerMove(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});

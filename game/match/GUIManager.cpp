@@ -1,4 +1,5 @@
 #include "game/match/GUIManager.h"
+#include "game/match/CustomLevelPlay.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -321,6 +322,8 @@ void GUIManager::OnCompleted() {
             MissionManager::Instance->_setAllMisssion(true, RAMMode::nameMode, RAMMode::nameLevel);
         if (EndGameScript* end = endGameScript.get())
             end->showStars(MissionManager::Instance ? MissionManager::Instance->starCount() : -1);
+        // A player's own level keeps its best in the level store, apart from the campaign.
+        if (MissionManager::Instance) CustomLevelPlay::recordWin(MissionManager::Instance->starCount());
         if (endMode) {
             if (!m_noNextMode) {
                 const std::string first = SavedProgress::levelKey(RAMMode::keyModeNext, 1);

@@ -1,5 +1,7 @@
 #include "game/match/HeadlessSession.h"
 
+#include "game/match/CustomLevelPlay.h"
+
 #include "engine/assets/SceneDocuments.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/ContentDir.h"
@@ -42,5 +44,6 @@ bool HeadlessSession::loadContentFolder(engine::Engine& engine, const std::files
         }
     }
     engine::registerContentScenes(engine.scenes());
+    CustomLevelPlay::registerScene(engine.scenes());
     return true;
 }

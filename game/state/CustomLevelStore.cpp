@@ -570,3 +570,13 @@ std::string CustomLevelStore::checkLevelText(std::string_view text, const std::s
     }
     return joinLines(problems.lines());
 }
+
+std::string CustomLevelStore::checkLevelFile(const fs::path& file, const std::string& label, std::string* text) {
+    const std::string name = label.empty() ? file.string() : label;
+    std::string error;
+    auto read = readSmallFile(file, kMaxFileBytes, name, error);
+    if (!read) return error;
+    std::string problems = checkLevelText(*read, name);
+    if (problems.empty() && text) *text = std::move(*read);
+    return problems;
+}

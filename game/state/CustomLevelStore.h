@@ -96,6 +96,12 @@ public:
     /// engine.
     static std::string checkLevelText(std::string_view text, const std::string& label);
 
+    /// The full check of a level file: read (a missing, unreadable or oversized file is a problem
+    /// too) and held to checkLevelText, the file named as `label` (empty: its path). "" when it
+    /// passes; `text`, when given, gets the file's text.
+    static std::string checkLevelFile(const std::filesystem::path& file, const std::string& label = {},
+                                      std::string* text = nullptr);
+
     /// A level file may be this large, ...
     static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
     /// ... nest arrays and objects this deep, ...
