@@ -69,13 +69,13 @@ std::vector<PictureShape> levelThumbnail(const engine::ContentJson& doc, const T
             }
             const Vec2 at = go.transform().position().xy();
             if (go.getComponent<HealthScript>() && (go.compareTag("Player") || go.compareTag("Enemy")))
-                marks.push_back(dot(at, 2.4f, SpriteShape::Circle, go.compareTag("Player") ? colors.player : colors.enemy));
+                marks.push_back(dot(at, 3.6f, SpriteShape::Circle, go.compareTag("Player") ? colors.player : colors.enemy));
             if (go.getComponent<StickWeaponScript>() && !go.transform().parent())
-                marks.push_back(dot(at, 1.2f, SpriteShape::RoundedBox, colors.weapon));
+                marks.push_back(dot(at, 2.0f, SpriteShape::RoundedBox, colors.weapon));
             if (const auto* waves = go.getComponent<VikingSpawnEnemy>())
                 for (const auto& point : waves->posSpawn)
                     if (const engine::Transform* t = point.get())
-                        marks.push_back(dot(t->position().xy(), 1.6f, SpriteShape::Circle, colors.spawn));
+                        marks.push_back(dot(t->position().xy(), 2.4f, SpriteShape::Circle, colors.spawn));
         });
     // Walls first, then hazards, then what stands in the arena on top.
     std::vector<PictureShape> out = std::move(walls);

@@ -18,6 +18,7 @@
 #include "game/menu/MenuFlow.h"
 #include "game/menu/MyLevelRow.h"
 #include "game/menu/StartManager.h"
+#include "game/services/AdsManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -184,6 +185,8 @@ void MyLevelsPanel::open() {
         for (auto* p : {&menu->GUIContinue, &menu->GUIStart, &menu->GUISelect, &menu->GUISelectMode})
             if (engine::GameObject* g = p->get()) g->setActive(false);
     if (engine::GameObject* p = panel.get()) p->setActive(true);
+    // The list and its buttons reach the bottom of the screen, where the banner would sit.
+    AdsManager::hideBannerAd();
     refresh();
 }
 

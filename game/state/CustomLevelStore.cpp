@@ -25,6 +25,9 @@ using engine::ContentJson;
 
 struct CustomLevelStore::Index {
     std::map<std::string, Entry> levels;
+    /// The number the next new level takes: ids are never given out twice, so a removed level's
+    /// progress keys never pass to a new one.
+    long long next = 1;
 };
 
 namespace {
@@ -306,6 +309,8 @@ CustomLevelStore::Index CustomLevelStore::readIndex() const {
                           !error.empty() ? error : !problems.empty() ? problems.lines().front() : "not an index");
         return index;
     }
+    if (doc->contains("next") && (*doc)["next"].is_number_integer())
+        index.next = std::clamp<long long>((*doc)["next"].get<long long>(), 1, 999999999);
     for (auto it = (*doc)["levels"].begin(); it != (*doc)["levels"].end(); ++it) {
         if (!isValidId(it.key()) || !it.value().is_object()) continue;
         const auto& e = it.value();
@@ -324,7 +329,7 @@ bool CustomLevelStore::writeIndex(const Index& index, std::string& error) const 
     nlohmann::json levels = nlohmann::json::object();
     for (const auto& [id, e] : index.levels)
         levels[id] = {{"name", e.name}, {"edited", e.editedAt}, {"draft", e.draft}, {"stars", e.stars}};
-    const nlohmann::json doc = {{"version", kIndexVersion}, {"levels", std::move(levels)}};
+    const nlohmann::json doc = {{"version", kIndexVersion}, {"next", index.next}, {"levels", std::move(levels)}};
     return engine::writeFileAtomically(m_dir / "index.json",
                                        doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
                                        error);
@@ -373,9 +378,11 @@ std::vector<CustomLevelInfo> CustomLevelStore::list() const {
         if (info.name.empty()) info.name = info.id;
         out.push_back(std::move(info));
     }
-    std::sort(out.begin(), out.end(), [](const CustomLevelInfo& a, const CustomLevelInfo& b) {
+    // Saves within one second come in the order made: the later id first.
+    auto number = [](const std::string& id) { return std::stoll(id.substr(std::string_view(kIdPrefix).size())); };
+    std::sort(out.begin(), out.end(), [&](const CustomLevelInfo& a, const CustomLevelInfo& b) {
         if (a.editedAt != b.editedAt) return a.editedAt > b.editedAt;
-        return a.id < b.id;
+        return number(a.id) > number(b.id);
     });
     return out;
 }
@@ -404,7 +411,7 @@ std::optional<ContentJson> CustomLevelStore::load(const std::string& id, std::st
 }
 
 std::string CustomLevelStore::nextId(const Index& index) const {
-    long long highest = 0;
+    long long highest = index.next - 1;
     auto consider = [&](const std::string& id) {
         if (isValidId(id)) highest = std::max(highest, std::stoll(id.substr(std::string_view(kIdPrefix).size())));
     };
@@ -433,6 +440,7 @@ std::optional<std::string> CustomLevelStore::addLevel(const std::string& name, c
     Index index = readIndex();
     const std::string id = nextId(index);
     if (!writeLevelFile(id, doc, error)) return std::nullopt;
+    index.next = std::stoll(id.substr(std::string_view(kIdPrefix).size())) + 1;
     index.levels[id] = Entry{cleanName(name), nowSeconds(), draft, 0};
     if (!writeIndex(index, error)) {
         // Without its entry the level would list under its id; take it back out instead.

@@ -113,10 +113,14 @@ TEST_F(CustomLevelStoreTest, MakesListsLoadsRenamesCopiesAndRemovesLevels) {
     EXPECT_EQ(all[0].id, *copy);
     EXPECT_FALSE(fs::exists(store.fileOf(*id)));
     EXPECT_FALSE(store.load(*id, error));
-    // A removed level's id is not given out again while the copy holds a later one.
+    // Ids are never given out twice, not even the last one after it was removed: a new level
+    // must not inherit a removed one's progress.
+    ASSERT_TRUE(store.remove(*copy, error)) << error;
     const auto third = store.create("Third", level, false, error);
     ASSERT_TRUE(third);
     EXPECT_NE(*third, *copy);
+    EXPECT_NE(*third, *id);
+    ASSERT_EQ(store.list().size(), 1u);
 }
 
 TEST_F(CustomLevelStoreTest, KeepsTheBestStarsPerLevelApart) {
