@@ -25,3 +25,6 @@ set_tests_properties(app_progress_file PROPERTIES TIMEOUT 300)
 add_test(NAME app_interrupt_during_load
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/interrupt_during_load_test.sh $<TARGET_FILE:ragfight> ${CMAKE_SOURCE_DIR}/content)
 set_tests_properties(app_interrupt_during_load PROPERTIES TIMEOUT 300)
+add_test(NAME app_level_files
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/level_files_test.sh $<TARGET_FILE:ragfight> ${CMAKE_SOURCE_DIR}/content)
+set_tests_properties(app_level_files PROPERTIES TIMEOUT 300)

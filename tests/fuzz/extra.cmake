@@ -1,5 +1,5 @@
-# libFuzzer targets for the content document loader, the settings file reader and the progress
-# file reader; configure with
+# libFuzzer targets for the content document loader, the settings file reader, the progress
+# file reader and shared level files; configure with
 # clang and -DRAGFIGHT_FUZZ=ON (tests/fuzz/run-fuzzer does it all).
 if(RAGFIGHT_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -9,6 +9,13 @@ if(RAGFIGHT_FUZZ)
                                 ${CMAKE_CURRENT_LIST_DIR}/../engine/assets/AssetTestComponents.cpp)
   add_executable(fuzz_settings ${CMAKE_CURRENT_LIST_DIR}/FuzzSettingsFile.cpp)
   add_executable(fuzz_progress ${CMAKE_CURRENT_LIST_DIR}/FuzzProgressFile.cpp)
+  # Shared level files, checked against the real content as MY LEVELS takes them in.
+  add_executable(fuzz_levels ${CMAKE_CURRENT_LIST_DIR}/FuzzLevelFiles.cpp)
+  target_compile_options(fuzz_levels PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_levels PRIVATE -fsanitize=fuzzer)
+  target_include_directories(fuzz_levels PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+  target_link_libraries(fuzz_levels PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,ragfight_game>"
+                        "$<LINK_LIBRARY:WHOLE_ARCHIVE,ragfight_engine>" box2d::box2d SDL2::SDL2 PkgConfig::SDL2_EXTRA)
   foreach(target fuzz_documents fuzz_settings fuzz_progress)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
