@@ -175,8 +175,8 @@ public:
             else if (s.find('\0') != std::string::npos)
                 problem(pointer, "a text holds a NUL character");
             else if (leavesFolder(s))
-                problem(pointer, "'" + s + "' is a path that leaves the game's folders (expected a name inside "
-                                           "them, such as \"fighters/enemy_basic\")");
+                problem(pointer, "'" + s + "' is a path that leaves the game's folders (expected a name inside them" +
+                                     (prefabValue ? ", such as \"fighters/enemy_basic\")" : ")"));
             else if (prefabValue && !isPrefabPath(s))
                 problem(pointer, "'" + s + "' is not a prefab path (expected letters, digits, '_', '-' and '/', "
                                            "such as \"hazards/saw_blade\")");
@@ -212,7 +212,7 @@ std::vector<std::string> shapeProblems(std::string_view text, const std::string&
         return out;
     }
     if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
-        out.push_back(label + ": : expected a level {\"objects\": [...]}, got " + engine::describeJson(*doc));
+        out.push_back(label + ": /: expected a level {\"objects\": [...]}, got " + engine::describeJson(*doc));
         return out;
     }
     for (auto it = doc->begin(); it != doc->end(); ++it)
@@ -560,7 +560,7 @@ std::string CustomLevelStore::checkLevelText(std::string_view text, const std::s
     std::optional<ContentJson> doc;
     std::vector<std::string> lines = shapeProblems(text, label, &doc);
     if (!lines.empty()) return joinLines(lines);
-    if (!engine::Engine::exists()) return label + ": : the level cannot be checked without a running game";
+    if (!engine::Engine::exists()) return label + ": /: the level cannot be checked without a running game";
     engine::ContentProblems problems;
     try {
         engine::Scene scene("level check", -1);

@@ -9,7 +9,10 @@ if(RAGFIGHT_FUZZ)
                                 ${CMAKE_CURRENT_LIST_DIR}/../engine/assets/AssetTestComponents.cpp)
   add_executable(fuzz_settings ${CMAKE_CURRENT_LIST_DIR}/FuzzSettingsFile.cpp)
   add_executable(fuzz_progress ${CMAKE_CURRENT_LIST_DIR}/FuzzProgressFile.cpp)
-  # Shared level files, checked against the real content as MY LEVELS takes them in.
+  # Shared level files, checked against the real content as MY LEVELS takes them in. Clang 14
+  # cannot emit its function-type check for the game's coroutines beside the fuzzer's coverage
+  # ("Cannot represent a difference across sections"), so the game library goes without that one.
+  target_compile_options(ragfight_game PRIVATE -fno-sanitize=function)
   add_executable(fuzz_levels ${CMAKE_CURRENT_LIST_DIR}/FuzzLevelFiles.cpp)
   target_compile_options(fuzz_levels PRIVATE -fsanitize=fuzzer)
   target_link_options(fuzz_levels PRIVATE -fsanitize=fuzzer)
