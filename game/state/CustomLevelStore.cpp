@@ -507,6 +507,18 @@ bool CustomLevelStore::remove(const std::string& id, std::string& error) {
 bool CustomLevelStore::exportTo(const std::string& id, const fs::path& file, std::string& error) const {
     const auto doc = load(id, error);
     if (!doc) return false;
+    // An export never lands on the game's own files (the settings, the levels, their index).
+    if (!m_dir.empty()) {
+        std::error_code ec;
+        const fs::path data = fs::weakly_canonical(m_dir.parent_path(), ec);
+        const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
+        const auto [end, rest] = std::mismatch(data.begin(), data.end(), target.begin(), target.end());
+        if (!ec && end == data.end()) {
+            error = "cannot export to " + file.string() + ": it is inside the game's data folder " + data.string() +
+                    " (expected a file elsewhere)";
+            return false;
+        }
+    }
     return engine::writeFileAtomically(file, dumpLevel(*doc), error);
 }
 

@@ -66,7 +66,8 @@ public:
     /// Removes the level file and its index entry (its bests with it).
     bool remove(const std::string& id, std::string& error);
 
-    /// Writes the level's document to `file` (anywhere the player chooses), atomically.
+    /// Writes the level's document to `file` (anywhere the player chooses but inside the data
+    /// folder, which holds the game's own files), atomically.
     bool exportTo(const std::string& id, const std::filesystem::path& file, std::string& error) const;
     /// Takes a level file in: checked in full (shape and level rules), then stored as a new level
     /// named after the file's stem. Returns its id, or nothing with every problem in `error`.

@@ -329,13 +329,14 @@ TEST_F(MyLevels, DroppedAndImportedFilesComeInAndHostileOnesAreRefusedInWords) {
         EXPECT_EQ(run.panel().selectedId(), store().list()[0].id);
 
         // EXPORT writes the file typed; it imports back as the same level.
-        const fs::path out = dir / "shared.json";
+        const fs::path out = fs::path(dir).concat("-shared.json"); // beside the data folder, not in it
         ASSERT_TRUE(run.press(kPanel + "/Actions/BtnExport"));
         run.type("", 200);
         run.type(out.string());
         ASSERT_TRUE(run.press(kPanel + "/EntryCard/Card/BtnOk"));
         EXPECT_NE(run.panel().status().find("Exported"), std::string::npos) << run.panel().status();
         EXPECT_EQ(engine::ContentJson::parse(readText(out)), campaignLevel("Hazard_7"));
+        fs::remove(out);
     }
     fs::remove(good);
     fs::remove(bad);

@@ -330,12 +330,21 @@ TEST_F(CustomLevelStoreTest, ExportWritesOneFileThatImportsBack) {
     std::string error;
     const auto id = store.create("Round trip", campaignLevel(), false, error);
     ASSERT_TRUE(id) << error;
-    const fs::path out = m_dir / "out" ;
+    const fs::path out = fs::path(m_dir).concat("-out"); // outside the data folder
     fs::create_directories(out);
     const fs::path file = out / CustomLevelStore::exportFileName("Round trip");
     ASSERT_TRUE(store.exportTo(*id, file, error)) << error;
     EXPECT_EQ(ContentJson::parse(readText(file)), campaignLevel());
     EXPECT_EQ(CustomLevelStore::checkLevelText(readText(file), "x.json"), "");
+
+    // Never onto the game's own files: the settings, a level, the index.
+    for (const fs::path& own : {m_dir / "settings.json", m_dir / "levels" / "level-1.json",
+                                m_dir / "levels" / ".." / "levels" / "index.json", m_dir / "new.json"}) {
+        const auto before = snapshot(m_dir);
+        EXPECT_FALSE(store.exportTo(*id, own, error)) << own;
+        EXPECT_NE(error.find("inside the game's data folder"), std::string::npos) << error;
+        EXPECT_EQ(snapshot(m_dir), before) << own;
+    }
 
     CustomLevelStore other(m_dir / "elsewhere");
     const auto in = other.importFile(file, error);
@@ -344,4 +353,5 @@ TEST_F(CustomLevelStoreTest, ExportWritesOneFileThatImportsBack) {
     EXPECT_EQ(*other.load(*in, error), campaignLevel());
     EXPECT_FALSE(other.importFile(out / "missing.json", error));
     EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+    fs::remove_all(out);
 }
