@@ -1,5 +1,6 @@
 #include "engine/platform/App.h"
 
+#include "engine/platform/BrowserFiles.h"
 #include "engine/platform/PausedOverlay.h"
 
 #include "engine/audio/AudioBackend.h"
@@ -77,6 +78,7 @@ struct App::Impl final : EngineSystem, DeviceBackend {
     // ---- EngineSystem: the event pump at the start of a frame, input bookkeeping at its end ----
     void pollInput() override {
         if (pump) pump->pumpAll(Input::instance());
+        BrowserFiles::deliverUploads(Input::instance());
     }
     void endFrame() override { Input::instance().endFrame(); }
     bool focused() const { return !pump || pump->focused(); }

@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/BrowserFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShapePicture.h"
@@ -393,10 +394,27 @@ void MyLevelsPanel::cancelRemove() {
 void MyLevelsPanel::exportLevel() {
     const CustomLevelInfo* l = selected();
     if (!l) return;
+    if (engine::BrowserFiles::available()) {
+        // A web page has no folders to type: the level goes out as a download.
+        std::string error;
+        const auto text = CustomLevelStore::inDataFolder().exportText(l->id, error);
+        const std::string file = CustomLevelStore::exportFileName(l->name);
+        if (!text || !engine::BrowserFiles::offerDownload(file, *text))
+            setStatus(text ? "The browser took no download" : shortProblems(error));
+        else
+            setStatus("\"" + l->name + "\" downloaded as " + file);
+        return;
+    }
     openEntry(Entry::Export, "EXPORT TO", (suggestedFolder() / CustomLevelStore::exportFileName(l->name)).string());
 }
 
 void MyLevelsPanel::importLevel() {
+    if (engine::BrowserFiles::available()) {
+        // The chosen file comes back as a dropped one, and is taken in by update().
+        if (engine::BrowserFiles::chooseUpload(".json", static_cast<size_t>(CustomLevelStore::kMaxFileBytes) + 1))
+            setStatus("Choose a level file to take in");
+        return;
+    }
     openEntry(Entry::Import, "IMPORT FROM", (suggestedFolder() / "").string());
 }
 

@@ -2,8 +2,9 @@
 // MY LEVELS, opened by CREATE on the play panel: the player's own levels from the data folder, a
 // page of rows at a time (picture, name, best stars, last edited), and what can be done with the
 // selected one: EDIT (the level editor scene), PLAY (with the match rig, as scene "MyLevel"),
-// DUPLICATE, RENAME, DELETE (after asking), EXPORT (to a path typed in the game) and IMPORT (from a
-// typed path or a file dropped onto the window). NEW opens the editor on a new level. A line at
+// DUPLICATE, RENAME, DELETE (after asking), EXPORT (to a path typed in the game; a download in a
+// browser) and IMPORT (from a typed path or a file dropped onto the window; the file chooser in a
+// browser). NEW opens the editor on a new level. A line at
 // the bottom says what the last action did, or why it could not.
 #include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"

@@ -370,10 +370,13 @@ std::vector<CustomLevelInfo> CustomLevelStore::list() const {
             // Written, but its index entry was lost (a kill between the two writes): keep it.
             info.name = info.id;
             const auto stamp = fs::last_write_time(p, fileError);
+            // The file clock's distance from now, on the system clock (not every standard
+            // library converts between the two clocks).
             if (!fileError)
-                info.editedAt = std::chrono::duration_cast<std::chrono::seconds>(
-                                    std::chrono::file_clock::to_sys(stamp).time_since_epoch())
-                                    .count();
+                info.editedAt =
+                    nowSeconds() + std::chrono::duration_cast<std::chrono::seconds>(
+                                       stamp - fs::file_time_type::clock::now())
+                                       .count();
         }
         if (info.name.empty()) info.name = info.id;
         out.push_back(std::move(info));
@@ -520,6 +523,12 @@ bool CustomLevelStore::exportTo(const std::string& id, const fs::path& file, std
         }
     }
     return engine::writeFileAtomically(file, dumpLevel(*doc), error);
+}
+
+std::optional<std::string> CustomLevelStore::exportText(const std::string& id, std::string& error) const {
+    const auto doc = load(id, error);
+    if (!doc) return std::nullopt;
+    return dumpLevel(*doc);
 }
 
 std::optional<std::string> CustomLevelStore::importFile(const fs::path& file, std::string& error) {

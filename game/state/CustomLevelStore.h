@@ -69,6 +69,8 @@ public:
     /// Writes the level's document to `file` (anywhere the player chooses but inside the data
     /// folder, which holds the game's own files), atomically.
     bool exportTo(const std::string& id, const std::filesystem::path& file, std::string& error) const;
+    /// The text an export writes (a browser offers it as a download).
+    std::optional<std::string> exportText(const std::string& id, std::string& error) const;
     /// Takes a level file in: checked in full (shape and level rules), then stored as a new level
     /// named after the file's stem. Returns its id, or nothing with every problem in `error`.
     /// Needs a running engine (for the prefabs).

@@ -496,6 +496,59 @@ async function loading(browser, base) {
   }
 }
 
+// MY LEVELS in a browser: IMPORT opens the file chooser and the chosen level file comes in as a
+// row, a hostile file does not; EXPORT hands the level back as a download of the same level.
+async function levelFiles(browser, base) {
+  const viewport = { width: 1280, height: 720 };
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 1, acceptDownloads: true });
+  const { page, errors } = await openGame(context, base, "");
+  const rect = (p) => page.evaluate((q) => window.ragfight.screenRect(q), p);
+  const tap = async (p) => {
+    const r = await rect(p);
+    if (r) await page.mouse.click(r.x + r.w / 2, r.y + r.h / 2);
+    await page.waitForTimeout(900);
+    return !!r;
+  };
+  await page.waitForTimeout(1000);
+  if (await rect("/Canvas/winDaily/Card/BtnClose")) await tap("/Canvas/winDaily/Card/BtnClose");
+  await tap("/Canvas/GUIStart/Buttons/BtnPlay");
+  await tap("/Canvas/GUIContinue/Card/BtnCreate");
+  const panel = "/Canvas/MyLevels/Panel";
+  check("levels: CREATE opens MY LEVELS", !!(await rect(panel)), "");
+  const level = fs.readFileSync(path.join(contentDir, "scenes", "Hazard_7.json"));
+  const upload = async (name, buffer) => {
+    const chooser = page.waitForEvent("filechooser", { timeout: 5000 }).catch(() => null);
+    await tap(panel + "/Actions/BtnImport");
+    const c = await chooser;
+    if (c) await c.setFiles({ name, mimeType: "application/json", buffer });
+    await page.waitForTimeout(1500);
+    return !!c;
+  };
+  const chose = await upload("Saw pit.json", level);
+  check("levels: IMPORT opens the file chooser and the level comes in", chose && !!(await rect(panel + "/ListCard/Rows/Row0")),
+    chose ? "" : "no file chooser");
+  await upload("hostile.json", Buffer.from('{"objects": [{"prefab": "../../../etc/passwd"}]}'));
+  check("levels: a hostile file is refused", !(await rect(panel + "/ListCard/Rows/Row1")), "");
+  await page.screenshot({ path: path.join(outDir, "web-my-levels.png") });
+  const download = page.waitForEvent("download", { timeout: 5000 }).catch(() => null);
+  await tap(panel + "/Actions/BtnExport");
+  const d = await download;
+  let same = false, detail = "no download";
+  if (d) {
+    const file = await d.path();
+    const text = file ? fs.readFileSync(file, "utf8") : "";
+    try {
+      same = JSON.stringify(JSON.parse(text)) === JSON.stringify(JSON.parse(level.toString("utf8")));
+      detail = `${d.suggestedFilename()}, ${text.length} bytes`;
+    } catch (e) {
+      detail = "not JSON: " + e.message;
+    }
+  }
+  check("levels: EXPORT downloads the same level", same, detail);
+  check("levels: no page errors", errors.length === 0, errors.slice(0, 3).join(" | "));
+  await context.close();
+}
+
 (async () => {
   const server = await serve(siteDir);
   const base = `http://127.0.0.1:${server.address().port}`;
@@ -515,6 +568,7 @@ async function loading(browser, base) {
     if (want("settings")) await settings(browser, base);
     if (want("refusals")) await refusals(browser, base);
     if (want("load")) await loading(browser, base);
+    if (want("levels")) await levelFiles(browser, base);
   } catch (e) {
     check("the browser test ran to its end", false, e.stack || String(e));
   } finally {

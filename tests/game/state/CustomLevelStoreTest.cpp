@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -153,6 +154,11 @@ TEST_F(CustomLevelStoreTest, ALostOrDamagedIndexStillListsEveryLevelFile) {
         ASSERT_EQ(all.size(), 1u) << damage;
         EXPECT_EQ(all[0].id, *id);
         EXPECT_EQ(all[0].name, *id); // the name was in the index
+        // Its last edit is the file's time, on the same clock as the index's times.
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        EXPECT_NEAR(static_cast<double>(all[0].editedAt), static_cast<double>(now), 120.0) << damage;
         EXPECT_TRUE(store.load(*id, error)) << error;
     }
     // A half-written temporary file from a crash is no level.
