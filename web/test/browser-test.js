@@ -199,7 +199,7 @@ const HUD_PARTS = {
 // The title screen's buttons and, after PLAY, the next panel's.
 const TITLE_BUTTONS = ["BtnPlay", "BtnShop", "BtnBoosters", "BtnOptions", "BtnExit"].map((b) => "/Canvas/GUIStart/Buttons/" + b)
   .concat(["/Canvas/GUIStart/BtnGift", "/Canvas/TopBar/BtnMoreCoins", "/Canvas/TopBar/Coins"]);
-const PLAY_BUTTONS = ["BtnContinue", "BtnCampaign", "BtnEndless", "Btn2Player"].map((b) => "/Canvas/GUIContinue/Card/" + b)
+const PLAY_BUTTONS = ["BtnContinue", "BtnCampaign", "BtnEndless", "Btn2Player", "BtnCreate"].map((b) => "/Canvas/GUIContinue/Card/" + b)
   .concat(["/Canvas/GUIContinue/BtnBack"]);
 const MODE_CARDS = ["Classic", "Hazard", "Brawl", "Boss"].map((m) => `/Canvas/GUISelectMode/Modes/Mode_${m}`);
 const LEVEL_BUTTONS = Array.from({ length: 15 }, (_, i) => `/Canvas/GUISelect/Levels/Level${i + 1}`);
