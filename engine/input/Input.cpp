@@ -51,6 +51,8 @@ void Input::endFrame() {
     m_keysPressed.clear();
     m_keysReleased.clear();
     m_typed.clear();
+    m_wheel = 0;
+    m_middlePressed = false;
     for (GamepadState& pad : m_pads)
         pad.pressed.fill(false);
 }
@@ -139,6 +141,8 @@ void Input::gamepadButton(int slot, GamepadButton button, bool down) {
 void Input::reset() {
     m_gameBlocked = false;
     m_pointers.clear();
+    m_wheel = 0;
+    m_middleDown = m_middlePressed = false;
     m_keysDown.clear();
     m_keysPressed.clear();
     m_keysReleased.clear();

@@ -105,6 +105,13 @@ public:
     void pointerUp(int id, Vec2 screenPos);
     /// Where the mouse is, pressed or not (primaryPointerPosition falls back to it).
     void mouseMove(Vec2 screenPos) { m_mousePosition = screenPos; }
+    /// The mouse wheel turned by `notches` (positive away from the user) since the last frame.
+    void wheel(float notches) { m_wheel += notches; }
+    /// The middle mouse button went down or up (where the mouse is: mousePosition).
+    void middleButton(bool down) {
+        m_middlePressed = m_middlePressed || (down && !m_middleDown);
+        m_middleDown = down;
+    }
     /// Keys are SDL scancodes (see `key`). Repeats of a held key are ignored.
     void keyDown(int scancode);
     void keyUp(int scancode);
@@ -134,6 +141,11 @@ public:
     /// none, the last mouse position.
     Vec2 primaryPointerPosition() const;
     Vec2 mousePosition() const { return m_mousePosition; }
+    /// Wheel notches turned since the last frame (positive away from the user).
+    float wheelDelta() const { return m_wheel; }
+    bool middleButtonDown() const { return m_middleDown; }
+    /// True only in the frame the middle button went down.
+    bool middleButtonPressed() const { return m_middlePressed; }
     bool getKey(int scancode) const;
     /// True only in the frame the key went down.
     bool getKeyDown(int scancode) const;
@@ -180,6 +192,8 @@ private:
     Vec2 m_mousePosition;
     std::string m_typed;
     std::vector<std::string> m_dropped;
+    float m_wheel = 0;
+    bool m_middleDown = false, m_middlePressed = false;
     bool m_twoPlayerKeyboard = false;
     bool m_gameBlocked = false;
 };

@@ -115,6 +115,7 @@ bool SdlInputEvents::handle(const SDL_Event& e, Input& input) {
         const Vec2 pos{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
         if (e.button.button != SDL_BUTTON_LEFT) {
             input.mouseMove(pos);
+            if (e.button.button == SDL_BUTTON_MIDDLE) input.middleButton(e.type == SDL_MOUSEBUTTONDOWN);
             return true;
         }
         if (e.type == SDL_MOUSEBUTTONDOWN)
@@ -123,6 +124,9 @@ bool SdlInputEvents::handle(const SDL_Event& e, Input& input) {
             input.pointerUp(0, pos);
         return true;
     }
+    case SDL_MOUSEWHEEL:
+        input.wheel(static_cast<float>(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f));
+        return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -15,6 +15,8 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "game/camera/SlowMotionScript.h"
+#include "game/editor/EditorSession.h"
+#include "game/editor/LevelEditor.h"
 #include "game/fighter/HealthScript.h"
 #include "game/match/EndGameScript.h"
 #include "game/match/EnemiesManager.h"
@@ -461,6 +463,11 @@ void GUIManager::InterstitialClosed(std::string advertiser) {
 }
 
 void GUIManager::loadMenu() {
+    // A level tried out from the editor goes back to the editor, where it was left.
+    if (EditorSession::testing) {
+        engine::sceneManager().load(LevelEditor::kTestReturnScene);
+        return;
+    }
     engine::sceneManager().load(0);
 }
 
@@ -532,6 +539,11 @@ void GUIManager::click_ToLevels() {
 
 engine::Routine GUIManager::delayLoad_ToLevel() {
     co_await CoroutineUtil::WaitForRealSeconds(0.5f);
+    // A level tried out from the editor opens nothing in the campaign.
+    if (EditorSession::testing) {
+        loadMenu();
+        co_return;
+    }
     if (BadLogic::win && !endMode) {
         const std::string key =
             SavedProgress::levelKey(RAMMode::nameMode, levelNumber(RAMMode::nameLevel) + 1);
