@@ -17,8 +17,10 @@ OUT = os.path.join(HERE, "..", "content", "scenes", "LevelEditor.json")
 # The bot's figures per campaign level, for the difficulty estimate's "about as hard as ...".
 BALANCE = os.path.join(HERE, "..", "docs", "balance.json")
 
-# Where a fighter's held weapon lies, from the fighter's root: at its right hand.
+# Where a fighter's held weapon lies, from the fighter's root: at its right hand, upright, so a
+# long one does not reach the hand of a fighter beside it first.
 HOLD = [1.4, -1.7]
+HOLD_TURN = 90
 
 PALETTE = [
     {"label": "ROOM", "prefab": "arena/room", "role": "arena"},
@@ -28,10 +30,10 @@ PALETTE = [
     {"label": "SPIKES", "prefab": "hazards/spikes", "role": "spikes"},
     {"label": "SAW", "prefab": "hazards/saw_blade", "role": "saw", "speed": -320},
     {"label": "SLIDING SAW", "prefab": "hazards/saw_sliding", "role": "slidingSaw", "speed": 3.5, "travel": 12},
-    {"label": "PLAYER", "prefab": "fighters/player", "role": "player", "health": 60, "holdAt": HOLD},
-    {"label": "ENEMY", "prefab": "fighters/enemy_basic", "role": "enemy", "health": 20, "holdAt": HOLD},
-    {"label": "HEAVY", "prefab": "fighters/enemy_heavy", "role": "enemy", "health": 26, "holdAt": HOLD},
-    {"label": "BOSS", "prefab": "fighters/enemy_boss", "role": "enemy", "health": 45, "holdAt": HOLD},
+    {"label": "PLAYER", "prefab": "fighters/player", "role": "player", "health": 60, "holdAt": HOLD, "holdRotation": HOLD_TURN},
+    {"label": "ENEMY", "prefab": "fighters/enemy_basic", "role": "enemy", "health": 20, "holdAt": HOLD, "holdRotation": HOLD_TURN},
+    {"label": "HEAVY", "prefab": "fighters/enemy_heavy", "role": "enemy", "health": 26, "holdAt": HOLD, "holdRotation": HOLD_TURN},
+    {"label": "BOSS", "prefab": "fighters/enemy_boss", "role": "enemy", "health": 45, "holdAt": HOLD, "holdRotation": HOLD_TURN},
 ] + [
     {"label": w.upper().replace("_", " "), "prefab": "weapons/" + w, "role": "weapon"}
     for w in ["sword", "axe", "baton", "dagger", "gloves", "nunchaku", "stick", "pistol", "burst_gun"]

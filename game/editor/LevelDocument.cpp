@@ -63,6 +63,7 @@ LevelPiece LevelDocument::makePiece(const PaletteEntry& e, engine::Vec2 at) cons
     p.speed = e.speed;
     p.travel = e.travel;
     p.holdAt = e.holdAt;
+    p.holdRotation = e.holdRotation;
     p.waveTemplates = e.waveTemplates;
     p.waveCount = e.waveCount;
     if (p.role == "enemy") p.layer = freeEnemyLayer();
@@ -143,9 +144,9 @@ WrittenLevel writeLevel(const LevelDocument& doc) {
         }
         if (p.isFighter() && !p.weapon.empty()) {
             // A weapon laid in the fighter's hand is taken at the first touch, as the fight begins.
-            objects.push_back({{"prefab", p.weapon},
-                               {"name", name + " Weapon"},
-                               {"position", vec(p.position + p.holdAt)}});
+            json w = {{"prefab", p.weapon}, {"name", name + " Weapon"}, {"position", vec(p.position + p.holdAt)}};
+            if (p.holdRotation != 0) w["rotation"] = std::round(p.holdRotation);
+            objects.push_back(w);
             out.pieceOfObject.push_back(static_cast<int>(i));
         }
     }
@@ -166,6 +167,7 @@ std::optional<LevelDocument> readLevel(const json& scene, const std::vector<Pale
     struct Held {
         std::string owner, prefab;
         engine::Vec2 at;
+        float rotation = 0;
     };
     std::vector<Held> held;
     std::vector<std::pair<size_t, std::string>> spawnerPoints; // piece, point name
@@ -230,7 +232,10 @@ std::optional<LevelDocument> readLevel(const json& scene, const std::vector<Pale
             return fail(i, "/position: expected two finite numbers");
         if (name.size() > 7 && name.compare(name.size() - 7, 7, " Weapon") == 0 &&
             prefab.rfind("weapons/", 0) == 0) {
-            held.push_back({name.substr(0, name.size() - 7), prefab, at});
+            const float turn = o.contains("rotation") && o["rotation"].is_number() && std::isfinite(o["rotation"].get<double>())
+                                   ? o["rotation"].get<float>()
+                                   : 0.f;
+            held.push_back({name.substr(0, name.size() - 7), prefab, at, turn});
             continue;
         }
         const PaletteEntry* entry = nullptr;
@@ -270,7 +275,10 @@ std::optional<LevelDocument> readLevel(const json& scene, const std::vector<Pale
         if (it == fighterByName.end()) continue; // a weapon whose fighter is gone lies nowhere
         LevelPiece& f = doc.pieces[it->second];
         f.weapon = h.prefab;
-        f.holdAt = h.at - f.position;
+        f.holdRotation = h.rotation;
+        // In whole hundredths, as it was written.
+        const engine::Vec2 d = h.at - f.position;
+        f.holdAt = {static_cast<float>(std::round(d.x * 100.0) / 100.0), static_cast<float>(std::round(d.y * 100.0) / 100.0)};
     }
     for (const auto& [piece, point] : spawnerPoints) {
         auto it = points.find(point);

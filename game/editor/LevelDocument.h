@@ -26,6 +26,7 @@ struct PaletteEntry {
     float speed = 0;            ///< saws: degrees a second (spinning) or units a second (sliding)
     float travel = 0;           ///< sliding saws: the length of the path
     engine::Vec2 holdAt;        ///< fighters: where a held weapon lies, from the fighter's root
+    float holdRotation = 0;     ///< fighters: how a held weapon lies (upright keeps it off the neighbours)
     std::vector<std::string> waveTemplates; ///< spawners: the fighters a wave brings in
     int waveCount = 0;          ///< spawners: how many
 
@@ -38,6 +39,7 @@ struct PaletteEntry {
         f("speed", speed);
         f("travel", travel);
         f("holdAt", holdAt);
+        f("holdRotation", holdRotation);
         f("waveTemplates", waveTemplates);
         f("waveCount", waveCount);
     }
@@ -52,6 +54,7 @@ struct LevelPiece {
     int health = 0;
     std::string weapon;       ///< a fighter's held weapon prefab ("" for none)
     engine::Vec2 holdAt;      ///< where that weapon lies from the fighter's root
+    float holdRotation = 0;   ///< and how it is turned
     float speed = 0;
     float travel = 0;
     std::string layer;        ///< an enemy's layer ("Enemy1" ...)

@@ -51,6 +51,7 @@ inline std::vector<PaletteEntry> contentPalette() {
                 p.travel = e.value("travel", 0.f);
                 if (e.contains("holdAt")) p.holdAt = {e["holdAt"][0].get<float>(), e["holdAt"][1].get<float>()};
                 if (e.contains("waveTemplates")) p.waveTemplates = e["waveTemplates"].get<std::vector<std::string>>();
+                p.holdRotation = e.value("holdRotation", 0.f);
                 p.waveCount = e.value("waveCount", 0);
                 out.push_back(p);
             }

@@ -74,6 +74,7 @@ TEST_F(EditorTest, EveryPaletteEntryIsWrittenInTheCampaignFormatAndReadBackTheSa
         EXPECT_EQ(b.health, a.health);
         EXPECT_EQ(b.weapon, a.weapon);
         EXPECT_NEAR(b.holdAt.x, a.holdAt.x, 0.01);
+        EXPECT_EQ(b.holdRotation, a.holdRotation);
         EXPECT_EQ(b.speed, a.speed);
         EXPECT_EQ(b.travel, a.travel);
         EXPECT_EQ(b.layer, a.layer);

@@ -1,0 +1,282 @@
+// The level editor played through the screen alone: pieces dragged from the palette onto the
+// arena with a finger, buttons pressed where a finger would press them, the view zoomed and
+// panned with the wheel, two fingers and the middle button. A level is built, undone and redone,
+// saved and tried out with TEST, which comes back to the editor where it was left.
+#include "EditorFixture.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/ScriptedPlay.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
+#include "game/editor/LevelEditor.h"
+#include "game/editor/LevelFiles.h"
+#include "game/fighter/HealthScript.h"
+#include "game/weapons/PickUpWeapon.h"
+#include "game/weapons/StickWeaponScript.h"
+
+#include <fstream>
+
+using editor::EditorTest;
+using engine::Vec2;
+
+namespace {
+
+class EditorSessionTest : public EditorTest {
+protected:
+    static constexpr int kFinger = 1;
+
+    LevelEditor& editor() { return *LevelEditor::Instance.get(); }
+    const LevelDocument& doc() const { return EditorSession::document; }
+
+    void openEditor() {
+        ASSERT_TRUE(eng->loadSceneNow("LevelEditor"));
+        eng->stepFrames(3);
+        ASSERT_TRUE(LevelEditor::Instance);
+    }
+    Vec2 centreOf(const std::string& path) {
+        engine::GameObject* go = engine::scripted::findObject(path);
+        EXPECT_NE(go, nullptr) << path;
+        const auto at = go ? engine::scripted::tapPoint(*go) : std::nullopt;
+        return at.value_or(Vec2{});
+    }
+    /// A finger goes down at `from`, slides to `to` over a few frames and lifts.
+    void drag(Vec2 from, Vec2 to, int finger = kFinger) {
+        in.pointerDown(finger, from);
+        eng->frame();
+        for (int s = 1; s <= 8; ++s) {
+            in.pointerMove(finger, from + (to - from) * (static_cast<float>(s) / 8.f));
+            eng->frame();
+        }
+        in.pointerUp(finger, to);
+        eng->stepFrames(2);
+    }
+    void tap(Vec2 at) {
+        in.pointerDown(kFinger, at);
+        eng->frame();
+        in.pointerUp(kFinger, at);
+        eng->stepFrames(2);
+    }
+    /// Drags the palette's `label` entry out to the world point `at`.
+    void place(const std::string& label, Vec2 at) {
+        for (size_t i = 0; i < palette.size(); ++i)
+            if (palette[i].label == label) {
+                drag(centreOf("/Canvas/Palette/Slot" + std::to_string(i)), editor().toScreen(at));
+                return;
+            }
+        ADD_FAILURE() << "no palette entry " << label;
+    }
+    ::testing::AssertionResult press(const std::string& path) {
+        std::string why;
+        const bool ok = engine::scripted::press(path, &why);
+        eng->stepFrames(2);
+        if (ok) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << why;
+    }
+    std::vector<std::string> worldTexts() const {
+        std::vector<std::string> out;
+        for (const engine::WorldText* t : engine::WorldText::all())
+            out.push_back(t->text);
+        return out;
+    }
+    /// Builds the level of the first test: room, player, two enemies with weapons, a saw.
+    void buildLevel() {
+        place("ROOM", {0, 0});
+        place("PLAYER", {-12, -3});
+        place("ENEMY", {6, -3});
+        ASSERT_TRUE(press("/Canvas/Settings/RowWeapon/BtnUp")); // the sword
+        place("HEAVY", {13, -3});
+        ASSERT_TRUE(press("/Canvas/Settings/RowWeapon/BtnUp"));
+        ASSERT_TRUE(press("/Canvas/Settings/RowWeapon/BtnUp")); // the axe
+        place("SAW", {0, 6});
+    }
+};
+
+} // namespace
+
+TEST_F(EditorSessionTest, ALevelIsBuiltUndoneRedoneSavedAndTriedThroughTheScreen) {
+    openEditor();
+    buildLevel();
+    ASSERT_EQ(doc().pieces.size(), 5u);
+    const std::vector<std::pair<std::string, Vec2>> expected = {
+        {"arena/room", {0, 0}}, {"fighters/player", {-12, -3}}, {"fighters/enemy_basic", {6, -3}},
+        {"fighters/enemy_heavy", {13, -3}}, {"hazards/saw_blade", {0, 6}}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(doc().pieces[i].prefab, expected[i].first);
+        EXPECT_EQ(doc().pieces[i].position, expected[i].second) << expected[i].first;
+    }
+    EXPECT_EQ(doc().pieces[2].weapon, "weapons/sword");
+    EXPECT_EQ(doc().pieces[3].weapon, "weapons/axe");
+    EXPECT_EQ(doc().pieces[2].layer, "Enemy1");
+    EXPECT_EQ(doc().pieces[3].layer, "Enemy2");
+    EXPECT_TRUE(editor().problems().empty()) << editor().statusLine();
+    EXPECT_EQ(editor().statusLine().rfind("PLAYABLE", 0), 0u) << editor().statusLine();
+
+    // The saw is dragged along, then that move and the saw itself are undone and redone.
+    drag(editor().toScreen({0, 6}), editor().toScreen({4, 6}));
+    EXPECT_EQ(doc().pieces[4].position, (Vec2{4, 6}));
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnUndo"));
+    EXPECT_EQ(doc().pieces[4].position, (Vec2{0, 6}));
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnUndo"));
+    EXPECT_EQ(doc().pieces.size(), 4u);
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnRedo"));
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnRedo"));
+    ASSERT_EQ(doc().pieces.size(), 5u);
+    EXPECT_EQ(doc().pieces[4].position, (Vec2{4, 6}));
+
+    // Saved in the data folder, it reads back as the same level.
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnSave"));
+    EXPECT_NE(editor().statusLine().find("SAVED level1"), std::string::npos) << editor().statusLine();
+    std::string error;
+    const auto saved = levelfiles::load("level1", error);
+    ASSERT_TRUE(saved) << error;
+    const auto back = readLevel(*saved, palette, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(back->pieces == doc().pieces);
+
+    // A tap on the heavy enemy selects it; TEST plays the level on the match rig.
+    tap(editor().toScreen({13, -3}));
+    ASSERT_EQ(EditorSession::selected, 3);
+    RAMMode::nameMode = "Classic";
+    RAMMode::nameLevel = "4";
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnTest"));
+    ASSERT_TRUE(waitFor([&] { return eng->scenes().activeName() == LevelEditor::kTestScene; }));
+    eng->stepFrames(3);
+    int fighters = 0;
+    for (const auto& go : eng->activeScene().objects())
+        fighters += go->getComponent<HealthScript>() != nullptr && !go->transform().parent();
+    EXPECT_EQ(fighters, 3);
+    // Out of the fight through the pause panel: back in the editor, as it was left.
+    // (A fresh data folder: the tutorial comes first.)
+    const char* tutorial = "/canvasTutorial/Card/BtnDone";
+    const char* start = "/GUIManager/CanvasPanels/MissionPanel/Card/BtnStart";
+    ASSERT_TRUE(waitFor([&] { return engine::scripted::pressableButton(tutorial) || engine::scripted::pressableButton(start); }));
+    if (engine::scripted::pressableButton(tutorial)) {
+        ASSERT_TRUE(press(tutorial));
+    }
+    ASSERT_TRUE(waitFor([&] { return engine::scripted::pressableButton(start); }));
+    ASSERT_TRUE(press("/GUIManager/CanvasPanels/MissionPanel/Card/BtnStart"));
+    ASSERT_TRUE(waitFor([] { return engine::scripted::pressableButton("/GUIManager/CanvasHUD/btnPause"); }));
+    // Each enemy's weapon lay in its hand and is taken as the fight begins.
+    auto holds = [](const char* enemy) {
+        const engine::GameObject* e = engine::scripted::findObject(std::string("/") + enemy);
+        if (!e) return false;
+        for (const PickUpWeapon* hand : e->getComponentsInChildren<PickUpWeapon>())
+            if (hand->stickWeapon && hand->stickWeapon->gameObject().name() == std::string(enemy) + " Weapon") return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor([&] { return holds("Enemy") && holds("Enemy (1)"); }, 3))
+        << "Enemy holds its weapon: " << holds("Enemy") << ", Enemy (1): " << holds("Enemy (1)");
+    ASSERT_TRUE(press("/GUIManager/CanvasHUD/btnPause"));
+    ASSERT_TRUE(waitFor([] { return engine::scripted::pressableButton("/GUIManager/CanvasPanels/PausePanel/Card/BtnMenu"); }));
+    ASSERT_TRUE(press("/GUIManager/CanvasPanels/PausePanel/Card/BtnMenu"));
+    ASSERT_TRUE(waitFor([&] { return eng->scenes().activeName() == "LevelEditor" && LevelEditor::Instance; }));
+    eng->stepFrames(2);
+    EXPECT_EQ(doc().pieces.size(), 5u);
+    EXPECT_EQ(EditorSession::selected, 3);
+    EXPECT_TRUE(engine::scripted::findObject("/Canvas/Settings")->activeInHierarchy());
+    // The history came along: the redone saw can be undone again.
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnUndo"));
+    EXPECT_EQ(doc().pieces[4].position, (Vec2{0, 6}));
+    // The campaign's place is as it was before the TEST.
+    EXPECT_EQ(RAMMode::nameMode, "Classic");
+    EXPECT_EQ(RAMMode::nameLevel, "4");
+}
+
+TEST_F(EditorSessionTest, APieceThatBreaksARuleSaysSoOverItAndTheLevelSavesOnlyAsADraft) {
+    openEditor();
+    place("ROOM", {0, 0});
+    place("PLAYER", {-12, -3});
+    place("ENEMY", {6, -13}); // in the floor
+    ASSERT_EQ(doc().pieces.size(), 3u);
+    bool onPiece = false;
+    for (const PieceProblem& p : editor().problems())
+        onPiece = onPiece || (p.piece == 2 && p.what.find("inside the arena piece 'Ground'") != std::string::npos);
+    EXPECT_TRUE(onPiece);
+    bool label = false;
+    for (const std::string& t : worldTexts())
+        label = label || t.find("inside the arena piece 'Ground'") != std::string::npos;
+    EXPECT_TRUE(label) << "no world text over the enemy";
+    const auto* panel = engine::scripted::findObject("/Canvas/Settings/Problems")->getComponent<engine::Text>();
+    EXPECT_NE(panel->text.find("expected in the open"), std::string::npos) << panel->text;
+    EXPECT_EQ(editor().statusLine().find("NOT PLAYABLE"), 0u) << editor().statusLine();
+
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnTest"));
+    EXPECT_EQ(eng->scenes().activeName(), "LevelEditor");
+    EXPECT_NE(editor().statusLine().find("TEST needs a playable level"), std::string::npos);
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnSave"));
+    EXPECT_NE(editor().statusLine().find("AS A DRAFT"), std::string::npos) << editor().statusLine();
+
+    // Dragged up out of the floor, the problem and its words go.
+    drag(editor().toScreen({6, -13}), editor().toScreen({6, -3}));
+    EXPECT_TRUE(editor().problems().empty()) << editor().statusLine();
+    eng->stepFrames(1);
+    for (const std::string& t : worldTexts())
+        EXPECT_EQ(t.find("inside the arena"), std::string::npos) << t;
+}
+
+TEST_F(EditorSessionTest, TheViewZoomsAboutThePointerAndPansWithFingersAndTheMiddleButton) {
+    openEditor();
+    auto* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const float size0 = camera->orthographicSize;
+
+    // One wheel notch at a point keeps the world point under it.
+    const Vec2 at{900, 250};
+    const Vec2 under = editor().toWorld(at);
+    in.mouseMove(at);
+    in.wheel(1);
+    eng->frame();
+    EXPECT_LT(camera->orthographicSize, size0);
+    EXPECT_NEAR(editor().toWorld(at).x, under.x, 0.05);
+    EXPECT_NEAR(editor().toWorld(at).y, under.y, 0.05);
+
+    // Two fingers spread to twice their distance: half the view's size.
+    const float size1 = camera->orthographicSize;
+    in.pointerDown(1, {600, 360});
+    in.pointerDown(2, {700, 360});
+    eng->frame();
+    for (int s = 1; s <= 5; ++s) {
+        in.pointerMove(1, {600.f - 10.f * s, 360});
+        in.pointerMove(2, {700.f + 10.f * s, 360});
+        eng->frame();
+    }
+    in.pointerUp(1, {550, 360});
+    in.pointerUp(2, {750, 360});
+    eng->stepFrames(2);
+    EXPECT_NEAR(camera->orthographicSize, size1 / 2, 0.01);
+    EXPECT_TRUE(doc().pieces.empty()); // a pinch places and moves nothing
+
+    // The middle button drags the world along with the mouse.
+    const Vec2 grab{800, 400};
+    const Vec2 held = editor().toWorld(grab);
+    in.mouseMove(grab);
+    in.middleButton(true);
+    eng->frame();
+    in.mouseMove(grab + Vec2{120, -60});
+    eng->frame();
+    in.middleButton(false);
+    eng->frame();
+    EXPECT_NEAR(editor().toWorld(grab + Vec2{120, -60}).x, held.x, 0.05);
+    EXPECT_NEAR(editor().toWorld(grab + Vec2{120, -60}).y, held.y, 0.05);
+
+    // One finger on the open grid does the same.
+    const Vec2 from{900, 500}, to{700, 450};
+    const Vec2 point = editor().toWorld(from);
+    drag(from, to);
+    EXPECT_NEAR(editor().toWorld(to).x, point.x, 0.05);
+    EXPECT_NEAR(editor().toWorld(to).y, point.y, 0.05);
+}
+
+TEST_F(EditorSessionTest, SnapPutsPiecesOnTheGridAndCanBeTurnedOff) {
+    openEditor();
+    place("LEDGE", {3.3f, -5.2f});
+    ASSERT_EQ(doc().pieces.size(), 1u);
+    EXPECT_EQ(doc().pieces[0].position, (Vec2{3.5f, -5}));
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnSnap"));
+    EXPECT_EQ(engine::scripted::findObject("/Canvas/Toolbar/BtnSnap/Label")->getComponent<engine::Text>()->text,
+              "SNAP OFF");
+    place("LEDGE", {3.3f, -5.2f});
+    ASSERT_EQ(doc().pieces.size(), 2u);
+    EXPECT_NEAR(doc().pieces[1].position.x, 3.3f, 0.05);
+    EXPECT_NEAR(doc().pieces[1].position.y, -5.2f, 0.05);
+}
