@@ -15,7 +15,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/editor/EditHistory.h"
 #include "game/editor/EditorSession.h"
-#include "game/editor/LevelFiles.h"
+#include "game/match/CustomLevelPlay.h"
+#include "game/state/CustomLevelStore.h"
 #include "game/state/RAMMode.h"
 
 #include <algorithm>
@@ -98,6 +99,7 @@ void LevelEditor::reflect(engine::Fields& f) {
     f("gridColor", gridColor);
     f("axisColor", axisColor);
     f("estimateSeeds", estimateSeeds);
+    f("levelName", levelName);
     f.handler("back", &LevelEditor::back);
     f.handler("undo", &LevelEditor::undo);
     f.handler("redo", &LevelEditor::redo);
@@ -125,9 +127,12 @@ void LevelEditor::start() {
     // The editor's arena stands still: nothing placed here fights, falls or spins.
     engine::Time::timeScale = 0;
     if (EditorSession::testing) {
+        // Back from a TEST: everything is as it was left.
         EditorSession::testing = false;
         RAMMode::nameMode = EditorSession::modeBeforeTest;
         RAMMode::nameLevel = EditorSession::levelBeforeTest;
+    } else {
+        openChosenLevel();
     }
     engine::SceneManager& scenes = engine::sceneManager();
     if (!scenes.hasScene(kTestScene))
@@ -148,6 +153,26 @@ void LevelEditor::start() {
     m_selectMark = &mark;
     applyView();
     refresh();
+}
+
+void LevelEditor::openChosenLevel() {
+    // MY LEVELS names the level to open (none: a new one).
+    const std::string id = CustomLevelPlay::levelToEdit();
+    if (id.empty()) {
+        EditorSession::open({}, {});
+        return;
+    }
+    std::string error;
+    const CustomLevelStore store = CustomLevelStore::inDataFolder();
+    std::optional<LevelDocument> doc;
+    if (const auto text = store.load(id, error)) doc = readLevel(nlohmann::json::parse(text->dump()), palette, error);
+    if (!doc) {
+        // The editor opens on an empty level rather than on nothing; the status says why.
+        EditorSession::open({}, {});
+        m_note = "COULD NOT OPEN " + id + ": " + error;
+        return;
+    }
+    EditorSession::open(id, std::move(*doc));
 }
 
 void LevelEditor::onDestroy() {
@@ -584,10 +609,10 @@ void LevelEditor::estimate() {
         updateStatus();
         return;
     }
-    std::filesystem::path work = levelfiles::folder();
+    std::filesystem::path work = CustomLevelStore::inDataFolder().folder();
     if (work.empty()) work = std::filesystem::temp_directory_path() / "ragfight-estimate";
-    work /= "estimate.json.level";
-    if (!m_estimate.start(writeLevel(EditorSession::document).scene.dump(), estimateSeeds, work)) {
+    work /= "estimate.level";
+    if (!m_estimate.start(writeLevel(EditorSession::document).scene.dump(1), estimateSeeds, work)) {
         m_note = DifficultyEstimate::runner ? "ESTIMATE could not start" : "ESTIMATE is not available in this build";
     } else {
         m_note = "ESTIMATE: playing 0 of " + std::to_string(m_estimate.total());
@@ -621,13 +646,25 @@ void LevelEditor::pollEstimate() {
 }
 
 void LevelEditor::save() {
-    if (EditorSession::levelId.empty()) EditorSession::levelId = levelfiles::freshId();
-    const std::string error = levelfiles::save(EditorSession::levelId, writeLevel(EditorSession::document).scene);
-    if (!error.empty())
+    CustomLevelStore store = CustomLevelStore::inDataFolder();
+    const engine::ContentJson doc = engine::ContentJson::parse(writeLevel(EditorSession::document).scene.dump());
+    // A level that breaks a rule is kept as a draft: MY LEVELS edits it but does not play it.
+    const bool draft = !m_problems.empty();
+    std::string error;
+    bool ok = false;
+    if (EditorSession::levelId.empty() || !store.info(EditorSession::levelId)) {
+        if (auto id = store.create(levelName, doc, draft, error)) {
+            EditorSession::levelId = *id;
+            ok = true;
+        }
+    } else {
+        ok = store.save(EditorSession::levelId, doc, draft, error);
+    }
+    if (ok) CustomLevelPlay::setLevelToEdit(EditorSession::levelId);
+    if (!ok)
         m_note = "NOT SAVED: " + error;
     else
-        m_note = m_problems.empty() ? "SAVED " + EditorSession::levelId
-                                    : "SAVED " + EditorSession::levelId + " AS A DRAFT";
+        m_note = draft ? "SAVED " + EditorSession::levelId + " AS A DRAFT" : "SAVED " + EditorSession::levelId;
     updateStatus();
 }
 

@@ -92,10 +92,12 @@ public:
     engine::Color gridColor{1, 1, 1, 0.08f};
     engine::Color axisColor{1, 1, 1, 0.2f};
     int estimateSeeds = 20;
+    std::string levelName = "New level"; ///< what a level saved for the first time is called
 
 private:
     enum class Gesture { None, Press, MovePiece, Pan, Pinch };
 
+    void openChosenLevel();
     void refresh();
     void updatePanel();
     void updateStatus();

@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/editor/EditorSession.h"
 #include "game/editor/LevelDocument.h"
+#include "game/match/CustomLevelPlay.h"
 #include "game/match/HeadlessSession.h"
 #include "game/state/RAMMode.h"
 
@@ -79,6 +80,7 @@ protected:
     void SetUp() override {
         RAMMode::resetForTests();
         EditorSession::resetForTests();
+        CustomLevelPlay::resetForTests();
         dataDir = std::filesystem::temp_directory_path() / ("ragfight-editor-" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);
         session = std::make_unique<HeadlessSession>(3, dataDir);
@@ -105,6 +107,7 @@ protected:
         engine::Time::timeScale = 1.f;
         std::filesystem::remove_all(dataDir);
         EditorSession::resetForTests();
+        CustomLevelPlay::resetForTests();
         RAMMode::resetForTests();
     }
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 #include "game/editor/LevelEditor.h"
-#include "game/editor/LevelFiles.h"
+#include "game/state/CustomLevelStore.h"
 #include "game/fighter/HealthScript.h"
 #include "game/weapons/PickUpWeapon.h"
 #include "game/weapons/StickWeaponScript.h"
@@ -125,11 +125,16 @@ TEST_F(EditorSessionTest, ALevelIsBuiltUndoneRedoneSavedAndTriedThroughTheScreen
 
     // Saved in the data folder, it reads back as the same level.
     ASSERT_TRUE(press("/Canvas/Toolbar/BtnSave"));
-    EXPECT_NE(editor().statusLine().find("SAVED level1"), std::string::npos) << editor().statusLine();
+    ASSERT_FALSE(EditorSession::levelId.empty());
+    EXPECT_NE(editor().statusLine().find("SAVED " + EditorSession::levelId), std::string::npos) << editor().statusLine();
+    const CustomLevelStore store = CustomLevelStore::inDataFolder();
+    const auto info = store.info(EditorSession::levelId);
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->draft);
     std::string error;
-    const auto saved = levelfiles::load("level1", error);
+    const auto saved = store.load(EditorSession::levelId, error);
     ASSERT_TRUE(saved) << error;
-    const auto back = readLevel(*saved, palette, error);
+    const auto back = readLevel(nlohmann::json::parse(saved->dump()), palette, error);
     ASSERT_TRUE(back) << error;
     EXPECT_TRUE(back->pieces == doc().pieces);
 
@@ -180,6 +185,20 @@ TEST_F(EditorSessionTest, ALevelIsBuiltUndoneRedoneSavedAndTriedThroughTheScreen
     // The campaign's place is as it was before the TEST.
     EXPECT_EQ(RAMMode::nameMode, "Classic");
     EXPECT_EQ(RAMMode::nameLevel, "4");
+
+    // The saved level is in the player's list, and EDIT there opens it again as it was saved.
+    const std::string id = EditorSession::levelId;
+    bool listed = false;
+    for (const CustomLevelInfo& l : CustomLevelStore::inDataFolder().list())
+        listed = listed || l.id == id;
+    EXPECT_TRUE(listed);
+    EditorSession::resetForTests();
+    CustomLevelPlay::setLevelToEdit(id);
+    eng->scenes().load("LevelEditor");
+    ASSERT_TRUE(waitFor([&] { return LevelEditor::Instance && EditorSession::levelId == id; }));
+    eng->stepFrames(2);
+    EXPECT_TRUE(doc().pieces == back->pieces);
+    EXPECT_TRUE(editor().problems().empty()) << editor().statusLine();
 }
 
 TEST_F(EditorSessionTest, APieceThatBreaksARuleSaysSoOverItAndTheLevelSavesOnlyAsADraft) {
@@ -205,6 +224,9 @@ TEST_F(EditorSessionTest, APieceThatBreaksARuleSaysSoOverItAndTheLevelSavesOnlyA
     EXPECT_NE(editor().statusLine().find("TEST needs a playable level"), std::string::npos);
     ASSERT_TRUE(press("/Canvas/Toolbar/BtnSave"));
     EXPECT_NE(editor().statusLine().find("AS A DRAFT"), std::string::npos) << editor().statusLine();
+    const auto info = CustomLevelStore::inDataFolder().info(EditorSession::levelId);
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->draft);
 
     // Dragged up out of the floor, the problem and its words go.
     drag(editor().toScreen({6, -13}), editor().toScreen({6, -3}));
