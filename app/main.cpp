@@ -3,6 +3,7 @@
 #include "app/IconsCommand.h"
 #include "app/ProgressCommand.h"
 #include "app/ContentPaths.h"
+#include "app/EstimateRunner.h"
 #include "app/LevelCheckCommand.h"
 #include "app/ScriptedPresses.h"
 #include "app/SimCommand.h"
@@ -378,6 +379,8 @@ int run(int argc, char** argv) {
         };
     ScriptedPressOptions pressing{presses, pressFrames, listButtons, listButtons && !*framesOpt && !*secondsOpt};
     play.sceneStarted = [pressing](engine::Engine& e) { startScriptedPresses(e, pressing); };
+    // The level editor's difficulty estimate plays its matches in worker processes of this program.
+    if (!engine::App::kFramesOutliveRun) installEstimateRunner(selfExecutable(argv[0]), play.contentDir);
     // Playing shows the game's own adverts.
     AdsManager::useHouseAds();
     AdsManager::initialize();

@@ -103,6 +103,9 @@ def palette():
         kids.append({"name": "Slot%d" % i, "components": {
             "RectTransform": rect([0, 1], [0, 1], [0, 1], [12 + c * (w + gap), -12 - r * (h + gap)], [w, h]),
             "Image": {"color": "#34495e", "shape": "roundedBox", "cornerRadius": 10},
+            # A tap (or Enter on the framed slot) places one in the middle of the view; a drag
+            # places it where it is let go.
+            "Button": {"onClick": [{"target": EDITOR, "call": "LevelEditor.placeAtViewCentre", "arg": i}]},
             "PaletteSlot": {"index": i, "editor": EDITOR}},
             "children": [label(e["label"], 24)]})
     rows = (len(PALETTE) + cols - 1) // cols

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "game/editor/EditHistory.h"
 #include "game/editor/EditorSession.h"
 #include "game/match/CustomLevelPlay.h"
@@ -117,6 +118,7 @@ void LevelEditor::reflect(engine::Fields& f) {
     f.handler("speedBy", &LevelEditor::speedBy);
     f.handler("travelBy", &LevelEditor::travelBy);
     f.handler("waveBy", &LevelEditor::waveBy);
+    f.handler("placeAtViewCentre", &LevelEditor::placeAtViewCentre);
 }
 
 void LevelEditor::awake() {
@@ -488,6 +490,8 @@ void LevelEditor::endPlacing(Vec2 screen) {
     m_ghost = nullptr;
     const int entry = m_placing;
     m_placing = -1;
+    // Let go over the palette or a panel: the piece goes back.
+    if (engine::UiSystem::raycast(screen)) return;
     LevelDocument& doc = EditorSession::document;
     const LevelPiece p = doc.makePiece(palette[static_cast<size_t>(entry)], snapped(toWorld(screen)));
     EditorSession::selected = static_cast<int>(doc.pieces.size());

@@ -10,10 +10,6 @@ void PaletteSlot::reflect(engine::Fields& f) {
     f("editor", editor);
 }
 
-void PaletteSlot::onPointerClick(const engine::PointerEventData&) {
-    if (editor) editor->placeAtViewCentre(index);
-}
-
 void PaletteSlot::onBeginDrag(const engine::PointerEventData& e) {
     if (editor) editor->beginPlacing(index, e.position);
 }

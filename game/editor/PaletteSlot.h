@@ -1,6 +1,7 @@
 #pragma once
-// One button of the level editor's palette: dragged out onto the arena it places a new piece of
-// its entry where it is let go; tapped, it places one in the middle of the view.
+// One button of the level editor's palette, dragged: out onto the arena it places a new piece of
+// its entry where it is let go (let go over a panel, nothing). A tap is the slot's Button's own,
+// which places one in the middle of the view.
 #include "engine/core/Component.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -11,9 +12,7 @@ class PaletteSlot : public engine::Component, public engine::PointerHandler {
 public:
     void reflect(engine::Fields& f) override;
 
-    bool handlesPress() const override { return true; }
     bool handlesDrag() const override { return true; }
-    void onPointerClick(const engine::PointerEventData& e) override;
     void onBeginDrag(const engine::PointerEventData& e) override;
     void onDrag(const engine::PointerEventData& e) override;
     void onEndDrag(const engine::PointerEventData& e) override;

@@ -12,6 +12,7 @@
 #include "engine/services/AdService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/editor/DifficultyEstimate.h"
 #include "game/editor/EditorSession.h"
 #include "game/editor/LevelDocument.h"
 #include "game/match/CustomLevelPlay.h"
@@ -109,6 +110,7 @@ protected:
         EditorSession::resetForTests();
         CustomLevelPlay::resetForTests();
         RAMMode::resetForTests();
+        DifficultyEstimate::runner = nullptr;
     }
 
     bool waitFor(const std::function<bool()>& done, double seconds = 10.0) {

@@ -14,7 +14,11 @@
 #include "game/weapons/PickUpWeapon.h"
 #include "game/weapons/StickWeaponScript.h"
 
+#include <cmath>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 using editor::EditorTest;
 using engine::Vec2;
@@ -301,4 +305,91 @@ TEST_F(EditorSessionTest, SnapPutsPiecesOnTheGridAndCanBeTurnedOff) {
     ASSERT_EQ(doc().pieces.size(), 2u);
     EXPECT_NEAR(doc().pieces[1].position.x, 3.3f, 0.05);
     EXPECT_NEAR(doc().pieces[1].position.y, -5.2f, 0.05);
+}
+
+TEST_F(EditorSessionTest, APaletteTapPlacesInTheMiddleOfTheViewAndADropOnThePaletteTakesItBack) {
+    openEditor();
+    ASSERT_TRUE(press("/Canvas/Palette/Slot0")); // the room
+    ASSERT_EQ(doc().pieces.size(), 1u);
+    EXPECT_EQ(doc().pieces[0].prefab, "arena/room");
+    EXPECT_EQ(doc().pieces[0].position, EditorSession::view);
+    EXPECT_EQ(EditorSession::selected, 0);
+    // Dragged from one slot and let go over another: nothing placed.
+    drag(centreOf("/Canvas/Palette/Slot8"), centreOf("/Canvas/Palette/Slot2"));
+    EXPECT_EQ(doc().pieces.size(), 1u);
+    // Nor over the settings panel.
+    drag(centreOf("/Canvas/Palette/Slot8"), centreOf("/Canvas/Settings/Title"));
+    EXPECT_EQ(doc().pieces.size(), 1u);
+}
+
+TEST_F(EditorSessionTest, TheDifficultyEstimatePlaysInTheBackgroundWhileTheEditorGoesOn) {
+    // The matches are played by a runner that waits until the test lets it go on: the editor's
+    // frames must go on meanwhile and show how far it is.
+    std::mutex m;
+    std::condition_variable cv;
+    bool go = false;
+    std::filesystem::path played;
+    DifficultyEstimate::runner = [&](const std::filesystem::path& level, const std::vector<uint64_t>& seeds,
+                                     const std::function<void(uint64_t, std::optional<EstimateMatch>)>& done) {
+        played = level;
+        for (uint64_t s : seeds) {
+            if (s == 4) {
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] { return go; });
+            }
+            // Every other seed won; the matches last 40 to 78 seconds.
+            done(s, EstimateMatch{s % 2 == 1, 38.0 + 2.0 * static_cast<double>(s)});
+        }
+    };
+    // However the test ends, the runner is let go and has ended before what it uses goes.
+    struct Release {
+        std::function<void()> f;
+        ~Release() { f(); }
+    } release{[&] {
+        {
+            std::lock_guard lock(m);
+            go = true;
+        }
+        cv.notify_all();
+        while (LevelEditor::Instance && LevelEditor::Instance->difficulty().running())
+            std::this_thread::yield();
+    }};
+    openEditor();
+    place("ROOM", {0, 0});
+    place("PLAYER", {-12, -3});
+    place("ENEMY", {6, -3});
+    ASSERT_TRUE(editor().problems().empty()) << editor().statusLine();
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnEstimate"));
+    EXPECT_TRUE(waitFor([&] { return editor().statusLine().find("playing 3 of 20") != std::string::npos; }, 5))
+        << editor().statusLine();
+    // The editor still edits while the matches are out.
+    place("SAW", {0, 6});
+    EXPECT_EQ(doc().pieces.size(), 4u);
+    {
+        std::lock_guard lock(m);
+        go = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(waitFor([&] { return editor().statusLine().find("BOT WINS") != std::string::npos; }, 5))
+        << editor().statusLine();
+    // Half of 20 won, 59 s a match on average: the campaign level nearest in the bot's win rate.
+    const DifficultyEstimate& est = editor().difficulty();
+    EXPECT_EQ(est.result().matches, 20);
+    EXPECT_FLOAT_EQ(est.result().winRate(), 50.f);
+    EXPECT_NEAR(est.result().meanSeconds, 59.0, 1e-9);
+    const CampaignDifficulty* near = DifficultyEstimate::nearest(est.result(), editor().campaignDifficulty);
+    ASSERT_NE(near, nullptr);
+    for (const CampaignDifficulty& l : editor().campaignDifficulty)
+        EXPECT_LE(std::fabs(near->winRate - 50.f), std::fabs(l.winRate - 50.f)) << l.level;
+    EXPECT_NE(editor().statusLine().find("BOT WINS 50% of 20, 59 s a match: about as hard as " + near->level),
+              std::string::npos)
+        << editor().statusLine();
+    // The level the matches played is the one in the editor then, in the campaign's format.
+    std::ifstream in(played);
+    const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(level.is_discarded());
+    std::string error;
+    const auto back = readLevel(level, palette, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->pieces.size(), 3u);
 }
