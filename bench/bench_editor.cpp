@@ -1,4 +1,5 @@
-// The level editor's frame with 200 pieces placed (fighters, weapons, hazards, ledges, waves,
+// The level editor's frame with 200 pieces placed (and with the room alone, for the editor's own
+// share) (fighters, weapons, hazards, ledges, waves,
 // many of them breaking a rule and labelled so), drawn offscreen at 1280x720, beside a campaign
 // fight's frame drawn the same way (Hazard_7 played by the autoplay bot): the editor standing
 // still, the editor while a finger drags a fighter across the arena, and one edit (the whole
@@ -60,19 +61,34 @@ LevelDocument twoHundredPieces() {
     return doc;
 }
 
+/// The first `n` of them (1: the room alone).
+LevelDocument firstPieces(size_t n) {
+    LevelDocument doc = twoHundredPieces();
+    if (doc.pieces.size() > n) doc.pieces.resize(n);
+    return doc;
+}
+
+/// Per frame: the whole of it, and the software rasterizer's drawing of it apart (the offscreen
+/// target fills every pixel on the CPU, which a window's GPU does not).
 struct FrameTimes {
-    std::vector<double> ms;
-    void report(benchmark::State& state) const {
-        if (ms.empty()) return;
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
+    std::vector<double> ms, drawMs;
+    static void put(benchmark::State& state, const std::string& name, std::vector<double> v) {
+        if (v.empty()) return;
+        std::sort(v.begin(), v.end());
         double sum = 0;
-        for (double v : sorted)
-            sum += v;
-        state.counters["frame_ms_mean"] = sum / static_cast<double>(sorted.size());
-        state.counters["frame_ms_p95"] = sorted[sorted.size() * 95 / 100];
-        state.counters["frame_ms_max"] = sorted.back();
-        state.counters["frames"] = static_cast<double>(sorted.size());
+        for (double x : v)
+            sum += x;
+        state.counters[name + "_ms_mean"] = sum / static_cast<double>(v.size());
+        state.counters[name + "_ms_p95"] = v[v.size() * 95 / 100];
+        state.counters[name + "_ms_max"] = v.back();
+    }
+    void report(benchmark::State& state) const {
+        put(state, "frame", ms);
+        std::vector<double> game(ms.size());
+        for (size_t i = 0; i < ms.size(); ++i)
+            game[i] = ms[i] - drawMs[i];
+        put(state, "nodraw", game);
+        state.counters["frames"] = static_cast<double>(ms.size());
     }
 };
 
@@ -90,9 +106,13 @@ MatchResult timeFrames(MatchRunOptions o, FrameTimes& times, const std::function
             render = std::make_unique<engine::RenderSystem>(*offscreen);
             ui = std::make_unique<engine::UiSystem>();
         }
+        const Clock::time_point drawStart = Clock::now();
         render->draw();
         const Clock::time_point now = Clock::now();
-        if (frame >= 60) times.ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        if (frame >= 60) {
+            times.ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            times.drawMs.push_back(std::chrono::duration<double, std::milli>(now - drawStart).count());
+        }
         ++frame;
         if (each) each(e, frame);
         last = Clock::now();
@@ -106,11 +126,11 @@ MatchResult timeFrames(MatchRunOptions o, FrameTimes& times, const std::function
 }
 
 /// The editor opened on the 200-piece level as EDIT in MY LEVELS opens it.
-MatchRunOptions editorRun(const std::filesystem::path& data, double seconds) {
+MatchRunOptions editorRun(const std::filesystem::path& data, double seconds, size_t pieces = 200) {
     std::filesystem::remove_all(data);
     CustomLevelStore store(data);
     std::string error;
-    const engine::ContentJson doc = engine::ContentJson::parse(writeLevel(twoHundredPieces()).scene.dump());
+    const engine::ContentJson doc = engine::ContentJson::parse(writeLevel(firstPieces(pieces)).scene.dump());
     const auto id = store.create("Bench", doc, true, error);
     CustomLevelPlay::setLevelToEdit(id.value_or(""));
     MatchRunOptions o;
@@ -126,16 +146,17 @@ MatchRunOptions editorRun(const std::filesystem::path& data, double seconds) {
 void BM_EditorFrame(benchmark::State& state) {
     engine::log::setConsoleLevel(spdlog::level::err);
     AdsManager::useScriptedAds();
-    const bool dragging = state.range(0) == 1;
+    const size_t placed = static_cast<size_t>(state.range(0));
+    const bool dragging = state.range(1) == 1;
     const std::filesystem::path data = std::filesystem::temp_directory_path() / ("ragfight-bench-editor-" + std::to_string(getpid()));
     FrameTimes times;
     size_t pieces = 0;
     for (auto _ : state) {
-        const MatchResult r = timeFrames(editorRun(data, 5), times, [&](engine::Engine&, int frame) {
+        const MatchResult r = timeFrames(editorRun(data, 5, placed), times, [&](engine::Engine&, int frame) {
             LevelEditor* ed = LevelEditor::Instance.get();
             if (!ed) return;
             pieces = EditorSession::document.pieces.size();
-            if (!dragging || frame < 30) return;
+            if (!dragging || frame < 30 || EditorSession::document.pieces.size() < 2) return;
             // A finger on the player, sliding to and fro across the room.
             engine::Input& in = engine::Input::instance();
             const engine::Vec2 at = EditorSession::document.pieces[1].position;
@@ -210,7 +231,7 @@ void BM_CampaignFightFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_EditorFrame)->Arg(0)->Arg(1)->ArgName("dragging")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EditorFrame)->Args({1, 0})->Args({200, 0})->Args({200, 1})->ArgNames({"pieces", "dragging"})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EditorEdit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CampaignFightFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -168,7 +168,9 @@ def main():
         "rowPath": "@/Canvas/Settings/RowPath", "rowCount": "@/Canvas/Settings/RowCount",
         "gridStep": 1.0, "snapStep": 0.5, "gridHalfSize": [30, 20],
         "zoomMin": 5, "zoomMax": 40, "wheelZoom": 1.15,
-        "problemColor": "#ff4d3a", "selectColor": "#ffd44766", "gridColor": "#ffffff14", "axisColor": "#ffffff33",
+        "problemColor": "#ff4d3a", "selectColor": "#ffd44766", "gridColor": "#00000022", "axisColor": "#00000044",
+        # Over the arena's backdrop (-60 and up), under its walls and fighters.
+        "gridOrder": -40, "selectionOrder": -30,
         "estimateSeeds": 20, "campaignDifficulty": campaign_difficulty(),
     }
     scene = {"objects": [

@@ -99,6 +99,8 @@ void LevelEditor::reflect(engine::Fields& f) {
     f("selectColor", selectColor);
     f("gridColor", gridColor);
     f("axisColor", axisColor);
+    f("gridOrder", gridOrder);
+    f("selectionOrder", selectionOrder);
     f("estimateSeeds", estimateSeeds);
     f("levelName", levelName);
     f.handler("back", &LevelEditor::back);
@@ -150,7 +152,7 @@ void LevelEditor::start() {
     auto& r = mark.addComponent<engine::SpriteRenderer>();
     r.shape = engine::SpriteShape::RoundedBox;
     r.color = selectColor;
-    r.sortingOrder = -50;
+    r.sortingOrder = selectionOrder;
     mark.setActive(false);
     m_selectMark = &mark;
     applyView();
@@ -192,7 +194,7 @@ void LevelEditor::makeGrid() {
         auto& r = go.addComponent<engine::SpriteRenderer>();
         r.size = size;
         r.color = axis ? axisColor : gridColor;
-        r.sortingOrder = -100;
+        r.sortingOrder = gridOrder;
     };
     const float step = std::max(gridStep, 0.1f);
     const int nx = static_cast<int>(gridHalfSize.x / step), ny = static_cast<int>(gridHalfSize.y / step);

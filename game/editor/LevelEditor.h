@@ -91,6 +91,8 @@ public:
     engine::Color selectColor{1, 0.83f, 0.28f, 0.4f};
     engine::Color gridColor{1, 1, 1, 0.08f};
     engine::Color axisColor{1, 1, 1, 0.2f};
+    int gridOrder = -40;      ///< the grid's drawing order: over the arena's backdrop, under its pieces
+    int selectionOrder = -30; ///< the selection's mark, just over the grid
     int estimateSeeds = 20;
     std::string levelName = "New level"; ///< what a level saved for the first time is called
 
