@@ -49,6 +49,7 @@ WEAPONS = [""] + ["weapons/" + w for w in ["sword", "axe", "baton", "dagger", "g
                                             "pistol", "burst_gun"]]
 
 EDITOR = "@/Editor"
+ROW_TOP, ROW_STEP = -70, 68
 FONT = 34
 
 
@@ -88,7 +89,7 @@ def toolbar():
     kids, x = [], 20
     for name, words, call, arg, color in items:
         w = widths.get(name, 150)
-        kids.append(button(name, words, rect([0, 1], [0, 1], [0, 1], [x, -12], [w, 76]), call, arg, color))
+        kids.append(button(name, words, rect([0, 1], [0, 1], [0, 1], [x, -12], [w, 76]), call, arg, color, 30))
         x += w + 14
     return {"name": "Toolbar", "components": {
         "RectTransform": rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 100]),
@@ -117,7 +118,7 @@ def palette():
 def settings_row(name, caption, y, call, step):
     return {"name": name, "components": {"RectTransform": rect([0, 1], [1, 1], [0.5, 1], [0, y], [0, 64])},
             "children": [
-                text("Caption", caption, rect([0, 0], [0, 1], [0, 0.5], [16, 0], [130, 0]), 28, "middleLeft"),
+                text("Caption", caption, rect([0, 0], [0, 1], [0, 0.5], [14, 0], [140, 0]), 24, "middleLeft"),
                 button("BtnDown", "-", rect([0, 0.5], [0, 0.5], [0, 0.5], [150, 0], [64, 56]), call, -step),
                 text("Value", "", rect([0, 0.5], [0, 0.5], [0, 0.5], [218, 0], [150, 56]), 28),
                 button("BtnUp", "+", rect([0, 0.5], [0, 0.5], [0, 0.5], [372, 0], [64, 56]), call, step)]}
@@ -129,15 +130,17 @@ def settings():
             ("RowSpeed", "SPEED", "speedBy", STEPS["speed"]), ("RowSpin", "SPIN", "speedBy", STEPS["spin"]),
             ("RowPath", "PATH", "travelBy", STEPS["path"]), ("RowCount", "COUNT", "waveBy", 1)]
     kids = [text("Title", "", rect([0, 1], [1, 1], [0.5, 1], [0, -8], [-20, 56]), 36)]
-    y = -70
+    # The editor stacks the rows a piece has from ROW_TOP down; this is where they stand at first.
+    y = ROW_TOP
     for name, caption, call, step in rows:
         kids.append(settings_row(name, caption, y, call, step))
-        y -= 68
+        y -= ROW_STEP
     kids.append(button("BtnDelete", "DELETE", rect([0.5, 1], [0.5, 1], [0.5, 1], [0, y - 8], [260, 64]),
                        "deleteSelected", None, "#c0392b"))
     kids.append(text("Problems", "", rect([0, 0], [1, 0], [0.5, 0], [0, 14], [-28, 170]), 24, "upperLeft", "#ff6b5b"))
     return {"name": "Settings", "active": False, "components": {
-        "RectTransform": rect([1, 1], [1, 1], [1, 1], [-8, -108], [452, 860]),
+        # Short enough to end above the status line on a phone's wide screen as well.
+        "RectTransform": rect([1, 1], [1, 1], [1, 1], [-8, -108], [452, 780]),
         "Image": {"color": "#1b2430e6", "shape": "roundedBox", "cornerRadius": 14}}, "children": kids}
 
 
@@ -166,6 +169,7 @@ def main():
         "rowHealth": "@/Canvas/Settings/RowHealth", "rowWeapon": "@/Canvas/Settings/RowWeapon",
         "rowSpeed": "@/Canvas/Settings/RowSpeed", "rowSpin": "@/Canvas/Settings/RowSpin",
         "rowPath": "@/Canvas/Settings/RowPath", "rowCount": "@/Canvas/Settings/RowCount",
+        "btnDelete": "@/Canvas/Settings/BtnDelete", "rowTop": ROW_TOP, "rowStep": ROW_STEP,
         "gridStep": 1.0, "snapStep": 0.5, "gridHalfSize": [30, 20],
         "zoomMin": 5, "zoomMax": 40, "wheelZoom": 1.15,
         "problemColor": "#ff4d3a", "selectColor": "#ffd44766", "gridColor": "#00000022", "axisColor": "#00000044",

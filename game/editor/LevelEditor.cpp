@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/editor/EditHistory.h"
 #include "game/editor/EditorSession.h"
@@ -82,6 +83,9 @@ void LevelEditor::reflect(engine::Fields& f) {
     f("rowSpin", rowSpin);
     f("rowPath", rowPath);
     f("rowCount", rowCount);
+    f("btnDelete", btnDelete);
+    f("rowTop", rowTop);
+    f("rowStep", rowStep);
     f("gridStep", gridStep);
     f("snapStep", snapStep);
     f("gridHalfSize", gridHalfSize);
@@ -542,14 +546,21 @@ void LevelEditor::updatePanel() {
     std::string title = e ? e->label : stem(p.prefab);
     if (p.role == "enemy") title += "  " + p.layer;
     setText(txtTitle, title);
-    show(rowRotate, p.role != "spawner");
-    show(rowSize, p.hasSize());
-    show(rowHealth, p.isFighter());
-    show(rowWeapon, p.isFighter());
-    show(rowSpeed, p.role == "slidingSaw");
-    show(rowSpin, p.role == "saw");
-    show(rowPath, p.role == "slidingSaw");
-    show(rowCount, p.role == "spawner");
+    // The rows the piece has, one under another from the first row's place down.
+    const std::pair<const engine::Ref<GameObject>*, bool> rows[] = {
+        {&rowRotate, p.role != "spawner"},    {&rowSize, p.hasSize()},
+        {&rowHealth, p.isFighter()},          {&rowWeapon, p.isFighter()},
+        {&rowSpeed, p.role == "slidingSaw"},  {&rowSpin, p.role == "saw"},
+        {&rowPath, p.role == "slidingSaw"},   {&rowCount, p.role == "spawner"}};
+    float y = rowTop;
+    for (const auto& [row, on] : rows) {
+        show(*row, on);
+        if (!on || !*row) continue;
+        if (auto* rt = (*row)->getComponent<engine::RectTransform>()) rt->anchoredPosition.y = y;
+        y -= rowStep;
+    }
+    if (btnDelete)
+        if (auto* rt = btnDelete->getComponent<engine::RectTransform>()) rt->anchoredPosition.y = y - rowStep * 0.2f;
     auto value = [](const engine::Ref<GameObject>& row, const std::string& words) {
         if (engine::Text* t = valueOf(row); t && t->text != words) t->text = words;
     };

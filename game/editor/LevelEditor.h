@@ -75,6 +75,9 @@ public:
     engine::Ref<engine::GameObject> settingsPanel;
     engine::Ref<engine::Text> txtTitle, txtProblems, txtStatus, txtSnap, txtMission;
     engine::Ref<engine::GameObject> rowRotate, rowSize, rowHealth, rowWeapon, rowSpeed, rowSpin, rowPath, rowCount;
+    engine::Ref<engine::GameObject> btnDelete;
+    float rowTop = -70;  ///< the settings panel's first row, from the panel's top (canvas units)
+    float rowStep = 68;  ///< and from one row to the next
     float gridStep = 1;
     float snapStep = 0.5f;
     engine::Vec2 gridHalfSize{30, 20};
