@@ -172,7 +172,7 @@ def main():
         "btnDelete": "@/Canvas/Settings/BtnDelete", "rowTop": ROW_TOP, "rowStep": ROW_STEP,
         "gridStep": 1.0, "snapStep": 0.5, "gridHalfSize": [30, 20],
         "zoomMin": 5, "zoomMax": 40, "wheelZoom": 1.15,
-        "problemColor": "#ff4d3a", "selectColor": "#ffd44766", "gridColor": "#00000022", "axisColor": "#00000044",
+        "problemColor": "#ff4d3a", "pathColor": "#ffd84db3", "selectColor": "#ffd44766", "gridColor": "#00000022", "axisColor": "#00000044",
         # Over the arena's backdrop (-60 and up), under its walls and fighters.
         "gridOrder": -40, "selectionOrder": -30,
         "estimateSeeds": 20, "campaignDifficulty": campaign_difficulty(),

@@ -103,6 +103,7 @@ void LevelEditor::reflect(engine::Fields& f) {
     f("selectColor", selectColor);
     f("gridColor", gridColor);
     f("axisColor", axisColor);
+    f("pathColor", pathColor);
     f("gridOrder", gridOrder);
     f("selectionOrder", selectionOrder);
     f("estimateSeeds", estimateSeeds);
@@ -509,6 +510,7 @@ void LevelEditor::endPlacing(Vec2 screen) {
 void LevelEditor::refresh() {
     LiveLevelStyle style;
     style.problemColor = problemColor;
+    style.pathColor = pathColor;
     m_problems = m_live.rebuild(EditorSession::document, style);
     if (EditorSession::selected >= static_cast<int>(EditorSession::document.pieces.size())) EditorSession::selected = -1;
     updatePanel();

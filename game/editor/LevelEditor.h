@@ -94,6 +94,7 @@ public:
     engine::Color selectColor{1, 0.83f, 0.28f, 0.4f};
     engine::Color gridColor{1, 1, 1, 0.08f};
     engine::Color axisColor{1, 1, 1, 0.2f};
+    engine::Color pathColor{1, 0.85f, 0.3f, 0.7f};
     int gridOrder = -40;      ///< the grid's drawing order: over the arena's backdrop, under its pieces
     int selectionOrder = -30; ///< the selection's mark, just over the grid
     int estimateSeeds = 20;

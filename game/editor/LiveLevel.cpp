@@ -91,6 +91,17 @@ std::vector<PieceProblem> LiveLevel::rebuild(const LevelDocument& doc, const Liv
                 continue;
             GameObject& copy = engine.instantiate(*roots[o]);
             m_pieces[static_cast<size_t>(piece)].objects.push_back(&copy);
+            if (p.role == "slidingSaw" && p.travel != 0) {
+                // The track it slides along: from where it starts to its far end, in the world.
+                GameObject& track = engine.activeScene().createObject("Saw track");
+                track.transform().setPosition({p.position + Vec2{p.travel * 0.5f, 0}, 0});
+                auto& r = track.addComponent<engine::SpriteRenderer>();
+                r.shape = engine::SpriteShape::RoundedBox;
+                r.size = {std::fabs(p.travel) + 0.3f, 0.3f};
+                r.color = style.pathColor;
+                r.sortingOrder = -5;
+                m_pieces[static_cast<size_t>(piece)].objects.push_back(&track);
+            }
             if (p.role == "spawner") {
                 auto& mark = copy.addComponent<engine::SpriteRenderer>();
                 mark.shape = engine::SpriteShape::Circle;

@@ -17,6 +17,7 @@ class GameObject;
 
 struct LiveLevelStyle {
     engine::Color problemColor{1, 0.3f, 0.23f, 1};
+    engine::Color pathColor{1, 0.85f, 0.3f, 0.7f}; ///< a sliding saw's track
     float labelHeight = 0.8f;
 };
 

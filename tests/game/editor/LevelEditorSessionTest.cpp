@@ -393,3 +393,47 @@ TEST_F(EditorSessionTest, TheDifficultyEstimatePlaysInTheBackgroundWhileTheEdito
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->pieces.size(), 3u);
 }
+
+TEST_F(EditorSessionTest, TheMissionsAndASawsSettingsAreSetFromTheirButtonsAndHeldToTheRules) {
+    openEditor();
+    place("ROOM", {0, 0});
+    place("PLAYER", {-12, -3});
+    place("ENEMY", {6, -3});
+    auto label = [](const char* path) {
+        return engine::scripted::findObject(path)->getComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(label("/Canvas/Toolbar/BtnMission/Label"), "HEALTH 30%");
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnMission"));
+    EXPECT_EQ(label("/Canvas/Toolbar/BtnMission/Label"), "TIME 60s");
+    // Down to 5 seconds: past what a player can meet, said for the level as a whole.
+    for (int i = 0; i < 11; ++i)
+        ASSERT_TRUE(press("/Canvas/Toolbar/BtnMissionDown"));
+    EXPECT_EQ(doc().missions.seconds, 5);
+    EXPECT_NE(editor().statusLine().find("the time mission gives 5.0 seconds (expected 10 to 600)"), std::string::npos)
+        << editor().statusLine();
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnMissionUp"));
+    EXPECT_TRUE(editor().problems().empty()) << editor().statusLine();
+    const nlohmann::json rig = writeLevel(doc()).scene["objects"][0];
+    EXPECT_EQ(rig["set"]["Missions:MissionManager.missC"], "COMPLETE_IN");
+    EXPECT_EQ(rig["set"]["Missions:MissionManager.completeInSeconds"], 10);
+    // Undo takes the missions back step by step too.
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnUndo"));
+    EXPECT_EQ(doc().missions.seconds, 5);
+
+    // A sliding saw: its panel has speed and path; the path is drawn as its track.
+    place("SLIDING SAW", {-6, 4});
+    ASSERT_EQ(EditorSession::selected, 3);
+    EXPECT_FALSE(engine::scripted::findObject("/Canvas/Settings/RowHealth")->activeSelf());
+    ASSERT_TRUE(press("/Canvas/Settings/RowPath/BtnUp"));
+    ASSERT_TRUE(press("/Canvas/Settings/RowSpeed/BtnDown"));
+    EXPECT_EQ(doc().pieces[3].travel, 14);
+    EXPECT_EQ(doc().pieces[3].speed, 3);
+    EXPECT_EQ(label("/Canvas/Settings/RowPath/Value"), "14");
+    const engine::GameObject* track = engine::scripted::findObject("/Saw track");
+    ASSERT_NE(track, nullptr);
+    EXPECT_NEAR(track->transform().position().x, -6 + 7, 1e-4);
+    const nlohmann::json saw = writeLevel(doc()).scene["objects"][9];
+    EXPECT_EQ(saw["prefab"], "hazards/saw_sliding");
+    EXPECT_EQ(saw["set"]["HazardPatrol.travel"], nlohmann::json({14, 0}));
+    EXPECT_EQ(saw["set"]["HazardPatrol.speed"], 3);
+}
