@@ -320,6 +320,21 @@ TEST_F(EditorSessionTest, APaletteTapPlacesInTheMiddleOfTheViewAndADropOnThePale
     // Nor over the settings panel.
     drag(centreOf("/Canvas/Palette/Slot8"), centreOf("/Canvas/Settings/Title"));
     EXPECT_EQ(doc().pieces.size(), 1u);
+
+    // The keys: Delete takes the selected piece out, Ctrl+Z brings it back, Ctrl+Y takes it again.
+    auto key = [&](std::initializer_list<int> keys) {
+        for (int k : keys) in.keyDown(k);
+        eng->frame();
+        for (int k : keys) in.keyUp(k);
+        eng->frame();
+    };
+    constexpr int kDelete = 76, kCtrl = 224, kZ = 29, kY = 28;
+    key({kDelete});
+    EXPECT_TRUE(doc().pieces.empty());
+    key({kCtrl, kZ});
+    EXPECT_EQ(doc().pieces.size(), 1u);
+    key({kCtrl, kY});
+    EXPECT_TRUE(doc().pieces.empty());
 }
 
 TEST_F(EditorSessionTest, TheDifficultyEstimatePlaysInTheBackgroundWhileTheEditorGoesOn) {
