@@ -689,5 +689,7 @@ void LevelEditor::save() {
 
 void LevelEditor::back() {
     engine::Time::timeScale = 1;
+    // Back where the editor was opened from: MY LEVELS in the menu.
+    CustomLevelPlay::returnToMyLevels();
     engine::sceneManager().load(0);
 }

@@ -108,6 +108,10 @@ void CustomLevelPlay::recordWin(int stars) {
         engine::log::warn("My levels: the stars of {} were not kept: {}", chosen().id, error);
 }
 
+void CustomLevelPlay::returnToMyLevels() {
+    g_returnToMyLevels = true;
+}
+
 bool CustomLevelPlay::takeReturnToMyLevels() {
     const bool r = g_returnToMyLevels;
     g_returnToMyLevels = false;

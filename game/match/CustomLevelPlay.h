@@ -43,6 +43,8 @@ public:
 
     /// The menu opens MY LEVELS on its next visit (set when a player's level was left).
     static bool takeReturnToMyLevels();
+    /// The menu's next visit opens MY LEVELS (the level editor's BACK).
+    static void returnToMyLevels();
 
     /// The level the editor scene opens: a store id, or "" for a new level. MY LEVELS sets it
     /// before it loads the editor.

@@ -238,6 +238,13 @@ TEST_F(EditorSessionTest, APieceThatBreaksARuleSaysSoOverItAndTheLevelSavesOnlyA
     eng->stepFrames(1);
     for (const std::string& t : worldTexts())
         EXPECT_EQ(t.find("inside the arena"), std::string::npos) << t;
+
+    // BACK goes to MY LEVELS, where the editor is opened from.
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnBack"));
+    ASSERT_TRUE(waitFor([&] {
+        const engine::GameObject* panel = engine::scripted::findObject("/Canvas/MyLevels");
+        return eng->scenes().activeName() == "Menu" && panel && panel->activeInHierarchy();
+    })) << eng->scenes().activeName();
 }
 
 TEST_F(EditorSessionTest, TheViewZoomsAboutThePointerAndPansWithFingersAndTheMiddleButton) {
