@@ -113,9 +113,11 @@ WrittenLevel writeLevel(const LevelDocument& doc) {
             o["components"] = {{"EnemyMovement", {{"movement", "@"}}}};
         } else if (p.role == "spawner") {
             name = numbered("Waves", spawners++);
+            json points = json::array({"@/" + name + " Point"});
+            for (size_t k = 0; k < p.morePoints.size(); ++k)
+                points.push_back("@/" + name + " Point " + std::to_string(k + 2));
             o = {{"components",
-                  {{"VikingSpawnEnemy",
-                    {{"enemies", p.waveTemplates}, {"maxEnemy", p.waveCount}, {"posSpawn", {"@/" + name + " Point"}}}}}}};
+                  {{"VikingSpawnEnemy", {{"enemies", p.waveTemplates}, {"maxEnemy", p.waveCount}, {"posSpawn", points}}}}}};
         } else {
             const std::string stem = p.prefab.substr(p.prefab.rfind('/') + 1);
             name = numbered(stem, others[p.prefab]++);
@@ -134,6 +136,14 @@ WrittenLevel writeLevel(const LevelDocument& doc) {
             const double s = std::round(p.size * 100.0) / 100.0;
             o["scale"] = p.role == "ledge" ? json{s, 1} : p.role == "spikes" ? json{1, s} : json{s, s};
         }
+        for (auto it = p.extraSet.begin(); it != p.extraSet.end(); ++it)
+            if (!set.contains(it.key())) set[it.key()] = it.value();
+        if (p.components.is_object() && !p.components.empty()) {
+            json& c = o["components"];
+            if (!c.is_object()) c = json::object();
+            for (auto it = p.components.begin(); it != p.components.end(); ++it)
+                c[it.key()] = it.value();
+        }
         if (!set.empty()) o["set"] = set;
         out.objectOf.push_back(static_cast<int>(objects.size()));
         out.pieceOfObject.push_back(static_cast<int>(i));
@@ -141,6 +151,11 @@ WrittenLevel writeLevel(const LevelDocument& doc) {
         if (p.role == "spawner") {
             objects.push_back({{"name", name + " Point"}, {"position", vec(p.position)}});
             out.pieceOfObject.push_back(static_cast<int>(i));
+            for (size_t k = 0; k < p.morePoints.size(); ++k) {
+                objects.push_back({{"name", name + " Point " + std::to_string(k + 2)},
+                                   {"position", vec(p.position + p.morePoints[k])}});
+                out.pieceOfObject.push_back(static_cast<int>(i));
+            }
         }
         if (p.isFighter() && !p.weapon.empty()) {
             // A weapon laid in the fighter's hand is taken at the first touch, as the fight begins.
@@ -170,7 +185,7 @@ std::optional<LevelDocument> readLevel(const json& scene, const std::vector<Pale
         float rotation = 0;
     };
     std::vector<Held> held;
-    std::vector<std::pair<size_t, std::string>> spawnerPoints; // piece, point name
+    std::vector<std::pair<size_t, std::vector<std::string>>> spawnerPoints; // piece, its points' names
     auto fail = [&](size_t i, const std::string& what) {
         error = "/objects/" + std::to_string(i) + what;
         return std::nullopt;
@@ -197,12 +212,14 @@ std::optional<LevelDocument> readLevel(const json& scene, const std::vector<Pale
                         p.prefab = e.prefab;
                         break;
                     }
-                std::string point;
-                if (w.contains("posSpawn") && w["posSpawn"].is_array() && !w["posSpawn"].empty() &&
-                    w["posSpawn"][0].is_string())
-                    point = w["posSpawn"][0].get<std::string>();
-                if (point.rfind("@/", 0) == 0) point = point.substr(2);
-                spawnerPoints.push_back({doc.pieces.size(), point});
+                std::vector<std::string> names;
+                if (w.contains("posSpawn") && w["posSpawn"].is_array())
+                    for (const json& ref : w["posSpawn"])
+                        if (ref.is_string()) {
+                            const std::string point = ref.get<std::string>();
+                            names.push_back(point.rfind("@/", 0) == 0 ? point.substr(2) : point);
+                        }
+                spawnerPoints.push_back({doc.pieces.size(), names});
                 doc.pieces.push_back(p);
             } else if (o.contains("position")) {
                 engine::Vec2 at;
@@ -267,6 +284,17 @@ std::optional<LevelDocument> readLevel(const json& scene, const std::vector<Pale
             if (!readVec(set["HazardPatrol.travel"], t)) return fail(i, "/set/HazardPatrol.travel: expected two finite numbers");
             p.travel = t.x;
         }
+        // The rest of what the file sets on the piece is kept as it is.
+        static const char* const kOwnKeys[] = {"HealthScript.health", "SetupScript.fix_nameOfLayer",
+                                               "HazardSpin.degreesPerSecond", "HazardPatrol.speed",
+                                               "HazardPatrol.travel"};
+        for (auto it = set.begin(); it != set.end(); ++it) {
+            bool own = false;
+            for (const char* k : kOwnKeys)
+                own = own || it.key() == k;
+            if (!own) p.extraSet[it.key()] = it.value();
+        }
+        if (o.contains("components") && o["components"].is_object()) p.components = o["components"];
         if (p.isFighter()) fighterByName[name] = doc.pieces.size();
         doc.pieces.push_back(p);
     }
@@ -280,9 +308,18 @@ std::optional<LevelDocument> readLevel(const json& scene, const std::vector<Pale
         const engine::Vec2 d = h.at - f.position;
         f.holdAt = {static_cast<float>(std::round(d.x * 100.0) / 100.0), static_cast<float>(std::round(d.y * 100.0) / 100.0)};
     }
-    for (const auto& [piece, point] : spawnerPoints) {
-        auto it = points.find(point);
-        if (it != points.end()) doc.pieces[piece].position = it->second;
+    for (const auto& [piece, names] : spawnerPoints) {
+        LevelPiece& p = doc.pieces[piece];
+        bool first = true;
+        for (const std::string& n : names) {
+            auto it = points.find(n);
+            if (it == points.end()) continue; // a point that is not there: the rules name the wave
+            if (first)
+                p.position = it->second;
+            else
+                p.morePoints.push_back(it->second - p.position);
+            first = false;
+        }
     }
     return doc;
 }

@@ -60,6 +60,12 @@ struct LevelPiece {
     std::string layer;        ///< an enemy's layer ("Enemy1" ...)
     std::vector<std::string> waveTemplates;
     int waveCount = 0;
+    /// A wave's further spawn points, from its first (`position`).
+    std::vector<engine::Vec2> morePoints;
+    /// What a level file read in sets on the piece beyond the fields above (an enemy's speed and
+    /// power, its attack range): written back as it was, so an edit keeps it.
+    nlohmann::json extraSet = nlohmann::json::object();
+    nlohmann::json components = nlohmann::json::object();
 
     bool isFighter() const { return role == "player" || role == "enemy"; }
     bool hasSize() const { return role == "ledge" || role == "spikes" || role == "saw" || role == "slidingSaw"; }

@@ -7,6 +7,9 @@
 #include "game/editor/LevelCheck.h"
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
 
 using editor::EditorTest;
 using editor::entry;
@@ -240,4 +243,88 @@ TEST(EditHistory, KeepsTheNewestEditsPastItsLimit) {
     // The 30 oldest stay: their edits fell off the history.
     ASSERT_EQ(doc.pieces.size(), 30u);
     EXPECT_EQ(doc.pieces.back().position.x, 29);
+}
+
+namespace {
+
+/// A level's objects as the game reads them, apart from their names: what each is (its prefab, or
+/// "wave" with its templates, count and spawn points' places), where, how turned and scaled, its
+/// layer and everything its `set` and `components` say.
+std::vector<json> meaning(const json& scene) {
+    std::map<std::string, json> places;
+    for (const json& o : scene["objects"])
+        if (!o.contains("prefab") && o.contains("position")) places[o.value("name", "")] = o["position"];
+    std::vector<json> out;
+    for (const json& o : scene["objects"]) {
+        json m;
+        if (o.contains("prefab")) {
+            m["prefab"] = o["prefab"];
+        } else if (o.contains("components") && o["components"].contains("VikingSpawnEnemy")) {
+            const json& w = o["components"]["VikingSpawnEnemy"];
+            m["wave"] = {w["enemies"], w["maxEnemy"]};
+            for (const json& ref : w["posSpawn"])
+                m["points"].push_back(places[ref.get<std::string>().substr(2)]);
+            out.push_back(m);
+            continue;
+        } else {
+            continue; // the roster and spawn points (with their wave)
+        }
+        m["position"] = o.value("position", json::array({0, 0}));
+        m["rotation"] = o.value("rotation", json(0));
+        m["scale"] = o.value("scale", json::array({1, 1}));
+        m["layer"] = o.value("layer", json(""));
+        m["set"] = o.value("set", json::object());
+        m["components"] = o.value("components", json::object());
+        out.push_back(m);
+    }
+    return out;
+}
+
+/// True when `written` says everything `original` does (it may also spell out a default).
+bool saysAll(const json& original, const json& written) {
+    if (original.is_object()) {
+        if (!written.is_object()) return false;
+        for (auto it = original.begin(); it != original.end(); ++it)
+            if (!written.contains(it.key()) || !saysAll(it.value(), written[it.key()])) return false;
+        return true;
+    }
+    if (original.is_number() && written.is_number())
+        return std::fabs(original.get<double>() - written.get<double>()) < 1e-6;
+    if (original.is_array() && written.is_array()) {
+        if (original.size() != written.size()) return false;
+        for (size_t i = 0; i < original.size(); ++i)
+            if (!saysAll(original[i], written[i])) return false;
+        return true;
+    }
+    return original == written;
+}
+
+} // namespace
+
+TEST_F(EditorTest, EveryCampaignLevelOpensInTheEditorAndIsWrittenBackSayingAllItSaid) {
+    int levels = 0;
+    for (const auto& file : std::filesystem::directory_iterator(engine::contentDir() / "scenes")) {
+        const std::string name = file.path().stem().string();
+        if (name.find('_') == std::string::npos || name == "build") continue;
+        std::ifstream in(file.path());
+        const json original = json::parse(in);
+        if (!original["objects"][0].contains("prefab") || original["objects"][0]["prefab"] != "match/level_rig") continue;
+        SCOPED_TRACE(name);
+        ++levels;
+        std::string error;
+        const auto doc = readLevel(original, palette, error);
+        ASSERT_TRUE(doc) << error;
+        const json written = writeLevel(*doc).scene;
+        EXPECT_TRUE(saysAll(original["objects"][0], written["objects"][0])) << written["objects"][0].dump();
+        EXPECT_EQ(original["objects"][1]["components"]["EnemiesManager"].value("SpawnSmooth", false),
+                  written["objects"][1]["components"]["EnemiesManager"].value("SpawnSmooth", false));
+        const std::vector<json> was = meaning(original), is = meaning(written);
+        ASSERT_EQ(was.size(), is.size()) << written.dump();
+        for (size_t i = 0; i < was.size(); ++i)
+            EXPECT_TRUE(saysAll(was[i], is[i])) << "object " << i << " was " << was[i].dump() << "\nis " << is[i].dump();
+        // And the editor finds it as playable as the check does.
+        for (const PieceProblem& p : checkLevelDocument(*doc))
+            ADD_FAILURE() << "piece " << p.piece << ": " << p.what;
+    }
+    EXPECT_EQ(levels, 60);
 }

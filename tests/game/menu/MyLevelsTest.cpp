@@ -199,11 +199,18 @@ TEST_F(MyLevels, ListsTheStoredLevelsAPageAtATimeWithPicturesStarsAndDrafts) {
     EXPECT_FALSE(run.shown(kPanel + "/ListCard/Rows/Row1"));
     EXPECT_FALSE(run.pressable(kPanel + "/ListCard/BtnNext"));
 
-    // Without the editor scene in the game, EDIT says so and stays.
+    // EDIT opens the level editor on the selected level, and the editor's BACK comes back here
+    // (without the editor scene in the game, EDIT says so and stays).
+    const std::string editing = panel.selectedId();
     ASSERT_TRUE(run.press(kPanel + "/Actions/BtnEdit"));
     if (!run.eng.scenes().hasScene("LevelEditor")) {
         EXPECT_EQ(run.scene(), "Menu");
         EXPECT_NE(panel.status().find("editor"), std::string::npos) << panel.status();
+    } else {
+        ASSERT_TRUE(run.runUntil(5, [&] { return run.scene() == "LevelEditor"; }));
+        EXPECT_EQ(CustomLevelPlay::levelToEdit(), editing);
+        ASSERT_TRUE(run.press("/Canvas/Toolbar/BtnBack"));
+        ASSERT_TRUE(run.runUntil(5, [&] { return run.scene() == "Menu" && run.shown(kPanel); }));
     }
 
     // BACK is the play panel again.
