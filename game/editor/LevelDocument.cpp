@@ -294,7 +294,13 @@ std::optional<LevelDocument> readLevel(const json& scene, const std::vector<Pale
                 own = own || it.key() == k;
             if (!own) p.extraSet[it.key()] = it.value();
         }
-        if (o.contains("components") && o["components"].is_object()) p.components = o["components"];
+        if (o.contains("components") && o["components"].is_object()) {
+            p.components = o["components"];
+            // What the editor writes for every fighter anyway is not the file's own.
+            const json steering = {{"movement", "@"}};
+            for (const char* own : {"PlayerMovement", "EnemyMovement"})
+                if (p.components.contains(own) && p.components[own] == steering) p.components.erase(own);
+        }
         if (p.isFighter()) fighterByName[name] = doc.pieces.size();
         doc.pieces.push_back(p);
     }
