@@ -14,6 +14,7 @@
 #include "game/weapons/PickUpWeapon.h"
 #include "game/weapons/StickWeaponScript.h"
 
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
@@ -381,8 +382,19 @@ TEST_F(EditorSessionTest, TheDifficultyEstimatePlaysInTheBackgroundWhileTheEdito
     place("PLAYER", {-12, -3});
     place("ENEMY", {6, -3});
     ASSERT_TRUE(editor().problems().empty()) << editor().statusLine();
+    // The runner's thread goes at the pace of the machine, not of the virtual clock: the editor's
+    // frames run until it has got so far, or ten real seconds have passed.
+    auto waitReal = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            eng->frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    };
     ASSERT_TRUE(press("/Canvas/Toolbar/BtnEstimate"));
-    EXPECT_TRUE(waitFor([&] { return editor().statusLine().find("playing 3 of 20") != std::string::npos; }, 5))
+    EXPECT_TRUE(waitReal([&] { return editor().statusLine().find("playing 3 of 20") != std::string::npos; }))
         << editor().statusLine();
     // The editor still edits while the matches are out.
     place("SAW", {0, 6});
@@ -392,7 +404,7 @@ TEST_F(EditorSessionTest, TheDifficultyEstimatePlaysInTheBackgroundWhileTheEdito
         go = true;
     }
     cv.notify_all();
-    ASSERT_TRUE(waitFor([&] { return editor().statusLine().find("BOT WINS") != std::string::npos; }, 5))
+    ASSERT_TRUE(waitReal([&] { return editor().statusLine().find("BOT WINS") != std::string::npos; }))
         << editor().statusLine();
     // Half of 20 won, 59 s a match on average: the campaign level nearest in the bot's win rate.
     const DifficultyEstimate& est = editor().difficulty();
