@@ -26,6 +26,7 @@ PALETTE = [
     {"label": "ROOM", "prefab": "arena/room", "role": "arena"},
     {"label": "LOW ROOM", "prefab": "arena/low_room", "role": "arena"},
     {"label": "PIT ROOM", "prefab": "arena/pit_room", "role": "arena"},
+    {"label": "DIP ROOM", "prefab": "arena/dip_room", "role": "arena"},
     {"label": "LEDGE", "prefab": "arena/ledge", "role": "ledge"},
     {"label": "SPIKES", "prefab": "hazards/spikes", "role": "spikes"},
     {"label": "SAW", "prefab": "hazards/saw_blade", "role": "saw", "speed": -320},
