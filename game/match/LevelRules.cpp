@@ -130,11 +130,11 @@ public:
         // A level ends when its player or all its enemies are down: without either it never does.
         if (players == 0)
             m_out.push_back({-1, "",
-                      "a campaign level has no player (expected a fighter tagged \"Player\", e.g. fighters/player): "
+                      "a level has no player (expected a fighter tagged \"Player\", e.g. fighters/player): "
                       "it could never be played or end"});
         if (enemies == 0)
             m_out.push_back({-1, "",
-                      "a campaign level has no enemies (expected a fighter tagged \"Enemy\" or a wave of them): "
+                      "a level has no enemies (expected a fighter tagged \"Enemy\" or a wave of them): "
                       "it could never be won"});
     }
 
@@ -242,7 +242,7 @@ std::vector<LevelProblem> checkLevel(const std::vector<GameObject*>& roots) {
     for (size_t i = 0; i < roots.size(); ++i)
         checkMissions(*roots[i], static_cast<int>(i), out, missions);
     if (!missions)
-        out.push_back({-1, "", "a campaign level has no missions (expected the match rig, match/level_rig)"});
+        out.push_back({-1, "", "a level has no missions (expected the match rig, match/level_rig)"});
     checkPlacement(roots, out);
     return out;
 }

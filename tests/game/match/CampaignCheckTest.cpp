@@ -142,16 +142,16 @@ TEST(CampaignCheck, BadLevelsAreNamedWithTheirPlaceAndProblem) {
         {"no missions", "scenes/Classic_5.json: /: a campaign level has no missions"},
         {"missing prefab", "scenes/Classic_6.json"},
         {"missing prefab named", "arena/no_such_piece"},
-        {"no player", "scenes/Classic_7.json: /: a campaign level has no player (expected a fighter tagged "
+        {"no player", "scenes/Classic_7.json: /: a level has no player (expected a fighter tagged "
                       "\"Player\", e.g. fighters/player): it could never be played or end"},
-        {"no enemies", "scenes/Classic_8.json: /: a campaign level has no enemies (expected a fighter tagged "
+        {"no enemies", "scenes/Classic_8.json: /: a level has no enemies (expected a fighter tagged "
                        "\"Enemy\" or a wave of them): it could never be won"},
     };
     for (const Expect& e : expected)
         EXPECT_NE(text.find(e.line), std::string::npos) << e.what << "\n" << text;
     EXPECT_EQ(text.find("wave_heavy"), std::string::npos) << "a fighter with the enemy AI is a good template";
     EXPECT_EQ(text.find("scenes/Classic_1.json"), std::string::npos) << "the shipped levels pass";
-    EXPECT_EQ(text.find("scenes/Classic_8.json: /: a campaign level has no player"), std::string::npos);
-    EXPECT_EQ(text.find("scenes/Classic_7.json: /: a campaign level has no enemies"), std::string::npos);
+    EXPECT_EQ(text.find("scenes/Classic_8.json: /: a level has no player"), std::string::npos);
+    EXPECT_EQ(text.find("scenes/Classic_7.json: /: a level has no enemies"), std::string::npos);
     fs::remove_all(copy);
 }
