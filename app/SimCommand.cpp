@@ -5,7 +5,10 @@
 #include "game/match/MatchRunner.h"
 #include "game/menu/MenuPlaythrough.h"
 #include "game/services/AdsManager.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/ui/ScriptedPlay.h"
+
+#include <charconv>
 
 #include <iostream>
 
@@ -46,6 +49,16 @@ int runSim(const SimOptions& options) {
     }
     std::vector<std::string> buttons;
     if (options.listButtons) run.atEnd = [&](engine::Engine&) { buttons = engine::scripted::pressablePaths(); };
+    engine::ReplayRecorder recorder;
+    if (!options.recordPath.empty()) {
+        run.recorder = &recorder;
+        char delay[64];
+        const auto end = std::to_chars(delay, delay + sizeof delay, options.adDelay, std::chars_format::hex).ptr;
+        run.recordSettings = {{"sim.policy", policyName(options.policy)},
+                              {"sim.ads", options.adsFill ? "fill" : "none"},
+                              {"sim.rewarded", options.rewardedComplete ? "complete" : "close"},
+                              {"sim.adDelay", std::string(delay, end)}};
+    }
     MatchResult result = runMatch(run);
     if (!options.levelFile.empty()) {
         // The level is known by its file; a file the check refused says why, one problem a line.
@@ -56,6 +69,19 @@ int runSim(const SimOptions& options) {
         }
     }
     std::cout << result.toJsonLine() << std::endl;
+    if (!options.recordPath.empty()) {
+        std::string error;
+        const auto replay = recorder.finish();
+        if (!replay) {
+            std::cerr << "ragfight sim: no replay written to " << options.recordPath.string()
+                      << ": the match did not run a frame\n";
+            return result.exitStatus() == 0 ? 1 : result.exitStatus();
+        }
+        if (!replay->save(options.recordPath, error)) {
+            std::cerr << "ragfight sim: " << error << "\n";
+            return result.exitStatus() == 0 ? 1 : result.exitStatus();
+        }
+    }
     for (const std::string& path : buttons)
         std::cout << path << "\n";
     std::cout.flush();

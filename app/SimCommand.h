@@ -35,6 +35,8 @@ struct SimOptions {
     int levels = 1;
     /// After the JSON line, print the path of every button a tap would press on the last screen.
     bool listButtons = false;
+    /// Write the match's replay here (empty: none).
+    std::filesystem::path recordPath;
 };
 
 /// Runs the simulation; returns the process exit code (MatchResult::exitStatus).

@@ -2,6 +2,7 @@
 #include "app/BalanceCommand.h"
 #include "app/IconsCommand.h"
 #include "app/ProgressCommand.h"
+#include "app/ReplayCommand.h"
 #include "app/ContentPaths.h"
 #include "app/EstimateRunner.h"
 #include "app/LevelCheckCommand.h"
@@ -181,6 +182,8 @@ int run(int argc, char** argv) {
     simCmd->add_flag("--list-buttons", sim.listButtons,
                      "After the JSON line, print the path of every button a tap would press on the last "
                      "screen (the end panel of a finished match), one a line");
+    std::string simRecord;
+    simCmd->add_option("--record", simRecord, "Write the match's replay to FILE (play it with ragfight replay)");
     std::string simAds = "fill", simRewarded = "complete";
     simCmd->add_option("--ads", simAds, "Scripted adverts: every request finds one (fill) or none (none)")
         ->check(CLI::IsMember({"fill", "none"}));
@@ -192,6 +195,17 @@ int run(int argc, char** argv) {
         ->add_option("--ad-delay", sim.adDelay,
                      "Real seconds an advert stays up before it closes (default 0: at once)")
         ->check(CLI::Range(0.0, 600.0));
+
+    ReplayOptions replay;
+    std::string replayFile, replayContent;
+    bool replayHeadless = false;
+    auto* replayCmd = cli.add_subcommand(
+        "replay", "Play a replay again and check that it reaches the world it recorded");
+    replayCmd->add_option("FILE", replayFile, "The replay file")->required();
+    replayCmd->add_flag("--headless", replayHeadless,
+                        "Without a window, on the virtual clock: print the outcome as one JSON line "
+                        "with \"verified\" and, if it parts, the first frame where it does");
+    replayCmd->add_option("--content", replayContent, "Content folder")->check(CLI::ExistingDirectory);
 
     BalanceOptions balance;
     std::string balanceContent, balanceOut = "balance";
@@ -318,6 +332,12 @@ int run(int argc, char** argv) {
         shots.out = shotsOut;
         return runShots(shots, selfExecutable(argv[0]));
     }
+    if (*replayCmd) {
+        replay.file = replayFile;
+        replay.contentDir = contentOr(replayContent);
+        replay.headless = replayHeadless;
+        return runReplay(replay);
+    }
     if (*simCmd) {
         sim.contentDir = simContent.empty() ? (content.empty() ? engine::defaultContentDir()
                                                                : std::filesystem::path(content))
@@ -346,6 +366,11 @@ int run(int argc, char** argv) {
             std::cerr << "ragfight sim: --from-menu plays with --policy idle or bot, not chase\n";
             return kUsageError;
         }
+        if (!simRecord.empty() && sim.fromMenu) {
+            std::cerr << "ragfight sim: --record keeps one match; it does not go with --from-menu\n";
+            return kUsageError;
+        }
+        sim.recordPath = simRecord;
         sim.adsFill = simAds == "fill";
         sim.rewardedComplete = simRewarded == "complete";
         return runSim(sim);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/replay/ReplayTap.h"
 #include "engine/services/AdService.h"
 
 #include <algorithm>
@@ -72,7 +73,8 @@ void Engine::removeSystem(EngineSystem* s) { std::erase(m_systems, s); }
 
 void Engine::frame() {
     m_clock->beginFrame();
-    const double now = m_clock->now();
+    ReplayTap* const tap = replayTap();
+    const double now = tap ? tap->frameBegins(m_clock->now()) : m_clock->now();
     const double realDt = std::max(0.0, now - m_lastReal);
     m_lastReal = now;
     Time::unscaledDeltaTime = static_cast<float>(realDt);
@@ -83,6 +85,7 @@ void Engine::frame() {
     // or frozen match stays so, a fight goes on at the speed it had, and a speed set behind the
     // advert (a countdown that ended meanwhile) is the one that applies afterwards.
     Time::held = adService().isShowingFullScreen();
+    if (tap) Time::held = tap->advertHolds(Time::held);
     if (!Time::held) Time::playRealtime += realDt;
     // The cap applies to real time; game time is the capped time scaled.
     Time::deltaTime = Time::held ? 0.f
@@ -92,6 +95,7 @@ void Engine::frame() {
 
     m_phase = FramePhase::Input;
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->pollInput();
+    if (tap) tap->phaseEnded(FramePhase::Input);
 
     m_phase = FramePhase::SceneChange;
     if (m_scenes.m_pending) {
@@ -99,9 +103,11 @@ void Engine::frame() {
         m_scenes.m_pending.reset();
         switchScene(name);
     }
+    if (tap) tap->phaseEnded(FramePhase::SceneChange);
 
     m_phase = FramePhase::Start;
     runPendingStarts();
+    if (tap) tap->phaseEnded(FramePhase::Start);
 
     m_phase = FramePhase::Fixed;
     // Game time the earlier frames left unstepped is a part of a step of the length it was
@@ -141,6 +147,7 @@ void Engine::frame() {
     }
     m_fixedStepsLastFrame = std::min(steps, kMaxFixedStepsPerFrame);
     if (Time::deltaTime > 0.f && Time::fixedDeltaTime > 0.f) m_stepLength = Time::fixedDeltaTime; // what the remainder is a part of
+    if (tap) tap->phaseEnded(FramePhase::Fixed);
 
     m_phase = FramePhase::Update;
     runPendingStarts();
@@ -148,29 +155,38 @@ void Engine::frame() {
         assert(m_hookRuns[1][i] == (m_hooked[1][i] && runsHook(*m_hooked[1][i], 1)));
         if (m_hookRuns[1][i]) m_hooked[1][i]->update();
     }
+    if (tap) tap->phaseEnded(FramePhase::Update);
 
     m_phase = FramePhase::Routines;
     m_scheduler.resumeFramePhase();
+    if (tap) tap->phaseEnded(FramePhase::Routines);
 
     m_phase = FramePhase::LateUpdate;
     for (size_t i = 0; i < m_hooked[2].size(); ++i) {
         assert(m_hookRuns[2][i] == (m_hooked[2][i] && runsHook(*m_hooked[2][i], 2)));
         if (m_hookRuns[2][i]) m_hooked[2][i]->lateUpdate();
     }
+    if (tap) tap->phaseEnded(FramePhase::LateUpdate);
 
     m_phase = FramePhase::Destroy;
     processDestroys(false);
     if (m_behavioursDirty) compactBehaviours();
     for (Scene* s : {m_active.get(), m_persistent.get()})
         for (size_t e = 0; e < s->m_extensions.size(); ++e) s->m_extensions[e].second->lateFrame();
+    if (tap) tap->phaseEnded(FramePhase::Destroy);
 
     m_phase = FramePhase::Render;
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->render();
+    if (tap) tap->phaseEnded(FramePhase::Render);
 
     m_phase = FramePhase::EndOfFrame;
     m_scheduler.resumeEndOfFrame();
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->endFrame();
     m_phase = FramePhase::Idle;
+    if (tap) {
+        tap->phaseEnded(FramePhase::EndOfFrame);
+        tap->frameEnded();
+    }
 }
 
 void Engine::stepFrames(int n) {

@@ -66,6 +66,11 @@ public:
     /// Physics steps the last frame ran (0 while frozen, held or between steps).
     int fixedStepsLastFrame() const { return m_fixedStepsLastFrame; }
 
+    /// The clock reading the last frame started at (a replay starts from it).
+    double lastRealTime() const { return m_lastReal; }
+    /// Playback: the next frame's real step is measured from `t`.
+    void setLastRealTime(double t) { m_lastReal = t; }
+
     void addSystem(EngineSystem* s);
     void removeSystem(EngineSystem* s);
 

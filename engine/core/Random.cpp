@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 
 #include <chrono>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -39,5 +40,31 @@ float Random::range(float lo, float hi) {
 float Random::value() { return static_cast<float>(std::uniform_real_distribution<double>(0.0, 1.0)(g_gen)); }
 
 std::mt19937_64& Random::generator() { return g_gen; }
+
+std::vector<uint64_t> Random::stateWords(const std::mt19937_64& g, uint64_t seed) {
+    if (g == std::mt19937_64(seed)) return {};
+    std::ostringstream out;
+    out << g;
+    std::istringstream in(out.str());
+    std::vector<uint64_t> words;
+    for (uint64_t w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool Random::restore(uint64_t s, const std::vector<uint64_t>& words) {
+    seed(s);
+    if (words.empty()) return true;
+    std::ostringstream text;
+    for (size_t i = 0; i < words.size(); ++i) text << (i ? " " : "") << words[i];
+    std::istringstream in(text.str());
+    std::mt19937_64 g;
+    in >> g;
+    if (in.fail()) return false;
+    // Nothing may be left over: a state of another length is not one this build wrote.
+    std::string rest;
+    if (in >> rest) return false;
+    g_gen = g;
+    return true;
+}
 
 } // namespace engine

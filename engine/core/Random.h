@@ -3,6 +3,7 @@
 // so a seed reproduces a match.
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,13 @@ public:
     /// Float in [0, 1).
     static float value();
     static std::mt19937_64& generator();
+
+    /// The words of a generator's state (a replay keeps them); empty when `g` is exactly as
+    /// freshly seeded with `seed`.
+    static std::vector<uint64_t> stateWords(const std::mt19937_64& g, uint64_t seed);
+    /// Sets the shared generator to `seed` and then, when `words` is not empty, to that state.
+    /// False (the generator left freshly seeded) when the words are not a state this build reads.
+    static bool restore(uint64_t seed, const std::vector<uint64_t>& words);
 };
 
 } // namespace engine

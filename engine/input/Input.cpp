@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/replay/ReplayTap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +243,10 @@ float Input::getAxis(std::string_view name) const {
 
     value = stronger(value, keys);
     value = stronger(value, padAxis(axis.player, axis.vertical));
-    return clampf(value, -1.f, 1.f);
+    value = clampf(value, -1.f, 1.f);
+    // A recording notes the value as read; playback answers with the recorded one.
+    if (ReplayTap* tap = replayTap()) value = tap->axisRead(axis.player * 2 + (axis.vertical ? 1 : 0), value);
+    return value;
 }
 
 void Input::setAxisOverride(std::string_view name, float value) {

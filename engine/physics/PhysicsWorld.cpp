@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <new>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -86,6 +87,29 @@ void PhysicsWorld::sceneClosing() {
 void PhysicsWorld::fixedStep(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
     m_impl->step(dt);
+}
+
+uint64_t PhysicsWorld::stateHash(uint64_t h) const {
+    auto mix = [&h](uint32_t bits) {
+        for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+    };
+    auto mixFloat = [&mix](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(bits);
+    };
+    mix(static_cast<uint32_t>(m_impl->steps));
+    for (const b2Body* b = m_impl->world.GetBodyList(); b; b = b->GetNext()) {
+        const b2Vec2 p = b->GetPosition();
+        const b2Vec2 v = b->GetLinearVelocity();
+        mixFloat(p.x);
+        mixFloat(p.y);
+        mixFloat(b->GetAngle());
+        mixFloat(v.x);
+        mixFloat(v.y);
+        mixFloat(b->GetAngularVelocity());
+    }
+    return h;
 }
 
 int64_t PhysicsWorld::stepCount() const {

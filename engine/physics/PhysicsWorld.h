@@ -58,6 +58,11 @@ public:
     /// Forgets it (a new run, a test).
     static void forgetBrokenBody();
 
+    /// A hash of every simulated body's position, angle and velocities (their bits, in the
+    /// world's own order) and the steps taken, continued from `h`: two runs that agree on it
+    /// have bodies in exactly the same places. Allocates nothing.
+    uint64_t stateHash(uint64_t h) const;
+
     /// Steps taken so far.
     int64_t stepCount() const;
     int bodyCount() const;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/replay/ReplayTap.h"
 
 namespace engine {
 
@@ -14,6 +15,8 @@ void Button::reflect(Fields& f) {
 
 void Button::press() {
     if (!isActiveAndEnabled() || !isInteractable()) return;
+    // A recording keeps the press by the button's path, whoever made it (a finger, a key, a script).
+    if (ReplayTap* tap = replayTap()) tap->buttonPressed(gameObject());
     if (clickSound) audiomixer::playOneShot(clickSound, AudioGroup::Effects);
     onClick.invoke();
 }

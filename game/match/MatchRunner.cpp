@@ -10,6 +10,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/InterruptGuard.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/services/AdService.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/ScriptedPlay.h"
@@ -21,6 +23,7 @@
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
 #include "game/match/MatchAutopilot.h"
+#include "game/match/MatchReplay.h"
 #include "game/match/MatchStats.h"
 #include "game/match/MissionManager.h"
 #include "game/movement/AutoplayBot.h"
@@ -56,6 +59,14 @@ bool resultShown(const MatchAutopilot* pilot, bool revive) {
     if (BadLogic::lose && pilot && pilot->revived && engine::adService().isShowingFullScreen()) return false;
     return !(BadLogic::lose && revive && pilot && !pilot->revived &&
              engine::scripted::pressableButton(pilot->reviveButton));
+}
+
+bool beginRecording(engine::Engine& engine, const MatchRunOptions& options, const std::string& scene, uint64_t seed) {
+    engine::replay::Header header = MatchReplay::headerFor(scene, seed, options.contentDir);
+    for (const auto& kv : options.recordSettings) header.settings.push_back(kv);
+    options.recorder->install();
+    options.recorder->beginBeforeFrame(engine, std::move(header));
+    return true;
 }
 
 double rounded(double v, double scale) {
@@ -117,6 +128,14 @@ std::string MatchResult::toJsonLine() const {
         j["nonFiniteBody"] = nonFiniteBody;
     }
     if (interruptedBy != 0) j["interrupted"] = true;
+    if (replayed) {
+        j["verified"] = verified;
+        if (partedAtFrame > 0) {
+            j["partedAtFrame"] = partedAtFrame;
+            j["partedBecause"] = partedBecause;
+        }
+        if (!replayWarning.empty()) j["warning"] = replayWarning;
+    }
     if (!ok) j["error"] = error;
     return j.dump();
 }
@@ -165,7 +184,13 @@ MatchResult runMatch(const MatchRunOptions& options) {
         } else if (!engine.scenes().hasScene(scene)) {
             r.error = "unknown scene \"" + scene + "\"";
             r.unknownScene = true;
-        } else if (!engine.loadSceneNow(scene)) {
+        } else if (std::string why;
+                   options.player && !(why = MatchReplay::applyPlaySettings(options.player->header())).empty()) {
+            r.error = why;
+        } else if (options.player && !options.player->begin(engine, why)) {
+            r.error = why;
+        } else if ((options.recorder ? beginRecording(engine, options, scene, r.seed) : true) &&
+                   !engine.loadSceneNow(scene)) {
             r.error = "scene \"" + scene + "\" could not be loaded";
             // A signal that stopped the load ends the run as interrupted, not as broken content.
             if (engine::InterruptGuard::requested()) {
@@ -175,7 +200,9 @@ MatchResult runMatch(const MatchRunOptions& options) {
             }
         } else {
             r.ok = true;
-            if (policy == MatchPolicy::Bot) {
+            if (options.player) {
+                // The replay steers and presses; nothing else does.
+            } else if (policy == MatchPolicy::Bot) {
                 if (engine::GameObject* player = engine.findWithTag("Player"))
                     player->addComponent<AutoplayBot>();
                 AutoplayBot::addForPlayerTwo(engine);
@@ -185,13 +212,17 @@ MatchResult runMatch(const MatchRunOptions& options) {
                 ChaseBot::addForPlayerTwo(engine);
             }
             // The start button is pressed as a player would; without a match rig nothing is.
-            MatchAutopilot& pilot =
-                engine.activeScene().createObject("MatchAutopilot").addComponent<MatchAutopilot>();
-            pilot.reviveOnLoss = options.revive;
-            engine::Ref<MatchAutopilot> pilotRef(&pilot);
+            engine::Ref<MatchAutopilot> pilotRef;
+            if (!options.player) {
+                MatchAutopilot& pilot =
+                    engine.activeScene().createObject("MatchAutopilot").addComponent<MatchAutopilot>();
+                pilot.reviveOnLoss = options.revive;
+                pilotRef = engine::Ref<MatchAutopilot>(&pilot);
+            }
             bool revivePressed = false;
 
-            while (engine.clock().now() < options.seconds - 1e-9) {
+            while (options.player ? !options.player->finished()
+                                  : engine.clock().now() < options.seconds - 1e-9) {
                 engine.frame();
                 ++r.frames;
                 if (options.measureFight) measures.afterFrame(engine);
@@ -222,7 +253,7 @@ MatchResult runMatch(const MatchRunOptions& options) {
                     if (revivePressed && !BadLogic::lose) r.revived = true;
                     revivePressed = p->revived;
                 }
-                if (options.stopAtOutcome && resultShown(pilotRef.get(), options.revive)) break;
+                if (options.stopAtOutcome && !options.player && resultShown(pilotRef.get(), options.revive)) break;
                 if (options.afterFrame && !options.afterFrame(engine)) break;
             }
             r.outcome = BadLogic::win ? "won" : BadLogic::lose ? "lost" : BadLogic::timeUp ? "draw" : "timeout";
@@ -260,6 +291,16 @@ MatchResult runMatch(const MatchRunOptions& options) {
             r.stars = BadLogic::win ? MissionManager::Instance->starCount() : 0;
         if (PlayerMovement::Instance) r.healthLeft = PlayerMovement::Instance->perHealthLeft();
         if (SlowMotionScript::Instance) r.slowMotionSeconds = SlowMotionScript::Instance->slowMotionSeconds;
+        if (options.player) {
+            r.replayed = true;
+            r.verified = r.ok && options.player->finished() && options.player->agrees();
+            if (const auto at = options.player->partedAt()) {
+                r.partedAtFrame = *at;
+                r.partedBecause = options.player->partedBecause();
+            }
+            options.player->end();
+        }
+        if (options.recorder) options.recorder->uninstall();
         if (options.atEnd) options.atEnd(engine);
         engine::syncAudioClock(); // the last frame's sound too
         engine.removeSystem(&audioClock);

@@ -14,6 +14,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class ReplayRecorder;
+class ReplayPlayer;
+} // namespace engine
 
 /// Who steers player one in a headless match: nobody (idle), the chaser (full tilt at the
 /// nearest enemy's head, game/movement/ChaseBot) or the autoplay bot (game/movement/AutoplayBot).
@@ -51,6 +58,13 @@ struct MatchRunOptions {
     std::function<bool(engine::Engine&)> afterFrame;
     /// Called once after the last frame, while the scene is still up (`sim --list-buttons`).
     std::function<void(engine::Engine&)> atEnd;
+    /// Records the match (installed for the run; its finish() gives the replay afterwards),
+    /// with these settings added to the replay's header (what the tool answered adverts with).
+    engine::ReplayRecorder* recorder = nullptr;
+    std::vector<std::pair<std::string, std::string>> recordSettings;
+    /// Plays a replay instead: nobody steers and nothing presses but the replay, its play
+    /// settings are put back before the scene loads, and the run lasts the replay's frames.
+    engine::ReplayPlayer* player = nullptr;
 };
 
 struct MatchResult {
@@ -104,6 +118,14 @@ struct MatchResult {
     std::string nonFiniteBody; ///< the object whose body went first
     bool unknownScene = false; ///< the scene asked for does not exist (a usage error)
     int interruptedBy = 0;     ///< SIGINT or SIGTERM ended the run early (0: it was not)
+    /// A replay's run: whether every world hash it recorded was reached ("verified"), the first
+    /// frame where they parted (0: none) and what was seen there, and what differs between the
+    /// replay and this program (another build or content: it plays, but is not claimed to verify).
+    bool replayed = false;
+    bool verified = false;
+    uint64_t partedAtFrame = 0;
+    std::string partedBecause;
+    std::string replayWarning;
 
     /// The process exit status of a sim with this result: 0 when it ran to its end with finite
     /// bodies, 2 for an unknown scene, 128 + the signal when interrupted, 1 for any other failure.

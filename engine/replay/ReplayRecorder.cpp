@@ -1,0 +1,187 @@
+#include "engine/replay/ReplayRecorder.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/ScriptedPlay.h"
+
+#include <bit>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+replay::ClockState clockNow(double lastReal) {
+    replay::ClockState c;
+    c.time = Time::time;
+    c.fixedTime = Time::fixedTime;
+    c.unscaledTime = Time::unscaledTime;
+    c.realtimeSinceStartup = Time::realtimeSinceStartup;
+    c.playRealtime = Time::playRealtime;
+    c.lastReal = lastReal;
+    c.firstStep = 1.0 / 60.0;
+    c.timeScale = Time::timeScale;
+    c.fixedDeltaTime = Time::fixedDeltaTime;
+    c.maximumDeltaTime = Time::maximumDeltaTime;
+    c.frameCount = Time::frameCount;
+    c.held = Time::held;
+    return c;
+}
+
+} // namespace
+
+ReplayRecorder::ReplayRecorder(size_t reserveBytes) { m_stream.reserve(reserveBytes); }
+
+ReplayRecorder::~ReplayRecorder() { uninstall(); }
+
+void ReplayRecorder::install() {
+    setReplayTap(this);
+    m_installed = true;
+}
+
+void ReplayRecorder::uninstall() {
+    if (m_installed && replayTap() == this) setReplayTap(nullptr);
+    m_installed = false;
+}
+
+uint64_t ReplayRecorder::worldHash() {
+    uint64_t h = replay::fnv1a64("world", 5);
+    auto mix64 = [&h](const void* p) { h = replay::fnv1a64(p, 8, h); };
+    mix64(&Time::time);
+    mix64(&Time::fixedTime);
+    mix64(&Time::playRealtime);
+    if (Engine* e = Engine::currentOrNull())
+        for (Scene* s : {&e->activeScene(), &e->persistentScene()})
+            if (const PhysicsWorld* w = s->extension<PhysicsWorld>()) h = w->stateHash(h);
+    return h;
+}
+
+void ReplayRecorder::begin(replay::Header header, const replay::ClockState& clock, const std::mt19937_64& random) {
+    m_header = std::move(header);
+    m_header.clock = clock;
+    m_header.randomState = Random::stateWords(random, m_header.seed);
+    m_stream.clear();
+    m_paths.clear();
+    m_writer.emplace(m_stream, clock);
+    m_frames = 0;
+    m_unsteadyReads = 0;
+    m_hasFrame = false;
+    m_full = false;
+    m_recording = true;
+}
+
+void ReplayRecorder::beginBeforeFrame(const Engine& engine, replay::Header header) {
+    header.loadsInFirstFrame = false;
+    begin(std::move(header), clockNow(engine.lastRealTime()), Random::generator());
+}
+
+void ReplayRecorder::beginInThisFrame(replay::Header header) {
+    header.loadsInFirstFrame = true;
+    begin(std::move(header), m_frameStart, m_randomAtFrameStart);
+    // This frame is the first: its clock and advert hold were read before the scene changed.
+    m_frame = replay::Frame{};
+    m_frame.now = m_frameNow;
+    m_frame.advertShowing = m_frameAdvert;
+    std::fill(std::begin(m_axisRead), std::end(m_axisRead), false);
+    m_hasFrame = true;
+}
+
+void ReplayRecorder::writePending(bool last) {
+    if (!m_hasFrame) return;
+    ++m_frames;
+    if (last || m_frames % m_header.checkpointEvery == 0) {
+        m_frame.hasCheckpoint = true;
+        m_frame.checkpoint = m_frameHash;
+    }
+    m_writer->frame(m_frame, m_paths);
+    m_hasFrame = false;
+}
+
+double ReplayRecorder::frameBegins(double now) {
+    // What this frame starts from, should a recording begin inside it.
+    if (Engine* e = Engine::currentOrNull()) m_frameStart = clockNow(e->lastRealTime());
+    m_randomAtFrameStart = Random::generator();
+    m_frameNow = now;
+    if (!m_recording) return now;
+    if (m_full) return now;
+    if (m_frames + 1 >= replay::kMaxFrames) { // as long as a replay may be: the rest goes unrecorded
+        writePending(true);
+        m_full = true;
+        return now;
+    }
+    writePending(false);
+    // The axes carry over: an axis nobody reads this frame keeps its value.
+    m_frame.pressCount = 0;
+    m_frame.hasCheckpoint = false;
+    m_frame.now = now;
+    std::fill(std::begin(m_axisRead), std::end(m_axisRead), false);
+    m_hasFrame = true;
+    return now;
+}
+
+bool ReplayRecorder::advertHolds(bool showing) {
+    m_frameAdvert = showing;
+    if (m_recording && m_hasFrame) m_frame.advertShowing = showing;
+    return showing;
+}
+
+void ReplayRecorder::frameEnded() {
+    if (!m_recording || !m_hasFrame) return;
+    m_frameHash = worldHash();
+    m_frame.hashByte = static_cast<uint8_t>(m_frameHash);
+    // Written when the next frame begins or the recording ends, which adds the last checkpoint.
+    if ((m_frames + 1) % m_header.checkpointEvery == 0) writePending(false);
+}
+
+float ReplayRecorder::axisRead(int axis, float value) {
+    if (!m_recording || !m_hasFrame || axis < 0 || axis >= replay::kAxes) return value;
+    if (!m_axisRead[axis]) {
+        m_axisRead[axis] = true;
+        m_frame.axes[axis] = value;
+    } else if (std::bit_cast<uint32_t>(m_frame.axes[axis]) != std::bit_cast<uint32_t>(value)) {
+        ++m_unsteadyReads;
+    }
+    return value;
+}
+
+void ReplayRecorder::buttonPressed(const GameObject& button) {
+    if (!m_recording || !m_hasFrame || m_frame.pressCount >= static_cast<int>(replay::kMaxEventsPerFrame)) return;
+    std::string path = scripted::pathOf(button);
+    uint32_t index = 0;
+    while (index < m_paths.size() && m_paths[index] != path) ++index;
+    if (index == m_paths.size()) {
+        if (m_paths.size() >= replay::kMaxPaths) return;
+        m_paths.push_back(std::move(path));
+    }
+    const Engine* e = Engine::currentOrNull();
+    m_frame.presses[m_frame.pressCount++] = {static_cast<uint8_t>(e ? e->phase() : FramePhase::Idle), index};
+}
+
+std::optional<replay::File> ReplayRecorder::finish() {
+    if (!m_recording) return std::nullopt;
+    writePending(true);
+    m_writer->finish();
+    m_recording = false;
+    if (m_frames == 0) return std::nullopt;
+    replay::File file;
+    file.header = m_header;
+    file.header.frames = m_frames;
+    file.stream = m_stream;
+    file.paths = m_paths;
+    return file;
+}
+
+std::optional<replay::File> ReplayRecorder::snapshot() {
+    if (!m_recording || m_frames == 0) return std::nullopt;
+    // The frames written so far; a run of quiet frames may end early without harm.
+    m_writer->finish();
+    replay::File file;
+    file.header = m_header;
+    file.header.frames = m_frames;
+    file.paths = m_paths;
+    file.stream = m_stream;
+    return file;
+}
+
+} // namespace engine

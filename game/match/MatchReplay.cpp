@@ -1,0 +1,109 @@
+#include "game/match/MatchReplay.h"
+
+#include "engine/core/ContentDir.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/state/BadLogic.h"
+#include "game/state/RAMMode.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <map>
+
+namespace MatchReplay {
+namespace {
+
+// Stored whole numbers that change how a match plays.
+constexpr const char* kStoredInts[] = {"BOOSTER_HEALTH", "BOOSTER_STRENGH", "BOOSTER_KILL", "KEYUSECHARECTOR",
+                                       "FirstTimePlayGame"};
+
+std::string floatText(float v) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::hex);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("0");
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::hex);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+bool parseInt(const std::string& s, int& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size() && !s.empty();
+}
+
+} // namespace
+
+uint64_t contentHashOf(const std::filesystem::path& dir) {
+    static std::map<std::string, uint64_t> known;
+    const std::string key = (dir.empty() ? engine::contentDir() : dir).lexically_normal().string();
+    auto it = known.find(key);
+    if (it == known.end()) it = known.emplace(key, engine::replay::contentHash(key)).first;
+    return it->second;
+}
+
+engine::replay::Header headerFor(const std::string& scene, uint64_t seed, const std::filesystem::path& contentDir) {
+    engine::replay::Header h;
+    h.build = engine::replay::buildIdentity();
+    h.platform = engine::replay::platformIdentity();
+    h.contentHash = contentHashOf(contentDir);
+    h.scene = scene;
+    h.seed = seed;
+    h.settings = {
+        {"RAMMode.nameMode", RAMMode::nameMode},
+        {"RAMMode.nameLevel", RAMMode::nameLevel},
+        {"RAMMode.nameUI", RAMMode::nameUI},
+        {"RAMMode.keyModeNext", RAMMode::keyModeNext},
+        {"RAMMode.maxlevel", std::to_string(RAMMode::maxlevel)},
+        {"RAMMode.replay", RAMMode::replay ? "1" : "0"},
+        {"RAMMode.replayLevel", RAMMode::replayLevel ? "1" : "0"},
+        {"BadLogic.speedVelocity", floatText(BadLogic::speedVelocity)},
+    };
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    for (const char* key : kStoredInts)
+        if (store.hasKey(key)) h.settings.emplace_back(std::string("stored.") + key, std::to_string(store.getInt(key)));
+    return h;
+}
+
+std::string applyPlaySettings(const engine::replay::Header& header) {
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    for (const auto& [key, value] : header.settings) {
+        int n = 0;
+        auto flag = [&](bool& out) {
+            if (value != "0" && value != "1") return false;
+            out = value == "1";
+            return true;
+        };
+        bool ok = true;
+        if (key == "RAMMode.nameMode") RAMMode::nameMode = value;
+        else if (key == "RAMMode.nameLevel") RAMMode::nameLevel = value;
+        else if (key == "RAMMode.nameUI") RAMMode::nameUI = value;
+        else if (key == "RAMMode.keyModeNext") RAMMode::keyModeNext = value;
+        else if (key == "RAMMode.maxlevel") ok = parseInt(value, RAMMode::maxlevel);
+        else if (key == "RAMMode.replay") ok = flag(RAMMode::replay);
+        else if (key == "RAMMode.replayLevel") ok = flag(RAMMode::replayLevel);
+        else if (key == "BadLogic.speedVelocity") ok = parseFloat(value, BadLogic::speedVelocity);
+        else if (key.starts_with("stored.")) {
+            ok = parseInt(value, n);
+            if (ok) store.setInt(key.substr(7), n);
+        }
+        // Anything else belongs to the tools that made the replay (their advert script).
+        if (!ok) return fmt::format("the setting {} has the value \"{}\", which is not one it can take", key, value);
+    }
+    return {};
+}
+
+std::string differences(const engine::replay::Header& header, const std::filesystem::path& contentDir) {
+    std::string out;
+    auto add = [&out](const std::string& s) { out += (out.empty() ? "" : "; ") + s; };
+    if (header.build != engine::replay::buildIdentity())
+        add(fmt::format("it was recorded by {}, this is {}", header.build, engine::replay::buildIdentity()));
+    if (header.platform != engine::replay::platformIdentity())
+        add(fmt::format("it was recorded on {}, this is {}", header.platform, engine::replay::platformIdentity()));
+    if (header.contentHash != contentHashOf(contentDir))
+        add("it was recorded with other content (the levels, fighters or tuning differ)");
+    return out;
+}
+
+} // namespace MatchReplay
