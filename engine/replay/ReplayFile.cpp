@@ -31,8 +31,9 @@ constexpr uint8_t kClockMicros = 1; // whole microseconds: the change of the ste
 constexpr uint8_t kClockStep = 2;   // a new step (f64), the prediction from now on
 constexpr uint8_t kClockAbsolute = 3;
 
-// Axis codes.
-constexpr uint8_t kAxisZero = 0, kAxisPlus = 1, kAxisMinus = 2, kAxisRaw = 3;
+// Axis values: a varint, 0 for 0, 1 for +1, 2 for -1, else 2 + the bits that changed from the
+// axis's last value (a stick moving smoothly keeps its sign, exponent and top digits).
+constexpr uint64_t kAxisZero = 0, kAxisPlus = 1, kAxisMinus = 2;
 
 // Event kinds.
 constexpr uint8_t kEventPress = 1, kEventAdvert = 2, kEventCheckpoint = 3;
@@ -213,13 +214,11 @@ void StreamWriter::frame(const Frame& f, const std::vector<std::string>& paths) 
     for (int a = 0; a < kAxes; ++a) {
         if (!(flags & (kAxisBit0 << a))) continue;
         const float v = f.axes[a];
-        if (std::bit_cast<uint32_t>(v) == 0u) m_w.byte(kAxisZero);
-        else if (v == 1.f) m_w.byte(kAxisPlus);
-        else if (v == -1.f) m_w.byte(kAxisMinus);
-        else {
-            m_w.byte(kAxisRaw);
-            m_w.f32(v);
-        }
+        const uint32_t bits = std::bit_cast<uint32_t>(v);
+        if (bits == 0u) m_w.varint(kAxisZero);
+        else if (v == 1.f) m_w.varint(kAxisPlus);
+        else if (v == -1.f) m_w.varint(kAxisMinus);
+        else m_w.varint(2 + static_cast<uint64_t>(bits ^ std::bit_cast<uint32_t>(m_axes[a])));
         m_axes[a] = v;
     }
     if (events) {
@@ -296,12 +295,13 @@ bool StreamReader::next(Frame& f) {
     }
     for (int a = 0; a < kAxes; ++a) {
         if (!(flags & (kAxisBit0 << a))) continue;
-        const uint8_t code = m_r.byte("an axis value");
+        const uint64_t code = m_r.varint("an axis value");
         float v = 0;
         if (code == kAxisPlus) v = 1.f;
         else if (code == kAxisMinus) v = -1.f;
-        else if (code == kAxisRaw) v = m_r.f32("an axis value");
-        else if (code != kAxisZero) m_r.fail("an axis value", fmt::format("unknown code {}", code));
+        else if (code > kAxisMinus && code - 2 <= 0xffffffffu)
+            v = std::bit_cast<float>(std::bit_cast<uint32_t>(m_axes[a]) ^ static_cast<uint32_t>(code - 2));
+        else if (code != kAxisZero) m_r.fail("an axis value", "the change runs past 32 bits");
         if (m_r.ok() && !(std::isfinite(v) && v >= -1.f && v <= 1.f))
             m_r.fail("an axis value", "not a number from -1 to 1");
         m_axes[a] = v;

@@ -57,7 +57,11 @@ bool BotWeaponSeek::steer(engine::GameObject& fighter, Vec2& from, Vec2& to) {
             m_goal.reset();
             return false;
         }
-        goal = near[static_cast<size_t>(engine::Random::rangeExclusive(0, static_cast<int>(near.size())))];
+        if (!m_pickSeeded) {
+            m_pick.seed(engine::Random::currentSeed());
+            m_pickSeeded = true;
+        }
+        goal = near[static_cast<size_t>(m_pick() % near.size())];
         m_goal = goal;
         m_since = now;
     }

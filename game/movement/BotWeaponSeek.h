@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <random>
 #include <vector>
 
 namespace engine {
@@ -33,6 +34,10 @@ public:
 private:
     engine::Ref<engine::GameObject> m_goal;
     double m_since = 0;
+    // The bot's own dice, seeded from the match's seed: a player's hands draw nothing from the
+    // game's generator, so a match plays the same whether the bot or a replay of it steers.
+    std::mt19937_64 m_pick;
+    bool m_pickSeeded = false;
     // Kept from frame to frame so the errand asks the heap for nothing once they have grown.
     std::vector<PickUpWeapon*> m_hands;
     std::vector<engine::GameObject*> m_near;
