@@ -56,6 +56,7 @@ double ReplayPlayer::frameBegins(double now) {
     if (finished() || !m_reader.next(m_frame)) return now; // past the end: the clock as it is
     m_inFrame = true;
     ++m_played;
+    phaseEnded(FramePhase::Idle); // presses made before the frame began
     return m_frame.now;
 }
 

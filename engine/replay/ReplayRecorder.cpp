@@ -67,6 +67,7 @@ void ReplayRecorder::begin(replay::Header header, const replay::ClockState& cloc
     m_frames = 0;
     m_unsteadyReads = 0;
     m_hasFrame = false;
+    m_betweenCount = 0;
     m_full = false;
     m_recording = true;
 }
@@ -115,6 +116,9 @@ double ReplayRecorder::frameBegins(double now) {
     m_frame.pressCount = 0;
     m_frame.hasCheckpoint = false;
     m_frame.now = now;
+    // Presses made between frames (a test, a tool) belong to the start of this one.
+    for (int i = 0; i < m_betweenCount; ++i) m_frame.presses[m_frame.pressCount++] = {0, m_between[i]};
+    m_betweenCount = 0;
     std::fill(std::begin(m_axisRead), std::end(m_axisRead), false);
     m_hasFrame = true;
     return now;
@@ -146,7 +150,7 @@ float ReplayRecorder::axisRead(int axis, float value) {
 }
 
 void ReplayRecorder::buttonPressed(const GameObject& button) {
-    if (!m_recording || !m_hasFrame || m_frame.pressCount >= static_cast<int>(replay::kMaxEventsPerFrame)) return;
+    if (!m_recording || m_frame.pressCount >= static_cast<int>(replay::kMaxEventsPerFrame)) return;
     std::string path = scripted::pathOf(button);
     uint32_t index = 0;
     while (index < m_paths.size() && m_paths[index] != path) ++index;
@@ -155,7 +159,12 @@ void ReplayRecorder::buttonPressed(const GameObject& button) {
         m_paths.push_back(std::move(path));
     }
     const Engine* e = Engine::currentOrNull();
-    m_frame.presses[m_frame.pressCount++] = {static_cast<uint8_t>(e ? e->phase() : FramePhase::Idle), index};
+    const FramePhase phase = e ? e->phase() : FramePhase::Idle;
+    if (phase == FramePhase::Idle) {
+        if (m_betweenCount < static_cast<int>(replay::kMaxEventsPerFrame)) m_between[m_betweenCount++] = index;
+        return;
+    }
+    m_frame.presses[m_frame.pressCount++] = {static_cast<uint8_t>(phase), index};
 }
 
 std::optional<replay::File> ReplayRecorder::finish() {

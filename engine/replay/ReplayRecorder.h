@@ -74,6 +74,9 @@ private:
     bool m_full = false; ///< as many frames as a replay may hold: the rest goes unrecorded
     bool m_installed = false;
     bool m_axisRead[replay::kAxes] = {};
+    /// Presses made between two frames, given to the next frame's start.
+    uint32_t m_between[replay::kMaxEventsPerFrame] = {};
+    int m_betweenCount = 0;
     uint64_t m_frames = 0;
     uint64_t m_frameHash = 0;
     int m_unsteadyReads = 0;

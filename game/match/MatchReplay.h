@@ -4,6 +4,7 @@
 // state says, the steering build-up from the game speed option, the booster stock, the chosen
 // character, the first-time tutorial), read back before a replay's scene loads.
 #include "engine/replay/ReplayFile.h"
+#include "game/match/MatchRunner.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,12 @@ std::string applyPlaySettings(const engine::replay::Header& header);
 /// What differs between the replay and this program, in words ("it was recorded by ragfight
 /// 1234567, this is ragfight 89abcde"); empty when it is this build on this content.
 std::string differences(const engine::replay::Header& header, const std::filesystem::path& contentDir);
+
+/// Plays `file` again headless: the adverts answered by the script it was recorded with, its
+/// scene and seed, nobody steering but the replay. `run` gives the content folder and loader.
+/// The result says whether it verified; a replay of another build or content is played but
+/// never claimed to verify (replayWarning says why).
+MatchResult playBack(const engine::replay::File& file, MatchRunOptions run);
 
 /// The content hash of `dir`, worked out once per folder and run.
 uint64_t contentHashOf(const std::filesystem::path& dir);
