@@ -1,5 +1,5 @@
 # libFuzzer targets for the content document loader, the settings file reader, the progress
-# file reader and shared level files; configure with
+# file reader, shared level files and the replay file reader; configure with
 # clang and -DRAGFIGHT_FUZZ=ON (tests/fuzz/run-fuzzer does it all).
 if(RAGFIGHT_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -19,7 +19,8 @@ if(RAGFIGHT_FUZZ)
   target_include_directories(fuzz_levels PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
   target_link_libraries(fuzz_levels PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,ragfight_game>"
                         "$<LINK_LIBRARY:WHOLE_ARCHIVE,ragfight_engine>" box2d::box2d SDL2::SDL2 PkgConfig::SDL2_EXTRA)
-  foreach(target fuzz_documents fuzz_settings fuzz_progress)
+  add_executable(fuzz_replays ${CMAKE_CURRENT_LIST_DIR}/FuzzReplayFile.cpp)
+  foreach(target fuzz_documents fuzz_settings fuzz_progress fuzz_replays)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)

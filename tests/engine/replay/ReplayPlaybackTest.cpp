@@ -45,7 +45,7 @@ public:
 void buildWorld(Scene& s) {
     GameObject& floor = s.createObject("Floor");
     floor.transform().setPosition({0, -1, 0});
-    floor.addComponent<BoxCollider2D>().size = {40, 1};
+    floor.addComponent<BoxCollider2D>().setSize({40, 1});
     GameObject& crate = s.createObject("Crate");
     crate.transform().setPosition({0, 1, 0});
     crate.addComponent<Rigidbody2D>();
@@ -58,7 +58,7 @@ void buildWorld(Scene& s) {
     });
 }
 
-struct Run {
+struct Outcome {
     Vec2 position;
     float rotation = 0;
     uint64_t hash = 0;
@@ -77,7 +77,7 @@ protected:
     }
 
     // Plays 150 frames on seed 3; `beforeFrame(i)` feeds the player's input before frame i.
-    static Run play(ReplayRecorder* recorder, ReplayPlayer* player, const std::function<void(int)>& beforeFrame) {
+    static Outcome play(ReplayRecorder* recorder, ReplayPlayer* player, const std::function<void(int)>& beforeFrame) {
         Random::seed(3);
         Engine engine;
         engine.scenes().registerScene("Yard", [](Scene& s) {
@@ -93,7 +93,9 @@ protected:
             recorder->beginBeforeFrame(engine, h);
         }
         std::string error;
-        if (player) EXPECT_TRUE(player->begin(engine, error)) << error;
+        if (player) {
+            EXPECT_TRUE(player->begin(engine, error)) << error;
+        }
         EXPECT_TRUE(engine.loadSceneNow("Yard"));
         if (recorder) engine.activeScene().createObject("Pilot").addComponent<Pilot>();
         for (int i = 1; i <= 150 && !(player && player->finished()); ++i) {
@@ -101,7 +103,7 @@ protected:
             engine.frame();
             Input::instance().endFrame();
         }
-        Run r;
+        Outcome r;
         Rigidbody2D* rb = engine.find("Crate")->getComponent<Rigidbody2D>();
         r.position = rb->position();
         r.rotation = rb->rotation();
@@ -125,7 +127,7 @@ protected:
 
 TEST_F(ReplayPlayback, ARecordedRunPlaysBackToTheSameWorld) {
     ReplayRecorder recorder;
-    const Run live = play(&recorder, nullptr, playerInput);
+    const Outcome live = play(&recorder, nullptr, playerInput);
     auto file = recorder.finish();
     ASSERT_TRUE(file);
     EXPECT_EQ(file->header.frames, 150u);
@@ -138,7 +140,7 @@ TEST_F(ReplayPlayback, ARecordedRunPlaysBackToTheSameWorld) {
 
     // Nobody touches the keys now: the replay steers and presses.
     ReplayPlayer player(*loaded);
-    const Run again = play(nullptr, &player, nullptr);
+    const Outcome again = play(nullptr, &player, nullptr);
     EXPECT_TRUE(player.finished());
     EXPECT_TRUE(player.agrees()) << "parted at frame " << player.partedAt().value_or(0) << ": "
                                  << player.partedBecause();
@@ -148,7 +150,7 @@ TEST_F(ReplayPlayback, ARecordedRunPlaysBackToTheSameWorld) {
     EXPECT_EQ(again.hash, live.hash);
 
     // The run without the replay's input ends elsewhere, so the input is what decided it.
-    const Run idle = play(nullptr, nullptr, nullptr);
+    const Outcome idle = play(nullptr, nullptr, nullptr);
     EXPECT_NE(idle.hash, live.hash);
 }
 
