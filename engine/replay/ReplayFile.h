@@ -167,6 +167,11 @@ class StreamWriter {
 public:
     /// `out` should be reserved for the whole match; `clock` is where the first frame starts.
     StreamWriter(std::vector<uint8_t>& out, const ClockState& clock);
+    /// A writer that goes on from where `other` is, into `out` (which should hold a copy of
+    /// what `other` wrote so far).
+    StreamWriter(const StreamWriter& other, std::vector<uint8_t>& out);
+    StreamWriter(const StreamWriter&) = delete;
+    StreamWriter& operator=(const StreamWriter&) = delete;
     /// One frame. A press names an index into `paths`; a path not written before (its index is
     /// the number written so far) has its text written with it.
     void frame(const Frame& f, const std::vector<std::string>& paths);

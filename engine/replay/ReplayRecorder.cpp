@@ -67,6 +67,7 @@ void ReplayRecorder::begin(replay::Header header, const replay::ClockState& cloc
     m_frames = 0;
     m_unsteadyReads = 0;
     m_hasFrame = false;
+    m_hasDone = false;
     m_betweenCount = 0;
     m_full = false;
     m_recording = true;
@@ -75,6 +76,16 @@ void ReplayRecorder::begin(replay::Header header, const replay::ClockState& cloc
 void ReplayRecorder::beginBeforeFrame(const Engine& engine, replay::Header header) {
     header.loadsInFirstFrame = false;
     begin(std::move(header), clockNow(engine.lastRealTime()), Random::generator());
+}
+
+void ReplayRecorder::noteStartState(const Engine& engine) {
+    m_frameStart = clockNow(engine.lastRealTime());
+    m_randomAtFrameStart = Random::generator();
+}
+
+void ReplayRecorder::beginAfterLoad(replay::Header header) {
+    header.loadsInFirstFrame = false;
+    begin(std::move(header), m_frameStart, m_randomAtFrameStart);
 }
 
 void ReplayRecorder::beginInThisFrame(replay::Header header) {
@@ -88,15 +99,12 @@ void ReplayRecorder::beginInThisFrame(replay::Header header) {
     m_hasFrame = true;
 }
 
-void ReplayRecorder::writePending(bool last) {
-    if (!m_hasFrame) return;
+void ReplayRecorder::writeDone(bool last) {
+    if (!m_hasDone) return;
     ++m_frames;
-    if (last || m_frames % m_header.checkpointEvery == 0) {
-        m_frame.hasCheckpoint = true;
-        m_frame.checkpoint = m_frameHash;
-    }
-    m_writer->frame(m_frame, m_paths);
-    m_hasFrame = false;
+    m_done.hasCheckpoint = last || m_frames % m_header.checkpointEvery == 0;
+    m_writer->frame(m_done, m_paths);
+    m_hasDone = false;
 }
 
 double ReplayRecorder::frameBegins(double now) {
@@ -106,12 +114,12 @@ double ReplayRecorder::frameBegins(double now) {
     m_frameNow = now;
     if (!m_recording) return now;
     if (m_full) return now;
-    if (m_frames + 1 >= replay::kMaxFrames) { // as long as a replay may be: the rest goes unrecorded
-        writePending(true);
+    if (m_frames + 2 >= replay::kMaxFrames) { // as long as a replay may be: the rest goes unrecorded
+        writeDone(true);
+        m_writer->finish();
         m_full = true;
         return now;
     }
-    writePending(false);
     // The axes carry over: an axis nobody reads this frame keeps its value.
     m_frame.pressCount = 0;
     m_frame.hasCheckpoint = false;
@@ -132,10 +140,15 @@ bool ReplayRecorder::advertHolds(bool showing) {
 
 void ReplayRecorder::frameEnded() {
     if (!m_recording || !m_hasFrame) return;
-    m_frameHash = worldHash();
-    m_frame.hashByte = static_cast<uint8_t>(m_frameHash);
-    // Written when the next frame begins or the recording ends, which adds the last checkpoint.
-    if ((m_frames + 1) % m_header.checkpointEvery == 0) writePending(false);
+    const uint64_t h = worldHash();
+    m_frame.hashByte = static_cast<uint8_t>(h);
+    m_frame.checkpoint = h;
+    // The frame before is written now; this one when the next ends, or as the last when the
+    // recording ends first (inside the next frame, that one is left out).
+    writeDone(false);
+    m_done = m_frame;
+    m_hasDone = true;
+    m_hasFrame = false;
 }
 
 float ReplayRecorder::axisRead(int axis, float value) {
@@ -169,7 +182,10 @@ void ReplayRecorder::buttonPressed(const GameObject& button) {
 
 std::optional<replay::File> ReplayRecorder::finish() {
     if (!m_recording) return std::nullopt;
-    writePending(true);
+    // A frame still running (the recording ends with a scene change) is left out: the last
+    // frame of the replay is the last one that ran to its end.
+    m_hasFrame = false;
+    if (!m_full) writeDone(true);
     m_writer->finish();
     m_recording = false;
     if (m_frames == 0) return std::nullopt;
@@ -182,14 +198,23 @@ std::optional<replay::File> ReplayRecorder::finish() {
 }
 
 std::optional<replay::File> ReplayRecorder::snapshot() {
-    if (!m_recording || m_frames == 0) return std::nullopt;
-    // The frames written so far; a run of quiet frames may end early without harm.
-    m_writer->finish();
+    if (!m_recording || m_full) return finish();
+    // The frames so far as a replay of their own: the last one done carries a checkpoint in a
+    // copy of the stream, and the recording goes on as if nothing had been taken.
     replay::File file;
+    replay::StreamWriter tail(*m_writer, file.stream);
+    file.stream = m_stream;
     file.header = m_header;
     file.header.frames = m_frames;
+    if (m_hasDone) {
+        replay::Frame last = m_done;
+        last.hasCheckpoint = true;
+        tail.frame(last, m_paths);
+        ++file.header.frames;
+    }
+    tail.finish();
+    if (file.header.frames == 0) return std::nullopt;
     file.paths = m_paths;
-    file.stream = m_stream;
     return file;
 }
 

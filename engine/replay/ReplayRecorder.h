@@ -38,16 +38,21 @@ public:
     /// for a scene the game moved to in this frame's scene change. Needs the tap installed
     /// since the frame began.
     void beginInThisFrame(replay::Header header);
+    /// Notes the state now as where a recording begun by beginAfterLoad starts: for a scene
+    /// loaded at once outside a frame, call it right before the load.
+    void noteStartState(const Engine& engine);
+    void beginAfterLoad(replay::Header header);
     bool recording() const { return m_recording; }
     /// Frames recorded so far.
-    uint64_t frames() const { return m_frames + (m_hasFrame ? 1 : 0); }
+    uint64_t frames() const { return m_frames + (m_hasDone ? 1 : 0) + (m_hasFrame ? 1 : 0); }
     /// Bytes of frame stream so far.
     size_t streamBytes() const { return m_stream.size(); }
     /// Reads of one axis in one frame that disagreed (the later ones replay as the first).
     int unsteadyReads() const { return m_unsteadyReads; }
     /// Ends the recording with a full hash of the world as it is; none when nothing was recorded.
     std::optional<replay::File> finish();
-    /// A copy of the recording so far, left running (a bug report after a failure).
+    /// The recording so far as a replay of its own, the recording going on (a bug report after
+    /// a failure); none when no frame has ended yet.
     std::optional<replay::File> snapshot();
 
     double frameBegins(double now) override;
@@ -62,14 +67,16 @@ public:
 
 private:
     void begin(replay::Header header, const replay::ClockState& clock, const std::mt19937_64& random);
-    void writePending(bool last);
+    void writeDone(bool last);
 
     std::vector<uint8_t> m_stream;
     std::optional<replay::StreamWriter> m_writer;
     replay::Header m_header;
     std::vector<std::string> m_paths;
-    replay::Frame m_frame;
+    replay::Frame m_frame; ///< the frame running now
     bool m_hasFrame = false;
+    replay::Frame m_done; ///< the last frame that ran to its end, not written yet
+    bool m_hasDone = false;
     bool m_recording = false;
     bool m_full = false; ///< as many frames as a replay may hold: the rest goes unrecorded
     bool m_installed = false;
@@ -78,7 +85,6 @@ private:
     uint32_t m_between[replay::kMaxEventsPerFrame] = {};
     int m_betweenCount = 0;
     uint64_t m_frames = 0;
-    uint64_t m_frameHash = 0;
     int m_unsteadyReads = 0;
     // What the frame running now started from.
     replay::ClockState m_frameStart;

@@ -16,9 +16,20 @@
 
 #include <bit>
 #include <functional>
+#include <optional>
 
 namespace engine {
 namespace {
+
+// Runs `onUpdate` in its update.
+class Probe : public Component {
+    ENGINE_COMPONENT(Probe)
+public:
+    std::function<void()> onUpdate;
+    void update() override {
+        if (onUpdate) onUpdate();
+    }
+};
 
 // Steers its body with "Horizontal" (and a little noise from the game's generator).
 class Steer : public Component {
@@ -184,6 +195,38 @@ TEST_F(ReplayPlayback, AReplayWhoseButtonIsGoneSaysWhichPathFoundNothing) {
     ASSERT_TRUE(player.partedAt());
     EXPECT_EQ(*player.partedAt(), 70u); // the update's own press comes first
     EXPECT_EQ(player.partedBecause(), "no button at /Kick to press");
+}
+
+TEST_F(ReplayPlayback, ASnapshotAndAFinishInsideAFrameAreReplaysOfTheFramesThatEnded) {
+    // Taken between frames 90 and 91 (a bug report), and inside frame 120's update (a scene
+    // change ends the recording there): frame 120 had not ended, so it is not in the replay.
+    ReplayRecorder recorder;
+    std::optional<replay::File> snapshot, finished;
+    play(&recorder, nullptr, [&](int i) {
+        playerInput(i);
+        if (i == 91) snapshot = recorder.snapshot();
+        if (i == 120)
+            Engine::current().activeScene().createObject("Leaver").addComponent<Probe>().onUpdate = [&] {
+                if (!finished) finished = recorder.finish();
+            };
+    });
+    ASSERT_TRUE(snapshot);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(snapshot->header.frames, 90u);
+    EXPECT_EQ(finished->header.frames, 119u);
+    for (const replay::File* f : {&*snapshot, &*finished}) {
+        const std::vector<uint8_t> bytes = f->encode();
+        std::string error;
+        const auto loaded = replay::File::parse(bytes.data(), bytes.size(), error);
+        ASSERT_TRUE(loaded) << error;
+        ReplayPlayer player(*loaded);
+        play(nullptr, &player, nullptr);
+        EXPECT_TRUE(player.finished());
+        EXPECT_TRUE(player.agrees()) << f->header.frames << " frames: parted at "
+                                     << player.partedAt().value_or(0) << ": " << player.partedBecause();
+        EXPECT_GE(player.checkpointsMatched(), 2) << f->header.frames;
+
+    }
 }
 
 TEST_F(ReplayPlayback, AFinishedRecordingGivesItsFramesOnce) {
