@@ -13,6 +13,7 @@
 #include "engine/core/ContentDir.h"
 #include "engine/platform/App.h"
 #include "game/match/CustomLevelPlay.h"
+#include "game/match/MatchRecording.h"
 #include "game/menu/CatalogueCheck.h"
 #include "game/menu/MyLevelsPanel.h"
 #include "game/presentation/ScrollViewCheck.h"
@@ -383,25 +384,29 @@ int run(int argc, char** argv) {
     if (*secondsOpt) play.seconds = seconds;
     play.screenshot = screenshot;
     play.recordAudio = recordAudio;
+    // Every match is recorded and kept in the data folder's replays/ (none without one).
+    auto recording = std::make_unique<MatchRecording>(play.contentDir);
     // A fight scene named on the command line plays as the level its name says; the menu, the
     // first scene, sets the level itself when one is chosen.
-    play.loadContent = [scene = play.scene, importFile](engine::Engine& e, const std::filesystem::path& dir) {
+    play.loadContent = [scene = play.scene, importFile, rec = recording.get()](engine::Engine& e, const std::filesystem::path& dir) {
         if (!loadGameContent(e, dir)) return false;
         // A level file to take in: checked and stored before the menu shows MY LEVELS with it.
         if (!importFile.empty()) MyLevelsPanel::importAtStart(importFile);
         const auto& list = e.scenes().buildList();
         if (!scene.empty() && e.scenes().hasScene(scene) && (list.empty() || scene != list.front()))
             RAMMode::startedOnItsOwn(scene);
+        rec->beforeFirstScene(e);
         return true;
     };
     if (!size.empty()) parseSize(size, play.width, play.height);
     // The bot takes player one in every fight the run comes to (a run started on the menu plays
     // whatever level is chosen there); only a scene named on the command line must have a fighter.
-    if (autoplay)
-        play.sceneLoaded = [named = !play.scene.empty()](engine::Engine& e) mutable {
-            startAutoplay(e, named);
-            named = false;
-        };
+    play.sceneLoaded = [autoplay, named = !play.scene.empty(), rec = recording.get()](engine::Engine& e) mutable {
+        rec->sceneLoaded(e);
+        if (!autoplay) return;
+        startAutoplay(e, named);
+        named = false;
+    };
     ScriptedPressOptions pressing{presses, pressFrames, listButtons, listButtons && !*framesOpt && !*secondsOpt};
     play.sceneStarted = [pressing](engine::Engine& e) { startScriptedPresses(e, pressing); };
     // The level editor's difficulty estimate plays its matches in worker processes of this program.
@@ -409,8 +414,10 @@ int run(int argc, char** argv) {
     // Playing shows the game's own adverts.
     AdsManager::useHouseAds();
     AdsManager::initialize();
+    play.beforeShutdown = [rec = recording.get()](engine::Engine&) { rec->finish(); };
     auto app = std::make_unique<engine::App>(std::move(play));
     int code = app->run();
+    if (engine::App::kFramesOutliveRun && code == engine::App::kExitOk) (void)recording.release();
     // A --press that a player's tap could not have made fails the run (the log says why).
     if (code == engine::App::kExitOk && scriptedPressFailed()) code = engine::App::kExitFailed;
     // In a browser the page goes on calling the game's frames after main() returns.
@@ -426,6 +433,7 @@ int main(int argc, char** argv) {
         return run(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "ragfight: " << e.what() << "\n";
+        if (MatchRecording* r = MatchRecording::current()) r->writeBugReport("the game stopped on an error");
     } catch (...) {
         std::cerr << "ragfight: unexpected error\n";
     }

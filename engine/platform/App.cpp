@@ -388,6 +388,7 @@ bool App::takeFinalScreenshot() {
 void App::shutdown() {
     Impl& im = *m_impl;
     if (!im.engine && !im.store && !im.window) return;
+    if (im.engine && m_options.beforeShutdown) m_options.beforeShutdown(*im.engine);
     if (im.engine) {
         im.engine->removeSystem(&im);
         im.engine->removeSystem(&im.audioSystem);

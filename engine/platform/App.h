@@ -52,6 +52,9 @@ struct AppOptions {
     /// Called after every scene load, the start scene's included (before sceneStarted), before
     /// its first frame (the game hands each fight to the autoplay bot in demo runs).
     std::function<void(Engine&)> sceneLoaded;
+    /// Called once when the run ends, before its scene and settings store go (the game keeps
+    /// the replay of the match it was in).
+    std::function<void(Engine&)> beforeShutdown;
 };
 
 class App {

@@ -61,12 +61,22 @@ bool resultShown(const MatchAutopilot* pilot, bool revive) {
              engine::scripted::pressableButton(pilot->reviveButton));
 }
 
-bool beginRecording(engine::Engine& engine, const MatchRunOptions& options, const std::string& scene, uint64_t seed) {
+void beginRecording(engine::Engine& engine, const MatchRunOptions& options, const std::string& scene, uint64_t seed) {
     engine::replay::Header header = MatchReplay::headerFor(scene, seed, options.contentDir);
     for (const auto& kv : options.recordSettings) header.settings.push_back(kv);
     options.recorder->install();
     options.recorder->beginBeforeFrame(engine, std::move(header));
-    return true;
+}
+
+// Loads the scene at once (a recording begins right before), or, for a replay of a scene the
+// game moved to in its first frame, asks for it so that the first frame's scene change loads it.
+bool loadScene(engine::Engine& engine, const MatchRunOptions& options, const std::string& scene, uint64_t seed) {
+    if (options.player && options.player->header().loadsInFirstFrame) {
+        engine.scenes().load(scene);
+        return true;
+    }
+    if (options.recorder) beginRecording(engine, options, scene, seed);
+    return engine.loadSceneNow(scene);
 }
 
 double rounded(double v, double scale) {
@@ -189,8 +199,7 @@ MatchResult runMatch(const MatchRunOptions& options) {
             r.error = why;
         } else if (options.player && !options.player->begin(engine, why)) {
             r.error = why;
-        } else if ((options.recorder ? beginRecording(engine, options, scene, r.seed) : true) &&
-                   !engine.loadSceneNow(scene)) {
+        } else if (!loadScene(engine, options, scene, r.seed)) {
             r.error = "scene \"" + scene + "\" could not be loaded";
             // A signal that stopped the load ends the run as interrupted, not as broken content.
             if (engine::InterruptGuard::requested()) {
