@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -57,7 +58,9 @@ public:
     int64_t pressFrames = 0;
     int64_t allocatingFrames = 0;
 
+    int64_t calls = 0;
     template <class F> auto timed(F&& f) {
+        ++calls;
         const int64_t before = g_allocations.load(std::memory_order_relaxed);
         const auto start = Clock::now();
         if constexpr (std::is_void_v<decltype(f())>) {
@@ -103,6 +106,7 @@ void BM_ReplayRecording(benchmark::State& state) {
     engine::log::setConsoleLevel(spdlog::level::err);
     AdsManager::useScriptedAds(); // adverts answer at once, as in ragfight sim
     double recordSeconds = 0, frameSeconds = 0, bytes = 0;
+    int64_t calls = 0;
     int64_t frames = 0, allocations = 0, pressFrames = 0, allocatingFrames = 0;
     for (auto _ : state) {
         engine::ReplayRecorder recorder;
@@ -123,6 +127,7 @@ void BM_ReplayRecording(benchmark::State& state) {
                 first = false;
                 engine::setReplayTap(&timed);
                 timed.seconds = 0;
+                timed.calls = 0;
                 start = Clock::now();
             }
             return true;
@@ -137,11 +142,21 @@ void BM_ReplayRecording(benchmark::State& state) {
         g_recorded = recorder.finish();
         bytes = g_recorded ? static_cast<double>(g_recorded->encode().size()) : 0;
         recordSeconds += timed.seconds;
+        calls += timed.calls;
         frameSeconds += wall;
         frames += timed.frames;
         allocations += timed.allocations;
         pressFrames += timed.pressFrames;
         allocatingFrames += timed.allocatingFrames;
+    }
+    // What the timing itself costs per call, measured the same way and taken off.
+    {
+        engine::ReplayRecorder idle;
+        TimedTap calibrate(idle);
+        constexpr int kCalls = 200000;
+        for (int i = 0; i < kCalls; ++i) calibrate.timed([] {});
+        const double perCall = calibrate.seconds / kCalls;
+        recordSeconds = std::max(0.0, recordSeconds - perCall * static_cast<double>(calls));
     }
     state.counters["record_share"] = recordSeconds / frameSeconds;
     state.counters["record_us_per_frame"] = 1e6 * recordSeconds / static_cast<double>(std::max<int64_t>(1, frames));

@@ -90,9 +90,9 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 uint64_t PhysicsWorld::stateHash(uint64_t h) const {
-    auto mix = [&h](uint32_t bits) {
-        for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
-    };
+    // One multiply per 32-bit value (FNV-1a's step on words instead of bytes): a replay hashes
+    // every frame, so this stays well under a microsecond for a fight's bodies.
+    auto mix = [&h](uint32_t bits) { h = (h ^ bits) * 1099511628211ull; };
     auto mixFloat = [&mix](float f) {
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
@@ -109,7 +109,8 @@ uint64_t PhysicsWorld::stateHash(uint64_t h) const {
         mixFloat(v.y);
         mixFloat(b->GetAngularVelocity());
     }
-    return h;
+    // Folded so the low byte (a replay's per-frame check) depends on every bit.
+    return h ^ (h >> 29) ^ (h >> 47);
 }
 
 int64_t PhysicsWorld::stepCount() const {
