@@ -86,7 +86,7 @@ void Writer::string(std::string_view s) {
 }
 
 void Reader::fail(std::string_view what, std::string_view problem) {
-    if (m_error.empty()) m_error = fmt::format("at byte {} ({}): {}", m_pos, what, problem);
+    if (m_error.empty()) m_error = fmt::format("at byte {} ({}): {}", m_base + m_pos, what, problem);
 }
 
 bool Reader::need(size_t n, std::string_view what) {
@@ -260,8 +260,8 @@ void StreamWriter::frame(const Frame& f, const std::vector<std::string>& paths) 
 }
 
 StreamReader::StreamReader(const uint8_t* data, size_t size, const ClockState& clock,
-                           std::vector<std::string>& paths)
-    : m_r(data, size), m_paths(paths), m_prevNow(clock.lastReal), m_step(clock.firstStep),
+                           std::vector<std::string>& paths, size_t base)
+    : m_r(data, size, base), m_paths(paths), m_prevNow(clock.lastReal), m_step(clock.firstStep),
       m_prevMicros(micros(clock.lastReal)) {}
 
 bool StreamReader::next(Frame& f) {
@@ -431,7 +431,7 @@ std::optional<File> File::parse(const uint8_t* data, size_t size, std::string& e
     }
     const uint32_t stored = static_cast<uint32_t>(data[size - 4]) | static_cast<uint32_t>(data[size - 3]) << 8 |
                             static_cast<uint32_t>(data[size - 2]) << 16 | static_cast<uint32_t>(data[size - 1]) << 24;
-    Reader r(data + 5, size - 9);
+    Reader r(data + 5, size - 9, 5);
     File file;
     Header& h = file.header;
     h.build = r.string("the build identity");
@@ -490,7 +490,7 @@ std::optional<File> File::parse(const uint8_t* data, size_t size, std::string& e
     const uint8_t* s = data + 5 + r.position();
     file.stream.assign(s, s + streamBytes);
     // The whole stream is read once now, so playback meets no bad frame later.
-    StreamReader frames(file.stream.data(), file.stream.size(), h.clock, file.paths);
+    StreamReader frames(file.stream.data(), file.stream.size(), h.clock, file.paths, 5 + r.position());
     Frame f;
     while (frames.next(f)) {
         if (frames.frames() > h.frames) break;

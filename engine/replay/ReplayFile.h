@@ -116,7 +116,8 @@ private:
 /// place ("at byte 57 (the scene name): ...").
 class Reader {
 public:
-    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    /// `base` is where `data` lies in the file, for the byte numbers in messages.
+    Reader(const uint8_t* data, size_t size, size_t base = 0) : m_data(data), m_size(size), m_base(base) {}
     bool ok() const { return m_error.empty(); }
     const std::string& error() const { return m_error; }
     size_t position() const { return m_pos; }
@@ -138,6 +139,7 @@ private:
     bool need(size_t n, std::string_view what);
     const uint8_t* m_data;
     size_t m_size;
+    size_t m_base;
     size_t m_pos = 0;
     std::string m_error;
 };
@@ -200,7 +202,9 @@ private:
 /// Reads the frame stream back one frame at a time (playback and the file check).
 class StreamReader {
 public:
-    StreamReader(const uint8_t* data, size_t size, const ClockState& clock, std::vector<std::string>& paths);
+    /// `base`: where the stream lies in its file, for the byte numbers in messages.
+    StreamReader(const uint8_t* data, size_t size, const ClockState& clock, std::vector<std::string>& paths,
+                 size_t base = 0);
     /// The next frame into `f`; false at the end of the stream or on a problem (see error()).
     bool next(Frame& f);
     bool ok() const { return m_r.ok(); }

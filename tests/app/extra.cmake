@@ -28,3 +28,6 @@ set_tests_properties(app_interrupt_during_load PROPERTIES TIMEOUT 300)
 add_test(NAME app_level_files
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/level_files_test.sh $<TARGET_FILE:ragfight> ${CMAKE_SOURCE_DIR}/content)
 set_tests_properties(app_level_files PROPERTIES TIMEOUT 300)
+add_test(NAME app_replays
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay_test.sh $<TARGET_FILE:ragfight> ${CMAKE_SOURCE_DIR}/content)
+set_tests_properties(app_replays PROPERTIES TIMEOUT 300)
