@@ -413,6 +413,7 @@ int run(int argc, char** argv) {
     if (!engine::App::kFramesOutliveRun) installEstimateRunner(selfExecutable(argv[0]), play.contentDir);
     // Playing shows the game's own adverts.
     AdsManager::useHouseAds();
+    recording->recordAdverts();
     AdsManager::initialize();
     play.beforeShutdown = [rec = recording.get()](engine::Engine&) { rec->finish(); };
     auto app = std::make_unique<engine::App>(std::move(play));

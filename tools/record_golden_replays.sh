@@ -13,7 +13,8 @@ fi
 out="$root/tests/replays"
 mkdir -p "$out"
 # name | scene | sim options: the bot in the Arena, on a weapon level, in endless mode and in a
-# two-player arena, and the chaser taking the rewarded revive (pressed on the loss panel).
+# two-player arena, and the chaser taking the rewarded revive (pressed on the loss panel; the
+# video closes 4 s later).
 while IFS='|' read -r name scene options; do
   [ -n "$name" ] || continue
   # shellcheck disable=SC2086 # the options are words
@@ -24,5 +25,5 @@ arena_bot|Arena|--policy bot --seed 7 --seconds 120
 armory_bot|Armory|--policy bot --seed 4 --seconds 120
 endless_bot|EndlessMode|--policy bot --seed 6 --seconds 60
 two_player_bot|2 Player|--policy bot --seed 8 --seconds 60
-arena_chase_revive|Arena|--policy chase --seed 2 --revive --seconds 120
+arena_chase_revive|Arena|--policy chase --seed 2 --revive --ad-delay 4 --seconds 120
 LIST

@@ -36,7 +36,7 @@ constexpr uint8_t kClockAbsolute = 3;
 constexpr uint64_t kAxisZero = 0, kAxisPlus = 1, kAxisMinus = 2;
 
 // Event kinds.
-constexpr uint8_t kEventPress = 1, kEventAdvert = 2, kEventCheckpoint = 3;
+constexpr uint8_t kEventPress = 1, kEventAdvert = 2, kEventCheckpoint = 3, kEventAdRequest = 4, kEventAdAnswer = 5;
 constexpr uint8_t kLastPhase = 10; // FramePhase::EndOfFrame
 
 int64_t micros(double seconds) { return std::llround(seconds * 1e6); }
@@ -198,7 +198,7 @@ void StreamWriter::frame(const Frame& f, const std::vector<std::string>& paths) 
     for (int a = 0; a < kAxes; ++a)
         if (std::bit_cast<uint32_t>(f.axes[a]) != std::bit_cast<uint32_t>(m_axes[a])) flags |= kAxisBit0 << a;
     const bool advertChanged = f.advertShowing != m_advert;
-    const bool events = f.pressCount > 0 || advertChanged || f.hasCheckpoint;
+    const bool events = f.pressCount > 0 || advertChanged || f.hasCheckpoint || f.adRequestCount > 0 || f.adAnswerCount > 0;
     if (events) flags |= kEvents;
 
     if (flags == 0) {
@@ -230,18 +230,39 @@ void StreamWriter::frame(const Frame& f, const std::vector<std::string>& paths) 
         m_axes[a] = v;
     }
     if (events) {
-        m_w.varint(static_cast<uint64_t>(f.pressCount) + (advertChanged ? 1 : 0) + (f.hasCheckpoint ? 1 : 0));
+        m_w.varint(static_cast<uint64_t>(f.pressCount) + (advertChanged ? 1 : 0) + (f.hasCheckpoint ? 1 : 0) +
+                   static_cast<uint64_t>(f.adRequestCount + f.adAnswerCount));
+        // A name (a button's path, an advertiser) is written in full the first time, then by number.
+        auto name = [&](uint32_t index) {
+            if (index >= m_paths) {
+                m_w.varint(0);
+                m_w.string(paths[index]);
+                ++m_paths;
+            } else {
+                m_w.varint(index + 1);
+            }
+        };
         for (int i = 0; i < f.pressCount; ++i) {
             const Frame::Press& p = f.presses[i];
             m_w.byte(kEventPress);
             m_w.byte(p.phase);
-            if (p.path >= m_paths) { // first use: its text follows
-                m_w.varint(0);
-                m_w.string(paths[p.path]);
-                ++m_paths;
-            } else {
-                m_w.varint(p.path + 1);
-            }
+            name(p.path);
+        }
+        for (int i = 0; i < f.adRequestCount; ++i) {
+            const Frame::AdRequest& a = f.adRequests[i];
+            m_w.byte(kEventAdRequest);
+            m_w.byte(a.kind);
+            m_w.byte(static_cast<uint8_t>((a.filled ? 1 : 0) | (a.answeredInside ? 2 : 0) | (a.completed ? 4 : 0)));
+            m_w.byte(a.draws);
+            if (a.answeredInside) name(a.advertiser);
+        }
+        for (int i = 0; i < f.adAnswerCount; ++i) {
+            const Frame::AdAnswer& a = f.adAnswers[i];
+            m_w.byte(kEventAdAnswer);
+            m_w.byte(a.phase);
+            m_w.varint(a.request);
+            m_w.byte(a.completed ? 1 : 0);
+            name(a.advertiser);
         }
         if (advertChanged) {
             m_w.byte(kEventAdvert);
@@ -267,6 +288,8 @@ StreamReader::StreamReader(const uint8_t* data, size_t size, const ClockState& c
 bool StreamReader::next(Frame& f) {
     if (!m_r.ok()) return false;
     f.pressCount = 0;
+    f.adRequestCount = 0;
+    f.adAnswerCount = 0;
     f.hasCheckpoint = false;
     uint8_t flags = 0;
     if (m_quietLeft == 0) {
@@ -319,27 +342,59 @@ bool StreamReader::next(Frame& f) {
         if (m_r.ok() && n == 0) m_r.fail("a frame's event count", "an event list is empty");
         for (uint64_t i = 0; i < n && m_r.ok(); ++i) {
             const uint8_t kind = m_r.byte("an event");
+            // A name given in full the first time, then by its number.
+            auto name = [&](std::string_view what) -> uint32_t {
+                const uint64_t ref = m_r.count(what, kMaxPaths);
+                if (!m_r.ok()) return 0;
+                if (ref == 0) {
+                    if (m_paths.size() >= kMaxPaths) {
+                        m_r.fail(what, "more names than a replay may hold");
+                        return 0;
+                    }
+                    std::string text = m_r.string(what);
+                    if (m_r.ok() && text.empty()) m_r.fail(what, "the name is empty");
+                    m_paths.push_back(std::move(text));
+                    return static_cast<uint32_t>(m_paths.size() - 1);
+                }
+                if (ref > m_paths.size()) {
+                    m_r.fail(what, fmt::format("name {} is used before it is given", ref));
+                    return 0;
+                }
+                return static_cast<uint32_t>(ref - 1);
+            };
+            const bool adEvent = kind == kEventAdRequest || kind == kEventAdAnswer;
+            if (adEvent && (kind == kEventAdRequest ? f.adRequestCount : f.adAnswerCount) >= Frame::kMaxAds) {
+                m_r.fail("an advert event", "more adverts in one frame than a replay may hold");
+                break;
+            }
             if (kind == kEventPress) {
                 Frame::Press p;
                 p.phase = m_r.byte("a press's frame phase");
                 if (m_r.ok() && p.phase > kLastPhase) m_r.fail("a press's frame phase", "no such phase");
-                const uint64_t ref = m_r.count("a press's path", kMaxPaths);
-                if (!m_r.ok()) break;
-                if (ref == 0) {
-                    if (m_paths.size() >= kMaxPaths) {
-                        m_r.fail("a press's path", "more button paths than a replay may hold");
-                        break;
-                    }
-                    std::string path = m_r.string("a button path");
-                    if (m_r.ok() && path.empty()) m_r.fail("a button path", "the path is empty");
-                    m_paths.push_back(std::move(path));
-                    p.path = static_cast<uint32_t>(m_paths.size() - 1);
-                } else if (ref > m_paths.size()) {
-                    m_r.fail("a press's path", fmt::format("path {} is named before it is given", ref));
-                } else {
-                    p.path = static_cast<uint32_t>(ref - 1);
-                }
+                p.path = name("a press's button path");
                 f.presses[f.pressCount++] = p;
+            } else if (kind == kEventAdRequest) {
+                Frame::AdRequest a;
+                a.kind = m_r.byte("an advert request's kind");
+                if (m_r.ok() && a.kind > 1) m_r.fail("an advert request's kind", "neither an interstitial nor a rewarded video");
+                const uint8_t bits = m_r.byte("an advert request's answer");
+                if (m_r.ok() && bits > 7) m_r.fail("an advert request's answer", "unknown flags");
+                a.filled = bits & 1;
+                a.answeredInside = bits & 2;
+                a.completed = bits & 4;
+                a.draws = m_r.byte("an advert request's draws");
+                if (a.answeredInside) a.advertiser = name("an advertiser's name");
+                f.adRequests[f.adRequestCount++] = a;
+            } else if (kind == kEventAdAnswer) {
+                Frame::AdAnswer a;
+                a.phase = m_r.byte("an advert answer's frame phase");
+                if (m_r.ok() && a.phase > kLastPhase) m_r.fail("an advert answer's frame phase", "no such phase");
+                a.request = static_cast<uint32_t>(m_r.count("an advert answer's request", 1u << 20));
+                const uint8_t done = m_r.byte("an advert answer");
+                if (m_r.ok() && done > 1) m_r.fail("an advert answer", "neither 0 nor 1");
+                a.completed = done == 1;
+                a.advertiser = name("an advertiser's name");
+                f.adAnswers[f.adAnswerCount++] = a;
             } else if (kind == kEventAdvert) {
                 const uint8_t v = m_r.byte("the advert flag");
                 if (m_r.ok() && v > 1) m_r.fail("the advert flag", "neither 0 nor 1");

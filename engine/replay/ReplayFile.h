@@ -89,6 +89,29 @@ struct Frame {
     };
     Press presses[kMaxEventsPerFrame];
     int pressCount = 0;
+    /// A full-screen advert asked for (the game's requests are numbered in order): whether one
+    /// was ready, the raw draws the service took from the game's generator, and its answer
+    /// when it came inside the request.
+    struct AdRequest {
+        uint8_t kind = 0; ///< AdKind
+        bool filled = false;
+        uint8_t draws = 0;
+        bool answeredInside = false;
+        bool completed = false;
+        uint32_t advertiser = 0; ///< index into the names (paths) seen so far
+    };
+    /// An advert closed later: request `request`'s answer, in frame phase `phase`.
+    struct AdAnswer {
+        uint8_t phase = 0;
+        uint32_t request = 0;
+        bool completed = false;
+        uint32_t advertiser = 0;
+    };
+    static constexpr int kMaxAds = 8;
+    AdRequest adRequests[kMaxAds];
+    int adRequestCount = 0;
+    AdAnswer adAnswers[kMaxAds];
+    int adAnswerCount = 0;
     bool advertShowing = false;
     bool hasCheckpoint = false;
     uint64_t checkpoint = 0;

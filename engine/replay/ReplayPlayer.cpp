@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/replay/ReplayAdService.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScriptedPlay.h"
@@ -56,14 +57,25 @@ double ReplayPlayer::frameBegins(double now) {
     if (finished() || !m_reader.next(m_frame)) return now; // past the end: the clock as it is
     m_inFrame = true;
     ++m_played;
+    for (int i = 0; i < m_frame.adRequestCount; ++i) m_adRequests.push_back(m_frame.adRequests[i]);
     phaseEnded(FramePhase::Idle); // presses made before the frame began
     return m_frame.now;
 }
 
 bool ReplayPlayer::advertHolds(bool showing) { return m_inFrame ? m_frame.advertShowing : showing; }
 
+const replay::Frame::AdRequest* ReplayPlayer::adRequest(uint32_t index) const {
+    return index < m_adRequests.size() ? &m_adRequests[index] : nullptr;
+}
+
 void ReplayPlayer::phaseEnded(FramePhase phase) {
     if (!m_inFrame) return;
+    for (int i = 0; i < m_frame.adAnswerCount; ++i) {
+        const replay::Frame::AdAnswer& a = m_frame.adAnswers[i];
+        if (a.phase != static_cast<uint8_t>(phase)) continue;
+        if (m_adverts) m_adverts->answer(a.request, a.completed, m_paths[a.advertiser]);
+        else part("an advert answer came with no advert service to give it to");
+    }
     for (int i = 0; i < m_frame.pressCount; ++i) {
         const replay::Frame::Press& p = m_frame.presses[i];
         if (p.phase != static_cast<uint8_t>(phase)) continue;

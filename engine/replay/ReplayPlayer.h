@@ -43,6 +43,15 @@ public:
     const std::string& partedBecause() const { return m_partedBecause; }
     int checkpointsMatched() const { return m_checkpointsMatched; }
 
+    /// The advert service of the playback (ReplayAdService), which gets the recorded answers.
+    void setAdverts(class ReplayAdService* adverts) { m_adverts = adverts; }
+    /// The recorded full-screen request number `index` (from 0), if the replay has come to it.
+    const replay::Frame::AdRequest* adRequest(uint32_t index) const;
+    /// A name (button path, advertiser) the replay gave.
+    const std::string& name(uint32_t index) const { return m_paths[index]; }
+    /// Something the playback met that the recording did not have.
+    void noteParting(std::string why) { part(std::move(why)); }
+
     double frameBegins(double now) override;
     bool advertHolds(bool showing) override;
     void phaseEnded(FramePhase phase) override;
@@ -62,6 +71,8 @@ private:
     std::optional<uint64_t> m_partedAt;
     std::string m_partedBecause;
     int m_checkpointsMatched = 0;
+    class ReplayAdService* m_adverts = nullptr;
+    std::vector<replay::Frame::AdRequest> m_adRequests;
 };
 
 } // namespace engine

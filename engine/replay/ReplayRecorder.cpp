@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/ScriptedPlay.h"
 
 #include <bit>
@@ -68,7 +69,7 @@ void ReplayRecorder::begin(replay::Header header, const replay::ClockState& cloc
     m_unsteadyReads = 0;
     m_hasFrame = false;
     m_hasDone = false;
-    m_betweenCount = 0;
+    m_between.pressCount = m_between.adRequestCount = m_between.adAnswerCount = 0;
     m_full = false;
     m_recording = true;
 }
@@ -124,9 +125,12 @@ double ReplayRecorder::frameBegins(double now) {
     m_frame.pressCount = 0;
     m_frame.hasCheckpoint = false;
     m_frame.now = now;
-    // Presses made between frames (a test, a tool) belong to the start of this one.
-    for (int i = 0; i < m_betweenCount; ++i) m_frame.presses[m_frame.pressCount++] = {0, m_between[i]};
-    m_betweenCount = 0;
+    // Presses and adverts between frames (a test, a tool) belong to the start of this one.
+    m_frame.adRequestCount = m_frame.adAnswerCount = 0;
+    for (int i = 0; i < m_between.pressCount; ++i) m_frame.presses[m_frame.pressCount++] = m_between.presses[i];
+    for (int i = 0; i < m_between.adRequestCount; ++i) m_frame.adRequests[m_frame.adRequestCount++] = m_between.adRequests[i];
+    for (int i = 0; i < m_between.adAnswerCount; ++i) m_frame.adAnswers[m_frame.adAnswerCount++] = m_between.adAnswers[i];
+    m_between.pressCount = m_between.adRequestCount = m_between.adAnswerCount = 0;
     std::fill(std::begin(m_axisRead), std::end(m_axisRead), false);
     m_hasFrame = true;
     return now;
@@ -162,22 +166,46 @@ float ReplayRecorder::axisRead(int axis, float value) {
     return value;
 }
 
-void ReplayRecorder::buttonPressed(const GameObject& button) {
-    if (!m_recording || m_frame.pressCount >= static_cast<int>(replay::kMaxEventsPerFrame)) return;
-    std::string path = scripted::pathOf(button);
-    uint32_t index = 0;
-    while (index < m_paths.size() && m_paths[index] != path) ++index;
-    if (index == m_paths.size()) {
-        if (m_paths.size() >= replay::kMaxPaths) return;
-        m_paths.push_back(std::move(path));
-    }
+replay::Frame* ReplayRecorder::eventFrame() {
+    if (!m_recording || m_full) return nullptr;
     const Engine* e = Engine::currentOrNull();
-    const FramePhase phase = e ? e->phase() : FramePhase::Idle;
-    if (phase == FramePhase::Idle) {
-        if (m_betweenCount < static_cast<int>(replay::kMaxEventsPerFrame)) m_between[m_betweenCount++] = index;
-        return;
-    }
-    m_frame.presses[m_frame.pressCount++] = {static_cast<uint8_t>(phase), index};
+    const bool between = !e || e->phase() == FramePhase::Idle || !m_hasFrame;
+    return between ? &m_between : &m_frame;
+}
+
+uint32_t ReplayRecorder::nameIndex(std::string name) {
+    uint32_t index = 0;
+    while (index < m_paths.size() && m_paths[index] != name) ++index;
+    if (index == m_paths.size() && m_paths.size() < replay::kMaxPaths) m_paths.push_back(std::move(name));
+    return index;
+}
+
+void ReplayRecorder::buttonPressed(const GameObject& button) {
+    replay::Frame* f = eventFrame();
+    if (!f || f->pressCount >= static_cast<int>(replay::kMaxEventsPerFrame)) return;
+    // An advert's own buttons (its close button) are the advert's answer, recorded as such.
+    if (adService().isShowingFullScreen()) return;
+    const uint32_t index = nameIndex(scripted::pathOf(button));
+    if (index >= m_paths.size()) return;
+    const Engine* e = Engine::currentOrNull();
+    const FramePhase phase = f == &m_between || !e ? FramePhase::Idle : e->phase();
+    f->presses[f->pressCount++] = {static_cast<uint8_t>(phase), index};
+}
+
+void ReplayRecorder::adRequested(uint8_t kind, bool filled, uint8_t draws, bool answeredInside, bool completed,
+                                 const std::string& advertiser) {
+    replay::Frame* f = eventFrame();
+    if (!f || f->adRequestCount >= replay::Frame::kMaxAds) return;
+    f->adRequests[f->adRequestCount++] = {kind, filled, draws, answeredInside, completed,
+                                          answeredInside ? nameIndex(advertiser) : 0};
+}
+
+void ReplayRecorder::adAnswered(uint32_t request, bool completed, const std::string& advertiser) {
+    replay::Frame* f = eventFrame();
+    if (!f || f->adAnswerCount >= replay::Frame::kMaxAds) return;
+    const Engine* e = Engine::currentOrNull();
+    const FramePhase phase = f == &m_between || !e ? FramePhase::Idle : e->phase();
+    f->adAnswers[f->adAnswerCount++] = {static_cast<uint8_t>(phase), request, completed, nameIndex(advertiser)};
 }
 
 std::optional<replay::File> ReplayRecorder::finish() {

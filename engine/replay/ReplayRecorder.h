@@ -61,6 +61,13 @@ public:
     float axisRead(int axis, float value) override;
     void buttonPressed(const GameObject& button) override;
 
+    /// Adverts (from ReplayAdService): a full-screen request and its readiness, the raw draws
+    /// the service took from the game's generator, its answer when it came inside the request;
+    /// and an answer that came later (`request` numbers the requests from 0).
+    void adRequested(uint8_t kind, bool filled, uint8_t draws, bool answeredInside, bool completed,
+                     const std::string& advertiser);
+    void adAnswered(uint32_t request, bool completed, const std::string& advertiser);
+
     /// The hash of the world the recorder keeps: every body of the live scenes' physics
     /// worlds and the game clocks.
     static uint64_t worldHash();
@@ -81,9 +88,11 @@ private:
     bool m_full = false; ///< as many frames as a replay may hold: the rest goes unrecorded
     bool m_installed = false;
     bool m_axisRead[replay::kAxes] = {};
-    /// Presses made between two frames, given to the next frame's start.
-    uint32_t m_between[replay::kMaxEventsPerFrame] = {};
-    int m_betweenCount = 0;
+    /// Presses and advert events made between two frames, given to the next frame's start.
+    replay::Frame m_between;
+    /// The frame events go into now: the running one, or the next one's start between frames.
+    replay::Frame* eventFrame();
+    uint32_t nameIndex(std::string name);
     uint64_t m_frames = 0;
     int m_unsteadyReads = 0;
     // What the frame running now started from.

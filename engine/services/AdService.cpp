@@ -56,4 +56,10 @@ void setAdService(std::unique_ptr<AdService> service) {
     installed() = service ? std::move(service) : std::make_unique<NullAdService>();
 }
 
+std::unique_ptr<AdService> takeAdService() {
+    std::unique_ptr<AdService> out = std::move(installed());
+    installed() = std::make_unique<NullAdService>();
+    return out;
+}
+
 } // namespace engine

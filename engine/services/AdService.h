@@ -85,5 +85,7 @@ public:
 AdService& adService();
 /// Installs the service for the rest of the run (nullptr puts the null service back).
 void setAdService(std::unique_ptr<AdService> service);
+/// Takes the installed service out (a replay puts its own in front of it), leaving the null one.
+std::unique_ptr<AdService> takeAdService();
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/replay/ReplayAdService.h"
 #include "game/match/GUIManager.h"
 #include "game/match/MatchReplay.h"
 #include "game/match/ReplayShelf.h"
@@ -41,9 +42,17 @@ MatchRecording::MatchRecording(std::filesystem::path contentDir) : m_contentDir(
 #endif
 }
 
+void MatchRecording::recordAdverts() {
+    engine::setAdService(std::make_unique<engine::ReplayAdService>(engine::takeAdService(), m_recorder));
+}
+
 MatchRecording::~MatchRecording() {
     finish();
     m_recorder.uninstall();
+    // The advert service in front of the real one refers to this recorder: the real one goes back.
+    auto service = engine::takeAdService();
+    if (auto* adverts = dynamic_cast<engine::ReplayAdService*>(service.get())) engine::setAdService(adverts->releaseInner());
+    else engine::setAdService(std::move(service));
 #ifndef NDEBUG
     std::signal(SIGABRT, SIG_DFL);
 #endif

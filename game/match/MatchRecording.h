@@ -20,6 +20,8 @@ public:
     MatchRecording(const MatchRecording&) = delete;
     MatchRecording& operator=(const MatchRecording&) = delete;
 
+    /// Puts the recording in front of the advert service installed now, so its answers are kept.
+    void recordAdverts();
     /// Right before the first scene loads (outside a frame).
     void beforeFirstScene(engine::Engine& engine);
     /// After every scene load: the match being recorded is kept, and a fight scene starts a

@@ -1,6 +1,7 @@
 #include "game/match/MatchReplay.h"
 
 #include "engine/core/ContentDir.h"
+#include "engine/replay/ReplayAdService.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "game/services/AdsManager.h"
 #include "engine/storage/SettingsStore.h"
@@ -110,24 +111,18 @@ std::string differences(const engine::replay::Header& header, const std::filesys
 
 MatchResult playBack(const engine::replay::File& file, MatchRunOptions run) {
     const engine::replay::Header& h = file.header;
-    engine::ScriptedAdAnswer interstitial, rewarded;
-    if (h.setting("sim.ads") == "none") interstitial.filled = rewarded.filled = false;
-    if (h.setting("sim.rewarded") == "close") rewarded.completed = false;
-    if (const auto delay = h.setting("sim.adDelay")) {
-        double d = 0;
-        std::from_chars(delay->data(), delay->data() + delay->size(), d, std::chars_format::hex);
-        interstitial.delaySeconds = rewarded.delaySeconds = d;
-    }
-    AdsManager::useScriptedAds(interstitial, rewarded);
-    AdsManager::initialize();
-
     engine::ReplayPlayer player(file);
+    // The adverts answer as they did in the recording; the service in use comes back afterwards.
+    std::unique_ptr<engine::AdService> before = engine::takeAdService();
+    engine::setAdService(std::make_unique<engine::ReplayAdService>(player));
+    AdsManager::initialize();
     run.scene = h.scene;
     run.seed = h.seed;
     run.player = &player;
     run.recorder = nullptr;
     if (const auto policy = h.setting("sim.policy"); policy && parsePolicy(*policy)) run.policy = *parsePolicy(*policy);
     MatchResult result = runMatch(run);
+    engine::setAdService(std::move(before));
     result.replayWarning = differences(h, run.contentDir);
     if (!result.replayWarning.empty()) result.verified = false;
     return result;

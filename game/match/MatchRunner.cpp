@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/InterruptGuard.h"
+#include "engine/replay/ReplayAdService.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/services/AdService.h"
@@ -66,6 +67,8 @@ void beginRecording(engine::Engine& engine, const MatchRunOptions& options, cons
     for (const auto& kv : options.recordSettings) header.settings.push_back(kv);
     options.recorder->install();
     options.recorder->beginBeforeFrame(engine, std::move(header));
+    // The adverts' answers go into the recording on their way to the game.
+    engine::setAdService(std::make_unique<engine::ReplayAdService>(engine::takeAdService(), *options.recorder));
 }
 
 // Loads the scene at once (a recording begins right before), or, for a replay of a scene the
@@ -309,7 +312,14 @@ MatchResult runMatch(const MatchRunOptions& options) {
             }
             options.player->end();
         }
-        if (options.recorder) options.recorder->uninstall();
+        if (options.recorder && options.recorder->recording()) {
+            options.recorder->uninstall();
+            auto recording = engine::takeAdService();
+            if (auto* adverts = dynamic_cast<engine::ReplayAdService*>(recording.get()))
+                engine::setAdService(adverts->releaseInner());
+            else
+                engine::setAdService(std::move(recording));
+        }
         if (options.atEnd) options.atEnd(engine);
         engine::syncAudioClock(); // the last frame's sound too
         engine.removeSystem(&audioClock);

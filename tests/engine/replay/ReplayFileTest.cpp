@@ -187,7 +187,7 @@ TEST(ReplayFile, HostileFilesGetAnErrorNamingTheProblem) {
              return withStream(s);
          },
          "not a number from -1 to 1"},
-        {"a path named before it is given", [] { return withStream({32, 1, 1, 5, 3, 0}); }, "named before it is given"},
+        {"a path used before it is given", [] { return withStream({32, 1, 1, 5, 3, 0}); }, "used before it is given"},
         {"an event list of 200", [] { return withStream({32, 0xc8, 0x01}); }, "200 is more than the 64"},
         {"a clock that goes back", [] { return withStream({1, 3, 0, 0, 0, 0, 0, 0, 0xf0, 0xbf, 0}); }, "goes back"},
         {"an empty run of quiet frames", [] { return withStream({128, 0}); }, "the run is empty"},

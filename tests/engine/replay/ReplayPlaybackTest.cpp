@@ -8,8 +8,10 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/replay/ReplayAdService.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
+#include "engine/services/ScriptedAdService.h"
 #include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +229,100 @@ TEST_F(ReplayPlayback, ASnapshotAndAFinishInsideAFrameAreReplaysOfTheFramesThatE
         EXPECT_GE(player.checkpointsMatched(), 2) << f->header.frames;
 
     }
+}
+
+// Asks for a rewarded video on frame 20 (a watched one kicks the crate) and an interstitial on
+// frame 30, and draws from the game's generator whenever an advert closes.
+class Asker : public Component {
+    ENGINE_COMPONENT(Asker)
+public:
+    int frames = 0;
+    void update() override {
+        ++frames;
+        auto kick = [](float up) {
+            if (GameObject* c = Engine::current().find("Crate"))
+                c->getComponent<Rigidbody2D>()->addForce({Random::range(-1.f, 1.f), up}, ForceMode2D::Impulse);
+        };
+        if (frames == 20) adService().showRewarded(this, [kick](bool done, const std::string&) { kick(done ? 5.f : 1.f); });
+        if (frames == 30) adService().showInterstitial(this, [kick](const std::string&) { kick(2.f); });
+    }
+};
+
+TEST_F(ReplayPlayback, AdvertsAnswerInPlaybackWhenAndHowTheyDidInTheRecording) {
+    // The rewarded video closes, watched, half a second after it was asked for; the interstitial
+    // closes inside its request.
+    auto scripted = [](bool rewardedWatched) {
+        setAdService(std::make_unique<ScriptedAdService>(ScriptedAdAnswer{true, true, 0},
+                                                         ScriptedAdAnswer{true, rewardedWatched, 0.5}));
+    };
+    auto withAsker = [](int i) {
+        if (i == 1) Engine::current().activeScene().createObject("Asker").addComponent<Asker>();
+    };
+    scripted(true);
+    ReplayRecorder recorder;
+    Outcome live;
+    {
+        // The recording runs with the recorder in front of the real service.
+        auto inner = takeAdService();
+        setAdService(std::make_unique<ReplayAdService>(std::move(inner), recorder));
+        live = play(&recorder, nullptr, withAsker);
+        setAdService(nullptr);
+    }
+    const auto file = recorder.finish();
+    ASSERT_TRUE(file);
+
+    ReplayPlayer player(*file);
+    setAdService(std::make_unique<ReplayAdService>(player));
+    const Outcome again = play(nullptr, &player, withAsker);
+    EXPECT_TRUE(player.agrees()) << "parted at " << player.partedAt().value_or(0) << ": " << player.partedBecause();
+    EXPECT_EQ(again.hash, live.hash);
+    setAdService(nullptr);
+
+    // Answered by a live service instead (the video closed early), the playback parts where
+    // the answer differs: half a second after frame 20.
+    scripted(false);
+    ReplayPlayer live2(*file);
+    play(nullptr, &live2, withAsker);
+    ASSERT_TRUE(live2.partedAt());
+    EXPECT_GE(*live2.partedAt(), 50u);
+    EXPECT_LE(*live2.partedAt(), 52u);
+    setAdService(nullptr);
+}
+
+// An advert service that rolls the game's dice for its fill, as the house adverts do: a video
+// is ready (and watched at once), an interstitial is not.
+class DiceAdService final : public AdService {
+public:
+    bool showInterstitial(const Component*, OnClosed) override {
+        Random::value();
+        Random::value();
+        return false;
+    }
+    bool showRewarded(const Component*, OnResult onResult) override {
+        Random::value();
+        onResult(true, "Dice");
+        return true;
+    }
+    void showBanner() override {}
+    void hideBanner() override {}
+};
+
+TEST_F(ReplayPlayback, AnAdvertServiceThatDrawsFromTheGamesGeneratorIsReplayedDrawForDraw) {
+    auto withAsker = [](int i) {
+        if (i == 1) Engine::current().activeScene().createObject("Asker").addComponent<Asker>();
+    };
+    ReplayRecorder recorder;
+    setAdService(std::make_unique<ReplayAdService>(std::make_unique<DiceAdService>(), recorder));
+    const Outcome live = play(&recorder, nullptr, withAsker);
+    setAdService(nullptr);
+    const auto file = recorder.finish();
+    ASSERT_TRUE(file);
+    ReplayPlayer player(*file);
+    setAdService(std::make_unique<ReplayAdService>(player));
+    const Outcome again = play(nullptr, &player, withAsker);
+    setAdService(nullptr);
+    EXPECT_TRUE(player.agrees()) << "parted at " << player.partedAt().value_or(0) << ": " << player.partedBecause();
+    EXPECT_EQ(again.hash, live.hash);
 }
 
 TEST_F(ReplayPlayback, AFinishedRecordingGivesItsFramesOnce) {
