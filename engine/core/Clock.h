@@ -2,6 +2,7 @@
 // Sources of real time. A window uses SystemClock; headless runs and tests use VirtualClock,
 // where every frame advances real time by a fixed frame length.
 #include <chrono>
+#include <cstdint>
 
 namespace engine {
 
@@ -27,7 +28,7 @@ private:
     using Steady = std::chrono::steady_clock;
     Steady::time_point m_start;
     Steady::time_point m_pausedAt;
-    double m_pausedTotal = 0;
+    int64_t m_pausedMicros = 0;
     bool m_paused = false;
 };
 
