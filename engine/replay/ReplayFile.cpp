@@ -11,8 +11,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#ifndef RAGFIGHT_SOURCE_ID
-#define RAGFIGHT_SOURCE_ID "unknown"
+#ifndef RAGFIGHT_VERSION
+#define RAGFIGHT_VERSION "unversioned"
 #endif
 
 namespace engine::replay {
@@ -641,7 +641,7 @@ uint64_t contentHash(const std::filesystem::path& dir) {
     return h;
 }
 
-std::string buildIdentity() { return std::string("ragfight ") + RAGFIGHT_SOURCE_ID; }
+std::string buildIdentity() { return std::string("ragfight ") + RAGFIGHT_VERSION; }
 
 std::string platformIdentity() {
 #if defined(__EMSCRIPTEN__)

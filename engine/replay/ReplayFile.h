@@ -56,7 +56,7 @@ struct ClockState {
 };
 
 struct Header {
-    /// Which program made it ("ragfight 0d52fde release"), and on what ("desktop libstdc++").
+    /// Which program made it ("ragfight 0.1"), and on what ("desktop libstdc++").
     std::string build;
     std::string platform;
     uint64_t contentHash = 0;

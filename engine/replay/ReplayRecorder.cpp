@@ -109,9 +109,8 @@ void ReplayRecorder::writeDone(bool last) {
 }
 
 double ReplayRecorder::frameBegins(double now) {
-    // What this frame starts from, should a recording begin inside it.
+    // The clocks this frame starts from, should a recording begin inside it.
     if (Engine* e = Engine::currentOrNull()) m_frameStart = clockNow(e->lastRealTime());
-    m_randomAtFrameStart = Random::generator();
     m_frameNow = now;
     if (!m_recording) return now;
     if (m_full) return now;
@@ -134,6 +133,14 @@ double ReplayRecorder::frameBegins(double now) {
     std::fill(std::begin(m_axisRead), std::end(m_axisRead), false);
     m_hasFrame = true;
     return now;
+}
+
+void ReplayRecorder::phaseEnded(FramePhase phase) {
+    // Only a frame that changes scene can begin a recording, and playback has nothing before
+    // that change: the generator as it stands right before it is where the replay starts.
+    if (phase != FramePhase::Input) return;
+    if (Engine* e = Engine::currentOrNull(); e && e->scenes().hasPendingLoad())
+        m_randomAtFrameStart = Random::generator();
 }
 
 bool ReplayRecorder::advertHolds(bool showing) {

@@ -35,8 +35,8 @@ public:
     /// scene, seed and play settings; the recorder fills in the rest.
     void beginBeforeFrame(const Engine& engine, replay::Header header);
     /// Begins a recording inside the frame running now, from the state that frame started with:
-    /// for a scene the game moved to in this frame's scene change. Needs the tap installed
-    /// since the frame began.
+    /// for a scene the game moved to in this frame's scene change (asked for before the frame
+    /// began). Needs the tap installed since the frame began.
     void beginInThisFrame(replay::Header header);
     /// Notes the state now as where a recording begun by beginAfterLoad starts: for a scene
     /// loaded at once outside a frame, call it right before the load.
@@ -57,6 +57,7 @@ public:
 
     double frameBegins(double now) override;
     bool advertHolds(bool showing) override;
+    void phaseEnded(FramePhase phase) override;
     void frameEnded() override;
     float axisRead(int axis, float value) override;
     void buttonPressed(const GameObject& button) override;
