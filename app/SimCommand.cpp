@@ -8,7 +8,6 @@
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/ui/ScriptedPlay.h"
 
-#include <charconv>
 
 #include <iostream>
 
@@ -52,12 +51,10 @@ int runSim(const SimOptions& options) {
     engine::ReplayRecorder recorder;
     if (!options.recordPath.empty()) {
         run.recorder = &recorder;
-        char delay[64];
-        const auto end = std::to_chars(delay, delay + sizeof delay, options.adDelay, std::chars_format::hex).ptr;
         run.recordSettings = {{"sim.policy", policyName(options.policy)},
                               {"sim.ads", options.adsFill ? "fill" : "none"},
                               {"sim.rewarded", options.rewardedComplete ? "complete" : "close"},
-                              {"sim.adDelay", std::string(delay, end)}};
+                              {"sim.adDelay", std::to_string(options.adDelay)}};
     }
     MatchResult result = runMatch(run);
     if (!options.levelFile.empty()) {

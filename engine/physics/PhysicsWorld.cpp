@@ -90,25 +90,27 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 uint64_t PhysicsWorld::stateHash(uint64_t h) const {
-    // One multiply per 32-bit value (FNV-1a's step on words instead of bytes): a replay hashes
-    // every frame, so this stays well under a microsecond for a fight's bodies.
-    auto mix = [&h](uint32_t bits) { h = (h ^ bits) * 1099511628211ull; };
-    auto mixFloat = [&mix](float f) {
-        uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        mix(bits);
+    // FNV-1a's step on 32-bit words instead of bytes, in three lanes that do not wait on each
+    // other: a replay hashes every frame, so this stays a fraction of a microsecond.
+    constexpr uint64_t kPrime = 1099511628211ull;
+    uint64_t lane[3] = {h, h ^ 0x9e3779b97f4a7c15ull, h ^ 0xc2b2ae3d27d4eb4full};
+    auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
     };
-    mix(static_cast<uint32_t>(m_impl->steps));
+    lane[0] = (lane[0] ^ static_cast<uint32_t>(m_impl->steps)) * kPrime;
     for (const b2Body* b = m_impl->world.GetBodyList(); b; b = b->GetNext()) {
         const b2Vec2 p = b->GetPosition();
         const b2Vec2 v = b->GetLinearVelocity();
-        mixFloat(p.x);
-        mixFloat(p.y);
-        mixFloat(b->GetAngle());
-        mixFloat(v.x);
-        mixFloat(v.y);
-        mixFloat(b->GetAngularVelocity());
+        lane[0] = (lane[0] ^ bits(p.x)) * kPrime;
+        lane[1] = (lane[1] ^ bits(p.y)) * kPrime;
+        lane[2] = (lane[2] ^ bits(b->GetAngle())) * kPrime;
+        lane[0] = (lane[0] ^ bits(v.x)) * kPrime;
+        lane[1] = (lane[1] ^ bits(v.y)) * kPrime;
+        lane[2] = (lane[2] ^ bits(b->GetAngularVelocity())) * kPrime;
     }
+    h = lane[0] ^ (lane[1] * 0x9e3779b97f4a7c15ull) ^ (lane[2] * 0xc2b2ae3d27d4eb4full);
     // Folded so the low byte (a replay's per-frame check) depends on every bit.
     return h ^ (h >> 29) ^ (h >> 47);
 }

@@ -10,7 +10,9 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <map>
 
 namespace MatchReplay {
@@ -20,15 +22,15 @@ namespace {
 constexpr const char* kStoredInts[] = {"BOOSTER_HEALTH", "BOOSTER_STRENGH", "BOOSTER_KILL", "KEYUSECHARECTOR",
                                        "FirstTimePlayGame"};
 
-std::string floatText(float v) {
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::hex);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("0");
-}
+// A float as the decimal number of its bits, so it comes back exactly on every build.
+std::string floatText(float v) { return std::to_string(std::bit_cast<uint32_t>(v)); }
 
 bool parseFloat(const std::string& s, float& out) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::hex);
-    return ec == std::errc{} && end == s.data() + s.size();
+    uint32_t bits = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), bits);
+    if (ec != std::errc{} || end != s.data() + s.size() || s.empty()) return false;
+    out = std::bit_cast<float>(bits);
+    return std::isfinite(out);
 }
 
 bool parseInt(const std::string& s, int& out) {
