@@ -160,10 +160,10 @@ std::string Reader::string(std::string_view what) {
 // ---------------------------------------------------------------- the frame stream
 
 StreamWriter::StreamWriter(std::vector<uint8_t>& out, const ClockState& clock)
-    : m_w(out), m_out(out), m_prevNow(clock.lastReal), m_step(clock.firstStep), m_prevMicros(micros(clock.lastReal)) {}
+    : m_w(out), m_prevNow(clock.lastReal), m_step(clock.firstStep), m_prevMicros(micros(clock.lastReal)) {}
 
 StreamWriter::StreamWriter(const StreamWriter& o, std::vector<uint8_t>& out)
-    : m_w(out), m_out(out), m_prevNow(o.m_prevNow), m_step(o.m_step), m_prevMicros(o.m_prevMicros),
+    : m_w(out), m_prevNow(o.m_prevNow), m_step(o.m_step), m_prevMicros(o.m_prevMicros),
       m_prevMicroStep(o.m_prevMicroStep), m_advert(o.m_advert), m_frames(o.m_frames), m_paths(o.m_paths),
       m_quietCount(o.m_quietCount) {
     std::copy(o.m_axes, o.m_axes + kAxes, m_axes);

@@ -208,7 +208,6 @@ public:
 private:
     void flushQuiet();
     Writer m_w;
-    std::vector<uint8_t>& m_out;
     double m_prevNow;
     double m_step;
     int64_t m_prevMicros;
