@@ -70,6 +70,10 @@ public:
     double lastRealTime() const { return m_lastReal; }
     /// Playback: the next frame's real step is measured from `t`.
     void setLastRealTime(double t) { m_lastReal = t; }
+    /// The physics step length the unstepped remainder was measured against (0: none yet); a
+    /// replay starts from it, since a change of step length carries the remainder over.
+    float carriedStepLength() const { return m_stepLength; }
+    void setCarriedStepLength(float s) { m_stepLength = s; }
 
     void addSystem(EngineSystem* s);
     void removeSystem(EngineSystem* s);

@@ -455,7 +455,7 @@ std::vector<uint8_t> File::encode() const {
     const ClockState& c = h.clock;
     for (double d : {c.time, c.fixedTime, c.unscaledTime, c.realtimeSinceStartup, c.playRealtime, c.lastReal, c.firstStep})
         w.f64(d);
-    for (float f : {c.timeScale, c.fixedDeltaTime, c.maximumDeltaTime}) w.f32(f);
+    for (float f : {c.timeScale, c.fixedDeltaTime, c.maximumDeltaTime, c.stepLength}) w.f32(f);
     w.zigzag(c.frameCount);
     w.byte(c.held ? 1 : 0);
     w.varint(h.settings.size());
@@ -506,7 +506,7 @@ std::optional<File> File::parse(const uint8_t* data, size_t size, std::string& e
         *d = r.f64("the clocks");
         if (r.ok() && !(std::isfinite(*d) && *d >= 0 && *d < 1e9)) r.fail("the clocks", "a time is not a sane number of seconds");
     }
-    for (float* f : {&c.timeScale, &c.fixedDeltaTime, &c.maximumDeltaTime}) {
+    for (float* f : {&c.timeScale, &c.fixedDeltaTime, &c.maximumDeltaTime, &c.stepLength}) {
         *f = r.f32("the time scale and steps");
         if (r.ok() && !(std::isfinite(*f) && *f >= 0 && *f <= 100))
             r.fail("the time scale and steps", "not a sane number");

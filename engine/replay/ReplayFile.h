@@ -51,6 +51,8 @@ struct ClockState {
     /// The real step the first frame is predicted to take.
     double firstStep = 1.0 / 60.0;
     float timeScale = 1, fixedDeltaTime = 0.02f, maximumDeltaTime = 1.f / 3.f;
+    /// The step length the unstepped remainder was measured against (Engine::carriedStepLength).
+    float stepLength = 0;
     int64_t frameCount = 0;
     bool held = false;
 };

@@ -36,6 +36,7 @@ bool ReplayPlayer::begin(Engine& engine, std::string& error) {
     Time::frameCount = c.frameCount;
     Time::held = c.held;
     engine.setLastRealTime(c.lastReal);
+    engine.setCarriedStepLength(c.stepLength);
     setReplayTap(this);
     m_installed = true;
     return true;

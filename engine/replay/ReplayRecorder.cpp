@@ -13,8 +13,9 @@
 namespace engine {
 namespace {
 
-replay::ClockState clockNow(double lastReal) {
+replay::ClockState clockNow(double lastReal, float stepLength) {
     replay::ClockState c;
+    c.stepLength = stepLength;
     c.time = Time::time;
     c.fixedTime = Time::fixedTime;
     c.unscaledTime = Time::unscaledTime;
@@ -76,11 +77,11 @@ void ReplayRecorder::begin(replay::Header header, const replay::ClockState& cloc
 
 void ReplayRecorder::beginBeforeFrame(const Engine& engine, replay::Header header) {
     header.loadsInFirstFrame = false;
-    begin(std::move(header), clockNow(engine.lastRealTime()), Random::generator());
+    begin(std::move(header), clockNow(engine.lastRealTime(), engine.carriedStepLength()), Random::generator());
 }
 
 void ReplayRecorder::noteStartState(const Engine& engine) {
-    m_frameStart = clockNow(engine.lastRealTime());
+    m_frameStart = clockNow(engine.lastRealTime(), engine.carriedStepLength());
     m_randomAtFrameStart = Random::generator();
 }
 
@@ -110,7 +111,7 @@ void ReplayRecorder::writeDone(bool last) {
 
 double ReplayRecorder::frameBegins(double now) {
     // The clocks this frame starts from, should a recording begin inside it.
-    if (Engine* e = Engine::currentOrNull()) m_frameStart = clockNow(e->lastRealTime());
+    if (Engine* e = Engine::currentOrNull()) m_frameStart = clockNow(e->lastRealTime(), e->carriedStepLength());
     m_frameNow = now;
     if (!m_recording) return now;
     if (m_full) return now;

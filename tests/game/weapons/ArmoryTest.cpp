@@ -13,7 +13,7 @@ TEST(Armory, TheBotTakesAWeaponAndTheMatchCountsWeaponBlowsAndBullets) {
     o.autoplay = true;
     // The seed picks the weapon the bot takes on its way; with this one it takes one early, and a
     // pistol comes into play (bullets fly) before the match ends.
-    o.seed = 11;
+    o.seed = 17;
     o.seconds = 60;
     double tookAt = -1;
     o.afterFrame = [&](engine::Engine& e) {
