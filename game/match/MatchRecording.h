@@ -1,8 +1,9 @@
 #pragma once
 // Every match the game plays is recorded: from the frame its fight scene loads to the frame the
-// game leaves it (or closes), then kept on the replay shelf of the data folder. A run without a
-// data folder (a store in memory only) records nothing. In a debug build, a failed assertion or
-// an error that stops the game writes the match so far beside the others and says where.
+// game leaves it (or closes), then kept among the recent ones on the replay shelf of the data
+// folder (game/match/ReplayShelf). A run without a data folder (a store in memory only) records
+// nothing. In a debug build, a failed assertion or an error that stops the game writes the match
+// so far beside the others and says where.
 #include "engine/replay/ReplayRecorder.h"
 
 #include <filesystem>

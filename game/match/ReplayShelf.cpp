@@ -57,7 +57,7 @@ fs::path ReplayShelf::freeName(const fs::path& dir, const std::string& name) {
 
 std::vector<ReplayShelf::Entry> ReplayShelf::list() const {
     std::vector<Entry> out;
-    for (const fs::path& dir : {m_folder, m_folder / "kept"}) {
+    for (const fs::path& dir : {recent(), m_folder}) {
         std::error_code ec;
         for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
             if (it->path().extension() != kExtension) continue;
@@ -68,7 +68,7 @@ std::vector<ReplayShelf::Entry> ReplayShelf::list() const {
             e.file = it->path();
             e.scene = file->header.scene;
             e.seconds = static_cast<double>(file->header.frames) / 60.0;
-            e.kept = dir != m_folder;
+            e.kept = dir == m_folder;
             readName(it->path().stem().string(), e);
             out.push_back(std::move(e));
         }
@@ -82,7 +82,7 @@ std::vector<ReplayShelf::Entry> ReplayShelf::list() const {
 void ReplayShelf::rotate() const {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (auto it = fs::directory_iterator(m_folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    for (auto it = fs::directory_iterator(recent(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         if (it->path().extension() == kExtension && it->is_regular_file(ec)) files.push_back(it->path());
     if (files.size() <= kLast) return;
     // The names begin with the date, so the oldest sort first.
@@ -93,12 +93,12 @@ void ReplayShelf::rotate() const {
 std::optional<fs::path> ReplayShelf::add(const engine::replay::File& replay, const std::string& result, std::time_t when,
                                          std::string& error) {
     std::error_code ec;
-    fs::create_directories(m_folder, ec);
+    fs::create_directories(recent(), ec);
     if (ec) {
-        error = fmt::format("cannot make the replays folder {}: {}", m_folder.string(), ec.message());
+        error = fmt::format("cannot make the replays folder {}: {}", recent().string(), ec.message());
         return std::nullopt;
     }
-    const fs::path path = freeName(m_folder, fileName(replay.header.scene, result, when));
+    const fs::path path = freeName(recent(), fileName(replay.header.scene, result, when));
     if (!replay.save(path, error)) return std::nullopt;
     rotate();
     return path;
@@ -106,8 +106,8 @@ std::optional<fs::path> ReplayShelf::add(const engine::replay::File& replay, con
 
 bool ReplayShelf::keep(const fs::path& file, std::string& error) {
     std::error_code ec;
-    fs::create_directories(m_folder / "kept", ec);
-    const fs::path to = freeName(m_folder / "kept", file.filename().string());
+    fs::create_directories(m_folder, ec);
+    const fs::path to = freeName(m_folder, file.filename().string());
     fs::rename(file, to, ec);
     if (ec) error = fmt::format("cannot keep {}: {}", file.string(), ec.message());
     return !ec;
@@ -134,11 +134,11 @@ std::optional<fs::path> ReplayShelf::import(const fs::path& file, std::string& e
     const auto replay = engine::replay::File::load(file, error);
     if (!replay) return std::nullopt;
     std::error_code ec;
-    fs::create_directories(m_folder / "kept", ec);
+    fs::create_directories(m_folder, ec);
     // A shared file keeps the name it came with when that is a replay's clear name.
     std::string name = file.filename().string();
     if (file.extension() != kExtension) name = fmt::format("imported_{}{}", namePart(replay->header.scene), kExtension);
-    const fs::path to = freeName(m_folder / "kept", name);
+    const fs::path to = freeName(m_folder, name);
     if (!replay->save(to, error)) return std::nullopt;
     return to;
 }

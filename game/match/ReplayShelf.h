@@ -1,7 +1,7 @@
 #pragma once
-// The replays kept in the data folder: `replays/` holds the last matches played (the oldest go
-// once there are more than kLast), `replays/kept/` those the player keeps for good, which are
-// never rotated out. A file's name says when, where and how the match went:
+// The replays kept in the data folder: `replays/recent/` holds the last matches played (the
+// oldest go once there are more than kLast), `replays/` itself those the player keeps for good
+// and those imported, which are never rotated out (and which an exported progress file carries). A file's name says when, where and how the match went:
 // "2027-01-03_17-58-59_Arena_won.rfrp". Every write goes through replay::File::save (a temporary
 // file made exclusively, synced, renamed), so a kill at any moment leaves every replay whole.
 #include "engine/replay/ReplayFile.h"
@@ -19,7 +19,7 @@ public:
 
     /// A shelf in `folder` (the data folder's replays/).
     explicit ReplayShelf(std::filesystem::path folder) : m_folder(std::move(folder)) {}
-    /// The shelf of the settings store's data folder; none when the store lives in memory only
+    /// The shelf of the settings store's data folder (its replays/); none when the store lives in memory only
     /// (simulations, tests), so nothing is ever written there.
     static std::optional<ReplayShelf> ofDataFolder();
 
@@ -44,7 +44,7 @@ public:
     /// with `error`.
     std::optional<std::filesystem::path> add(const engine::replay::File& replay, const std::string& result,
                                              std::time_t when, std::string& error);
-    /// Moves a replay into kept/ for good.
+    /// Moves a replay out of recent/ to be kept for good.
     bool keep(const std::filesystem::path& file, std::string& error);
     bool remove(const std::filesystem::path& file, std::string& error);
     /// Copies a replay into `folder` under its clear name; the path written, or none.
@@ -58,6 +58,7 @@ private:
     /// A free name in `dir` for `name` (a second match in the same second gets "_2", ...).
     static std::filesystem::path freeName(const std::filesystem::path& dir, const std::string& name);
     void rotate() const;
+    std::filesystem::path recent() const { return m_folder / "recent"; }
 
     std::filesystem::path m_folder;
 };

@@ -26,8 +26,8 @@ rep=$("$bin" replay "$work/a.rfrp" --headless 2>"$work/err") || fail "replay exi
 "$bin" --headless --seed 5 --autoplay --data-dir "$work/data" --press /Canvas/winDaily/Card/BtnClose \
     --press /Canvas/GUIStart/Buttons/BtnPlay --press /Canvas/GUIContinue/Card/BtnEndless --seconds 30 \
     >/dev/null 2>"$work/err" || fail "the game run exited $? ($(tail -3 "$work/err"))"
-kept=("$work"/data/replays/*_EndlessMode_*.rfrp)
-[[ -f "${kept[0]}" ]] || fail "no replay of the endless match in $work/data/replays: $(ls "$work/data/replays" 2>&1)"
+kept=("$work"/data/replays/recent/*_EndlessMode_*.rfrp)
+[[ -f "${kept[0]}" ]] || fail "no replay of the endless match in $work/data/replays/recent: $(ls -R "$work/data/replays" 2>&1)"
 before=$(sha1sum "$work/data/settings.json")
 rep=$("$bin" replay "${kept[0]}" --headless 2>"$work/err") || fail "the kept replay exited $?: $rep ($(tail -3 "$work/err"))"
 [[ "$(echo "$rep" | field verified)" == "True" ]] || fail "the kept replay did not verify: $rep"

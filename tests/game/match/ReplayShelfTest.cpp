@@ -77,9 +77,11 @@ TEST_F(ReplayShelfTest, TheLastTwentyStayAndKeptOnesAreNeverRotatedOut) {
     }
     EXPECT_EQ(kept, 1);
     // A file that is not a replay is left alone by the rotation and the list.
-    std::ofstream(dir / "replays" / "notes.txt") << "mine";
+    std::ofstream(dir / "replays" / "recent" / "notes.txt") << "mine";
     ASSERT_TRUE(shelf.add(tinyReplay("Arena"), "won", at(30), error));
-    EXPECT_TRUE(fs::exists(dir / "replays" / "notes.txt"));
+    EXPECT_TRUE(fs::exists(dir / "replays" / "recent" / "notes.txt"));
+    // The kept one sits in replays/ itself, where an exported progress file finds it.
+    EXPECT_TRUE(fs::exists(dir / "replays" / first->filename()));
 }
 
 TEST_F(ReplayShelfTest, ExportWritesALoadableFileAndImportRefusesADamagedOne) {
