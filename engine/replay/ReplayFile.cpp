@@ -1,7 +1,6 @@
 #include "engine/replay/ReplayFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -77,8 +76,8 @@ void Writer::u64(uint64_t v) {
     for (int i = 0; i < 8; ++i) m_out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void Writer::f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
-void Writer::f64(double v) { u64(std::bit_cast<uint64_t>(v)); }
+void Writer::f32(float v) { u32(bitCast<uint32_t>(v)); }
+void Writer::f64(double v) { u64(bitCast<uint64_t>(v)); }
 
 void Writer::string(std::string_view s) {
     varint(s.size());
@@ -146,8 +145,8 @@ uint64_t Reader::u64(std::string_view what) {
     return v;
 }
 
-float Reader::f32(std::string_view what) { return std::bit_cast<float>(u32(what)); }
-double Reader::f64(std::string_view what) { return std::bit_cast<double>(u64(what)); }
+float Reader::f32(std::string_view what) { return bitCast<float>(u32(what)); }
+double Reader::f64(std::string_view what) { return bitCast<double>(u64(what)); }
 
 std::string Reader::string(std::string_view what) {
     const uint64_t n = count(what, kMaxString);
@@ -196,7 +195,7 @@ void StreamWriter::frame(const Frame& f, const std::vector<std::string>& paths) 
         flags |= kClock;
     }
     for (int a = 0; a < kAxes; ++a)
-        if (std::bit_cast<uint32_t>(f.axes[a]) != std::bit_cast<uint32_t>(m_axes[a])) flags |= kAxisBit0 << a;
+        if (bitCast<uint32_t>(f.axes[a]) != bitCast<uint32_t>(m_axes[a])) flags |= kAxisBit0 << a;
     const bool advertChanged = f.advertShowing != m_advert;
     const bool events = f.pressCount > 0 || advertChanged || f.hasCheckpoint || f.adRequestCount > 0 || f.adAnswerCount > 0;
     if (events) flags |= kEvents;
@@ -222,11 +221,11 @@ void StreamWriter::frame(const Frame& f, const std::vector<std::string>& paths) 
     for (int a = 0; a < kAxes; ++a) {
         if (!(flags & (kAxisBit0 << a))) continue;
         const float v = f.axes[a];
-        const uint32_t bits = std::bit_cast<uint32_t>(v);
+        const uint32_t bits = bitCast<uint32_t>(v);
         if (bits == 0u) m_w.varint(kAxisZero);
         else if (v == 1.f) m_w.varint(kAxisPlus);
         else if (v == -1.f) m_w.varint(kAxisMinus);
-        else m_w.varint(2 + static_cast<uint64_t>(bits ^ std::bit_cast<uint32_t>(m_axes[a])));
+        else m_w.varint(2 + static_cast<uint64_t>(bits ^ bitCast<uint32_t>(m_axes[a])));
         m_axes[a] = v;
     }
     if (events) {
@@ -331,7 +330,7 @@ bool StreamReader::next(Frame& f) {
         if (code == kAxisPlus) v = 1.f;
         else if (code == kAxisMinus) v = -1.f;
         else if (code > kAxisMinus && code - 2 <= 0xffffffffu)
-            v = std::bit_cast<float>(std::bit_cast<uint32_t>(m_axes[a]) ^ static_cast<uint32_t>(code - 2));
+            v = bitCast<float>(bitCast<uint32_t>(m_axes[a]) ^ static_cast<uint32_t>(code - 2));
         else if (code != kAxisZero) m_r.fail("an axis value", "the change runs past 32 bits");
         if (m_r.ok() && !(std::isfinite(v) && v >= -1.f && v <= 1.f))
             m_r.fail("an axis value", "not a number from -1 to 1");

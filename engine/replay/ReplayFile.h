@@ -14,6 +14,7 @@
 // Every count and length is checked against the limits below when a file is read, so a hostile
 // file gets an error naming the place and the problem and nothing is allocated for it first.
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,15 @@ inline constexpr uint64_t kMaxEventsPerFrame = 64;
 inline constexpr uint64_t kMaxPaths = 4096;
 /// The generator's state words (a 64-bit Mersenne twister writes 313 numbers).
 inline constexpr uint64_t kMaxRandomWords = 400;
+
+/// The same bits as another type of the same size (std::bit_cast, which the browser build's
+/// standard library lacks).
+template <class To, class From> To bitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 /// The axis index of a player axis name, or -1.
 int axisIndex(std::string_view name);

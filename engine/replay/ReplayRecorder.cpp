@@ -7,7 +7,6 @@
 #include "engine/services/AdService.h"
 #include "engine/ui/ScriptedPlay.h"
 
-#include <bit>
 #include <cstring>
 
 namespace engine {
@@ -168,7 +167,7 @@ float ReplayRecorder::axisRead(int axis, float value) {
     if (!m_axisRead[axis]) {
         m_axisRead[axis] = true;
         m_frame.axes[axis] = value;
-    } else if (std::bit_cast<uint32_t>(m_frame.axes[axis]) != std::bit_cast<uint32_t>(value)) {
+    } else if (replay::bitCast<uint32_t>(m_frame.axes[axis]) != replay::bitCast<uint32_t>(value)) {
         ++m_unsteadyReads;
     }
     return value;

@@ -10,7 +10,6 @@
 
 #include <fmt/format.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -23,13 +22,13 @@ constexpr const char* kStoredInts[] = {"BOOSTER_HEALTH", "BOOSTER_STRENGH", "BOO
                                        "FirstTimePlayGame"};
 
 // A float as the decimal number of its bits, so it comes back exactly on every build.
-std::string floatText(float v) { return std::to_string(std::bit_cast<uint32_t>(v)); }
+std::string floatText(float v) { return std::to_string(engine::replay::bitCast<uint32_t>(v)); }
 
 bool parseFloat(const std::string& s, float& out) {
     uint32_t bits = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), bits);
     if (ec != std::errc{} || end != s.data() + s.size() || s.empty()) return false;
-    out = std::bit_cast<float>(bits);
+    out = engine::replay::bitCast<float>(bits);
     return std::isfinite(out);
 }
 
@@ -73,7 +72,9 @@ engine::replay::Header headerFor(const std::string& scene, uint64_t seed, const 
 
 std::string applyPlaySettings(const engine::replay::Header& header) {
     engine::SettingsStore& store = engine::SettingsStore::instance();
-    for (const auto& [key, value] : header.settings) {
+    for (const auto& setting : header.settings) {
+        const std::string& key = setting.first;
+        const std::string& value = setting.second; // a plain name: the lambda below reads it
         int n = 0;
         auto flag = [&](bool& out) {
             if (value != "0" && value != "1") return false;
