@@ -25,5 +25,5 @@ arena_bot|Arena|--policy bot --seed 7 --seconds 120
 armory_bot|Armory|--policy bot --seed 4 --seconds 120
 endless_bot|EndlessMode|--policy bot --seed 6 --seconds 60
 two_player_bot|2 Player|--policy bot --seed 8 --seconds 60
-arena_chase_revive|Arena|--policy chase --seed 2 --revive --ad-delay 4 --seconds 120
+arena_chase_revive|Arena|--policy chase --seed 8 --revive --ad-delay 4 --seconds 120
 LIST
