@@ -25,7 +25,7 @@ int runBalance(const BalanceOptions&, const std::string&) {
 }
 
 int runBalanceWorker(const std::string&, const std::vector<uint64_t>&, double, const std::filesystem::path&,
-                     MatchPolicy) {
+                     MatchPolicy, const std::filesystem::path&) {
     return notInBrowser("ragfight balance");
 }
 
