@@ -490,8 +490,11 @@ async function loading(browser, base) {
     console.log(`figure: first frame${what}: ${load.median(times)} ms (median of ${times.join(", ")} ms)`);
     if (cpuRate === 1) {
       figures["fetched bytes"] = times.fetched.wire;
-      check("load: the page fetches at most 1.3 MB compressed before its first frame", times.fetched.wire <= load.GOALS.downloadBytes,
-        load.fetchedText(times.fetched));
+      // A figure against the goal, as the first frames are: scripts/web-test --measure says
+      // whether it is met.
+      const within = times.fetched.wire <= load.GOALS.downloadBytes;
+      console.log(`figure: a page load fetches ${load.fetchedText(times.fetched)} before its first frame - ` +
+        `${within ? "within" : "over"} the 1.3 MB compressed goal`);
     }
   }
 }
