@@ -207,6 +207,18 @@ int run(int argc, char** argv) {
                         "Without a window, on the virtual clock: print the outcome as one JSON line "
                         "with \"verified\" and, if it parts, the first frame where it does");
     replayCmd->add_option("--content", replayContent, "Content folder")->check(CLI::ExistingDirectory);
+    replayCmd->add_option("--speed", replay.speed, "In a window: the speed to start at (0.25, 0.5, 1, 2 or 4)")
+        ->check(CLI::IsMember({0.25f, 0.5f, 1.f, 2.f, 4.f}));
+    replayCmd
+        ->add_option("--seek", replay.seeks,
+                     "In a window: seek to this second of the match (repeatable: one after another, each "
+                     "once the one before is shown; a seek back plays the match again from its start)")
+        ->check(CLI::Range(0.0, 366.0 * 86400));
+    double replayUntil = 0;
+    auto* replayUntilOpt = replayCmd->add_option("--until", replayUntil, "In a window: close it once this second of the match is shown")
+        ->check(CLI::Range(0.0, 366.0 * 86400));
+    replayCmd->add_flag("--paused", replay.paused, "In a window: start paused");
+    replayCmd->add_option("--screenshot", replay.screenshot, "In a window: a PNG of the last picture shown");
 
     BalanceOptions balance;
     std::string balanceContent, balanceOut = "balance";
@@ -337,6 +349,7 @@ int run(int argc, char** argv) {
         replay.file = replayFile;
         replay.contentDir = contentOr(replayContent);
         replay.headless = replayHeadless;
+        if (*replayUntilOpt) replay.until = replayUntil;
         return runReplay(replay);
     }
     if (*simCmd) {

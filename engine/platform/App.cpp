@@ -79,7 +79,9 @@ struct App::Impl final : EngineSystem, DeviceBackend {
     void pollInput() override {
         if (pump) pump->pumpAll(Input::instance());
         BrowserFiles::deliverUploads(Input::instance());
+        if (inputPumped) inputPumped();
     }
+    std::function<void()> inputPumped;
     void endFrame() override { Input::instance().endFrame(); }
     bool focused() const { return !pump || pump->focused(); }
 
@@ -282,6 +284,7 @@ int App::start() {
     }
     // Order matters: events are pumped first, then the UI takes the pointers it hits before the
     // game sees them; rendering comes last.
+    im.inputPumped = m_options.inputPumped;
     im.engine->addSystem(&im);
     im.engine->addSystem(im.uiSystem.get());
     im.engine->addSystem(&im.audioSystem);
@@ -332,8 +335,17 @@ void App::loop() {
     while (!Device::quitRequested() && !InterruptGuard::requested()) {
         if (m_options.frames && m_frames >= *m_options.frames) break;
         if (m_options.seconds && engine.clock().now() >= *m_options.seconds - 1e-9) break;
-        engine.frame();
-        ++m_frames;
+        const int n = m_options.framesThisTurn ? m_options.framesThisTurn(engine) : 1;
+        if (n <= 0) {
+            // A held turn: the events and the picture only; the game's frame does not run.
+            im.pollInput();
+            im.renderSystem->render();
+            im.endFrame();
+        }
+        for (int i = 0; i < n; ++i) {
+            engine.frame();
+            ++m_frames;
+        }
         if (m_headless && !PhysicsWorld::brokenBody().empty()) {
             // Nothing can end a match whose bodies are NaN: a run without a player to see it stops.
             log::error("The physics broke down (the body of '{}'); the headless run stops", PhysicsWorld::brokenBody());

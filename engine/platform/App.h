@@ -55,6 +55,13 @@ struct AppOptions {
     /// Called once when the run ends, before its scene and settings store go (the game keeps
     /// the replay of the match it was in).
     std::function<void(Engine&)> beforeShutdown;
+    /// Called right after each frame's events are pumped, before the UI or the game sees them
+    /// (a replay being watched takes its own keys there and keeps every other input from the game).
+    std::function<void()> inputPumped;
+    /// How many frames the loop runs in its next turn (one turn a display frame); empty: one.
+    /// At 0 the turn only pumps the events and draws the picture again, so a held game still
+    /// answers its keys and shows what covers it.
+    std::function<int(Engine&)> framesThisTurn;
 };
 
 class App {

@@ -41,12 +41,6 @@
 
 namespace {
 
-void resetMatchState() {
-    BadLogic::win = BadLogic::lose = BadLogic::pause = BadLogic::timeUp = false;
-    BadLogic::boosterStengh = BadLogic::useHealth = false;
-    MatchStats::reset();
-    CoinManager::GetCoin();
-}
 
 /// The match is over and its result is on screen: the end panel is open (in a scene without one,
 /// the win or loss itself). A loss waits while the autopilot still means to take the revive.
@@ -87,6 +81,13 @@ double rounded(double v, double scale) {
 }
 
 } // namespace
+
+void resetMatchState() {
+    BadLogic::win = BadLogic::lose = BadLogic::pause = BadLogic::timeUp = false;
+    BadLogic::boosterStengh = BadLogic::useHealth = false;
+    MatchStats::reset();
+    CoinManager::GetCoin();
+}
 
 const char* policyName(MatchPolicy policy) {
     switch (policy) {

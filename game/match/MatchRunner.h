@@ -135,6 +135,10 @@ struct MatchResult {
     std::string toJsonLine() const;
 };
 
+/// Puts the process-wide match state back as a new match starts (no win or loss yet, no
+/// booster in use, the match's counts cleared, the coins read from the store).
+void resetMatchState();
+
 /// Runs one match as described by `options`. Sets up and tears down its own engine, settings
 /// store and audio (a capture that mixes every sound and keeps none of it, so the clipped
 /// samples are real); the process-wide game state is reset before the match.
