@@ -137,12 +137,13 @@ int watch(const engine::replay::File& file, const ReplayOptions& options, const 
         if (code != engine::App::kExitOk || !viewer.restartWanted() || viewer.closeWanted()) break;
         viewer.restarted();
     }
-    std::cout << fmt::format("watched {} of {} frames; {}", shown, h.frames,
+    std::cout << fmt::format("watched {} of {} frames; {}{}", shown, h.frames,
                              agreed ? "every frame shown agreed with the recording"
-                                    : "the match parted from the recording")
+                                    : "the match parted from the recording",
+                             warning.empty() ? "" : " (recorded elsewhere: it cannot be claimed to verify)")
               << std::endl;
     if (code != engine::App::kExitOk) return code;
-    return agreed ? 0 : 1;
+    return agreed && warning.empty() ? 0 : 1;
 }
 
 } // namespace

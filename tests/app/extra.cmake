@@ -31,3 +31,6 @@ set_tests_properties(app_level_files PROPERTIES TIMEOUT 300)
 add_test(NAME app_replays
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay_test.sh $<TARGET_FILE:ragfight> ${CMAKE_SOURCE_DIR}/content)
 set_tests_properties(app_replays PROPERTIES TIMEOUT 300)
+add_test(NAME app_replay_watch
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay_watch_test.sh $<TARGET_FILE:ragfight> ${CMAKE_SOURCE_DIR}/tests/replays ${CMAKE_SOURCE_DIR}/content)
+set_tests_properties(app_replay_watch PROPERTIES TIMEOUT 300)
