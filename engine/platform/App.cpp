@@ -342,8 +342,13 @@ void App::loop() {
             im.renderSystem->render();
             im.endFrame();
         }
+        // Only the turn's last frame is drawn: presented, each would wait for the display, and a
+        // turn of several frames would take as many display frames.
         for (int i = 0; i < n; ++i) {
+            const bool drawn = i == n - 1;
+            if (!drawn) engine.removeSystem(im.renderSystem.get());
             engine.frame();
+            if (!drawn) engine.addSystem(im.renderSystem.get());
             ++m_frames;
         }
         if (m_headless && !PhysicsWorld::brokenBody().empty()) {
