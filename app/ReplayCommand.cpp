@@ -96,7 +96,20 @@ int watch(const engine::replay::File& file, const ReplayOptions& options, const 
         play.inputPumped = [&] {
             engine::Input& in = engine::Input::instance();
             viewer.takeInput(in, player.framesPlayed(), engine::Screen::width, engine::Screen::height);
-            in.reset(); // the replay alone plays the match
+            // The replay alone plays the match: the keys go, and a pointer held down stays only
+            // for the viewer (taken, as the UI takes its own, so neither the UI nor the game
+            // starts anything from it).
+            std::vector<engine::Pointer> held;
+            for (const engine::Pointer& p : in.pointers())
+                if (p.down) held.push_back(p);
+            in.reset();
+            for (const engine::Pointer& p : held) {
+                in.pointerDown(p.id, p.position);
+                engine::Pointer* q = in.pointerMutable(p.id);
+                q->pressPosition = p.pressPosition;
+                q->pressedThisFrame = false;
+                q->consumedByUi = true;
+            }
         };
         play.framesThisTurn = [&](engine::Engine&) {
             const uint64_t played = player.framesPlayed();

@@ -81,8 +81,22 @@ void ReplayViewer::takeInput(const engine::Input& in, uint64_t played, int width
     const engine::Rect bar = barRect(width, height);
     // The bar takes a press a little above and below it too: it is thin.
     const engine::Rect reach{bar.x - bar.h, bar.y - bar.h, bar.w + 2 * bar.h, bar.h * 3};
-    for (const engine::Pointer& p : in.pointers())
-        if (p.pressedThisFrame && reach.contains(p.position)) seekTo(frameAt(p.position.x, width, height));
+    bool held = false;
+    for (const engine::Pointer& p : in.pointers()) {
+        if (!m_knobId && p.pressedThisFrame && reach.contains(p.position)) m_knobId = p.id;
+        if (!m_knobId || p.id != *m_knobId) continue;
+        held = true;
+        m_knobFrame = frameAt(p.position.x, width, height);
+        if (!p.down) {
+            seekTo(m_knobFrame);
+            m_knobId.reset();
+        }
+    }
+    // The pointer went without a release (the window lost the focus): the seek is made anyway.
+    if (m_knobId && !held) {
+        seekTo(m_knobFrame);
+        m_knobId.reset();
+    }
 }
 
 engine::Rect ReplayViewer::barRect(int width, int height) {
@@ -103,7 +117,8 @@ std::string ReplayViewer::statusLine(uint64_t played) const {
     std::string line = fmt::format("{}   {:.1f} s / {:.1f} s   frame {} / {}", speedText,
                                    static_cast<double>(played) / kFramesPerSecond,
                                    static_cast<double>(m_total) / kFramesPerSecond, played, m_total);
-    if (m_target) line += "   seeking";
+    if (m_knobId) line += fmt::format("   to {:.1f} s", static_cast<double>(m_knobFrame) / kFramesPerSecond);
+    else if (m_target) line += "   seeking";
     else if (played >= m_total) line += "   END";
     else if (m_paused) line += "   PAUSED";
     return line;
@@ -129,7 +144,8 @@ void ReplayViewer::draw(engine::DrawList& list, int width, int height, uint64_t 
     list.drawQuad(nullptr, {0, bar.y - band + bar.h * 2.5f, static_cast<float>(width), band}, uv,
                   engine::Color32{10, 12, 18, 150});
     list.drawQuad(nullptr, bar, uv, engine::Color32{70, 74, 86, 230});
-    const float t = m_total ? static_cast<float>(std::min(played, m_total)) / static_cast<float>(m_total) : 0.f;
+    const uint64_t knobAt = m_knobId ? m_knobFrame : std::min(played, m_total);
+    const float t = m_total ? static_cast<float>(knobAt) / static_cast<float>(m_total) : 0.f;
     list.drawQuad(nullptr, {bar.x, bar.y, bar.w * t, bar.h}, uv, engine::Color32{255, 196, 40, 255});
     if (m_target) {
         const float at = bar.x + bar.w * (m_total ? static_cast<float>(*m_target) / static_cast<float>(m_total) : 0.f);

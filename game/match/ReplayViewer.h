@@ -7,7 +7,8 @@
 //
 // Keys: Space pauses and plays on, Right (or '.') steps one frame and holds, Up/Down (or '+'/'-')
 // and 1-5 choose the speed, Left and Page Up seek 5 s back, Page Down 5 s on, Home to the start,
-// End to the last frame, Escape closes. A press on the scrub bar seeks there.
+// End to the last frame, Escape closes. A press on the scrub bar takes its knob: the knob follows
+// the pointer and the seek is made where it is let go.
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Text.h"
@@ -60,6 +61,8 @@ public:
 
     /// The scrub bar's rectangle on a screen of this size, in screen pixels (y down).
     static engine::Rect barRect(int width, int height);
+    /// While the knob is held: the frame it would seek to if let go now.
+    std::optional<uint64_t> knobHeldAt() const { return m_knobId ? std::optional(m_knobFrame) : std::nullopt; }
     /// The frame a press at screen x `x` on the bar asks for.
     uint64_t frameAt(float x, int width, int height) const;
 
@@ -80,6 +83,8 @@ private:
     std::optional<uint64_t> m_target;
     bool m_restart = false;
     bool m_close = false;
+    std::optional<int> m_knobId; ///< the pointer holding the knob
+    uint64_t m_knobFrame = 0;
     std::string m_labelText;
     int m_labelSize = 0;
     engine::TextRaster m_label;

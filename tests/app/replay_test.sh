@@ -79,8 +79,12 @@ check flipped.rfrp "damaged"
 check unknown.rfrp 'its scene "Nopea" is not in this game'
 
 # 5. Usage.
-out=$("$bin" replay "$work/a.rfrp" 2>&1)
-[[ $? -eq 2 && "$out" == *"--headless"* ]] || fail "replay without --headless: $out"
+# Without --headless the replay is watched (here, without a display, in the same viewer run
+# headless) to its last frame, every one agreeing with the recording.
+out=$("$bin" replay "$work/a.rfrp" 2>/dev/null)
+[[ $? -eq 0 && "$out" =~ ^watched\ ([0-9]+)\ of\ ([0-9]+)\ frames\;\ every\ frame\ shown\ agreed ]] ||
+    fail "replay without --headless: $out"
+[[ "${BASH_REMATCH[1]}" == "${BASH_REMATCH[2]}" ]] || fail "the watch stopped short: $out"
 out=$("$bin" sim --from-menu --record "$work/b.rfrp" 2>&1)
 [[ $? -eq 2 && "$out" == *"--record"* ]] || fail "sim --from-menu --record: $out"
 echo "replays: ok"

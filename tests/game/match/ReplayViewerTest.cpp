@@ -116,18 +116,47 @@ TEST(ReplayViewer, KeysAndABarPressDriveIt) {
     v.takeInput(in, 50, w, h);
     EXPECT_TRUE(v.closeWanted());
     in.endFrame();
-    // A press at the bar's middle seeks to the middle; one at the top of the screen does not.
+    // A press at the bar's middle takes the knob; it follows the pointer and seeks where it is
+    // let go, once. A press at the top of the screen takes nothing.
     const engine::Rect bar = ReplayViewer::barRect(w, h);
+    const float y = bar.y + bar.h * 0.5f;
     ReplayViewer b(6000);
-    in.pointerDown(0, {bar.x + bar.w * 0.5f, bar.y + bar.h * 0.5f});
+    in.pointerDown(0, {bar.x + bar.w * 0.5f, y});
     b.takeInput(in, 0, w, h);
-    EXPECT_EQ(b.seekTarget(), 3000u);
-    in.pointerUp(0, {bar.x + bar.w * 0.5f, bar.y});
+    EXPECT_EQ(b.knobHeldAt(), 3000u);
+    EXPECT_FALSE(b.seekTarget());
     in.endFrame();
+    in.pointerMove(0, {bar.x + bar.w * 0.25f, bar.y - 200}); // off the bar, still held
+    b.takeInput(in, 0, w, h);
+    EXPECT_EQ(b.knobHeldAt(), 1500u);
+    EXPECT_FALSE(b.seekTarget());
+    in.endFrame();
+    in.pointerUp(0, {bar.x + bar.w * 0.75f, y});
+    b.takeInput(in, 0, w, h);
+    EXPECT_FALSE(b.knobHeldAt());
+    EXPECT_EQ(b.seekTarget(), 4500u);
+    in.endFrame();
+    // A tap (down and up in one frame) seeks at once.
+    ReplayViewer t(6000);
+    in.pointerDown(0, {bar.x, y});
+    in.pointerUp(0, {bar.x, y});
+    t.takeInput(in, 10, w, h);
+    EXPECT_EQ(t.seekTarget(), 0u);
+    in.endFrame();
+    // A held knob whose pointer vanishes (focus lost) seeks where it was.
+    ReplayViewer g(6000);
+    in.pointerDown(0, {bar.x + bar.w, y});
+    g.takeInput(in, 10, w, h);
+    in.reset();
+    g.takeInput(in, 10, w, h);
+    EXPECT_EQ(g.seekTarget(), 6000u);
     ReplayViewer c(6000);
     in.pointerDown(0, {bar.x + bar.w * 0.5f, 20.f});
     c.takeInput(in, 0, w, h);
+    in.pointerUp(0, {bar.x + bar.w * 0.5f, 20.f});
+    c.takeInput(in, 0, w, h);
     EXPECT_FALSE(c.seekTarget());
+    EXPECT_FALSE(c.knobHeldAt());
     EXPECT_EQ(b.frameAt(bar.x - 50, w, h), 0u);
     EXPECT_EQ(b.frameAt(bar.x + bar.w + 50, w, h), 6000u);
 }
