@@ -117,16 +117,17 @@ int watch(const engine::replay::File& file, const ReplayOptions& options, const 
                 viewer.seekTo(seeks.front());
                 seeks.pop_front();
             }
-            const bool atEnd = played >= h.frames && !viewer.seekTarget();
-            // Without a window nobody can close it: the run ends where the replay does.
-            if (viewer.closeWanted() || (until && played >= *until && !viewer.seekTarget()) ||
-                (appRef && appRef->headless() && atEnd && seeks.empty())) {
+            if (viewer.closeWanted() || (until && played >= *until && !viewer.seekTarget())) {
                 engine::Device::quit();
                 return 0;
             }
             int n = viewer.framesThisTurn(played);
             if (until && !viewer.seekTarget()) n = static_cast<int>(std::min<uint64_t>(n, *until - played));
-            if (viewer.restartWanted()) engine::Device::quit();
+            // Without a window nobody can close it or play on: a turn that would hold (the end,
+            // or paused) with nothing more to seek ends the run.
+            const bool stuck = n == 0 && (viewer.paused() || played >= h.frames) && !viewer.seekTarget() &&
+                               !viewer.restartWanted() && seeks.empty();
+            if (viewer.restartWanted() || (stuck && appRef && appRef->headless())) engine::Device::quit();
             return n;
         };
         play.beforeShutdown = [&](engine::Engine&) {
@@ -143,6 +144,11 @@ int watch(const engine::replay::File& file, const ReplayOptions& options, const 
             code = app.run();
         }
         engine::setAdService(std::move(before));
+        if (code == engine::App::kExitBadArgument) {
+            std::cerr << "ragfight replay: " << options.file.string() << ": its scene \"" << h.scene
+                      << "\" is not in this game's content\n";
+            return kUnreadable;
+        }
         if (!why.empty()) {
             std::cerr << "ragfight replay: " << options.file.string() << ": " << why << "\n";
             return kUnreadable;

@@ -62,14 +62,16 @@ i = b.index(b"Arena")
 body = bytearray(b[:-4]); body[i:i + 5] = b"Nopea"
 open(out + "/unknown.rfrp", "wb").write(sealed(body))
 PY
-check() { # file, words the error must hold
-    local f="$work/$1" out status
-    out=$("$bin" replay "$f" --headless 2>&1 >/dev/null)
-    status=$?
-    [[ $status -eq 3 ]] || fail "$1: exit $status, expected 3 ($out)"
-    [[ "$out" == *"$f"* ]] || fail "$1: the error does not name the file: $out"
-    [[ "$out" == *"$2"* ]] || fail "$1: the error lacks \"$2\": $out"
-    echo "$1: $out"
+check() { # file, words the error must hold; played headless and watched alike
+    local f="$work/$1" out status how
+    for how in --headless --paused; do
+        out=$("$bin" replay "$f" $how 2>&1 >/dev/null)
+        status=$?
+        [[ $status -eq 3 ]] || fail "$1 $how: exit $status, expected 3 ($out)"
+        [[ "$out" == *"$f"* ]] || fail "$1 $how: the error does not name the file: $out"
+        [[ "$out" == *"$2"* ]] || fail "$1 $how: the error lacks \"$2\": $out"
+    done
+    echo "$1: $(echo "$out" | tail -1)"
 }
 check missing.rfrp "cannot read it"
 check empty.rfrp "not a replay"
