@@ -179,6 +179,12 @@ int runReplay(const ReplayOptions& options) {
     if (!differs.empty())
         std::cerr << "ragfight replay: " << options.file.string() << ": warning: " << differs
                   << "; it plays, but cannot be claimed to verify\n";
+    if (!options.headless && engine::App::kFramesOutliveRun) {
+        // The page calls a browser build's frames after main() returns: no run of its own to watch in.
+        std::cerr << "ragfight replay: " << options.file.string()
+                  << ": watching a replay from the command line needs the desktop build; add --headless to check it\n";
+        return 2;
+    }
     if (!options.headless) return watch(*file, options, differs.empty() ? "" : "warning: " + differs);
     MatchRunOptions run;
     run.contentDir = options.contentDir;

@@ -58,7 +58,8 @@ struct AppOptions {
     /// Called right after each frame's events are pumped, before the UI or the game sees them
     /// (a replay being watched takes its own keys there and keeps every other input from the game).
     std::function<void()> inputPumped;
-    /// How many frames the loop runs in its next turn (one turn a display frame); empty: one.
+    /// How many frames the desktop loop runs in its next turn (one turn a display frame); empty:
+    /// one. The browser's display callback runs one frame a call whatever this says.
     /// At 0 the turn only pumps the events and draws the picture again, so a held game still
     /// answers its keys and shows what covers it.
     std::function<int(Engine&)> framesThisTurn;
