@@ -1,7 +1,8 @@
 // The level editor played through the screen alone: pieces dragged from the palette onto the
 // arena with a finger, buttons pressed where a finger would press them, the view zoomed and
 // panned with the wheel, two fingers and the middle button. A level is built, undone and redone,
-// saved and tried out with TEST, which comes back to the editor where it was left.
+// saved and tried out with TEST, which comes back to the editor where it was left; after a restart
+// on the same data folder it is on MY LEVELS and plays to an end as `ragfight sim --level` plays it.
 #include "EditorFixture.h"
 
 #include "engine/core/Scene.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 #include "game/editor/LevelEditor.h"
+#include "game/match/MatchRunner.h"
 #include "game/state/CustomLevelStore.h"
 #include "game/fighter/HealthScript.h"
 #include "game/weapons/PickUpWeapon.h"
@@ -76,6 +78,44 @@ protected:
         eng->stepFrames(2);
         if (ok) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << why;
+    }
+    static bool shownAt(const std::string& path) {
+        const engine::GameObject* go = engine::scripted::findObject(path);
+        return go && go->activeInHierarchy();
+    }
+    static std::string labelAt(const std::string& path) {
+        engine::GameObject* go = engine::scripted::findObject(path);
+        const engine::Text* t = go ? go->getComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<no label at " + path + ">";
+    }
+    /// Taps the button once a tap can reach it.
+    ::testing::AssertionResult pressWhenReady(const std::string& path) {
+        waitFor([&] { return engine::scripted::pressableButton(path) != nullptr; }, 3);
+        return press(path);
+    }
+    /// Ends this run of the game and starts another on the same data folder, on the title
+    /// screen (the day's first launch shows the daily reward; a player closes it).
+    void restartOnMenu() {
+        eng->removeSystem(&inputFrames);
+        eng->removeSystem(ui.get());
+        in.reset();
+        eng.reset();
+        ui.reset();
+        session.reset();
+        RAMMode::resetForTests();
+        EditorSession::resetForTests();
+        CustomLevelPlay::resetForTests();
+        session = std::make_unique<HeadlessSession>(4, dataDir);
+        eng = std::make_unique<engine::Engine>(std::make_unique<engine::VirtualClock>());
+        ui = std::make_unique<engine::UiSystem>();
+        eng->addSystem(ui.get());
+        eng->addSystem(&inputFrames);
+        ASSERT_TRUE(HeadlessSession::loadContentFolder(*eng, engine::contentDir()));
+        ASSERT_TRUE(eng->loadSceneNow("Menu"));
+        eng->stepFrames(3);
+        if (shownAt("/Canvas/winDaily") && !shownAt("/Canvas/MyLevels/Panel")) {
+            ASSERT_TRUE(pressWhenReady("/Canvas/winDaily/Card/BtnClose"));
+        }
     }
     std::vector<std::string> worldTexts() const {
         std::vector<std::string> out;
@@ -204,6 +244,43 @@ TEST_F(EditorSessionTest, ALevelIsBuiltUndoneRedoneSavedAndTriedThroughTheScreen
     eng->stepFrames(2);
     EXPECT_TRUE(doc().pieces == back->pieces);
     EXPECT_TRUE(editor().problems().empty()) << editor().statusLine();
+
+    // The game starts again on the same data folder (a new session and engine, as a new process
+    // has): PLAY, CREATE, and the level is on MY LEVELS under the name it was saved with.
+    const std::string name = info->name;
+    const std::filesystem::path levelFile = CustomLevelStore::inDataFolder().fileOf(id);
+    restartOnMenu();
+    const std::string rows = "/Canvas/MyLevels/Panel/ListCard/Rows/Row";
+    ASSERT_TRUE(pressWhenReady("/Canvas/GUIStart/Buttons/BtnPlay"));
+    ASSERT_TRUE(pressWhenReady("/Canvas/GUIContinue/Card/BtnCreate"));
+    ASSERT_TRUE(waitFor([] { return shownAt("/Canvas/MyLevels/Panel"); }, 3));
+    bool onTheList = false;
+    for (int row = 0; shownAt(rows + std::to_string(row)); ++row)
+        onTheList = onTheList || labelAt(rows + std::to_string(row) + "/Name") == name;
+    EXPECT_TRUE(onTheList) << name << " is not on MY LEVELS";
+
+    // The stored file plays to an end with the bot as `ragfight sim --level FILE --autoplay`
+    // plays it: the level check first, then a headless match of its own.
+    eng->removeSystem(&inputFrames);
+    eng->removeSystem(ui.get());
+    eng.reset();
+    ui.reset();
+    session.reset();
+    std::string levelProblems;
+    MatchRunOptions run;
+    run.scene = CustomLevelPlay::kSceneName;
+    run.seed = 3;
+    run.autoplay = true;
+    run.seconds = 400;
+    run.loadContent = [&](engine::Engine& e, const std::filesystem::path& dir) {
+        return HeadlessSession::loadContentFolder(e, dir) && CustomLevelPlay::chooseFile(levelFile, levelProblems);
+    };
+    const MatchResult result = runMatch(run);
+    EXPECT_TRUE(levelProblems.empty()) << levelProblems;
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.exitStatus(), 0) << result.toJsonLine();
+    EXPECT_TRUE(result.outcome == "won" || result.outcome == "lost") << result.toJsonLine();
+    EXPECT_EQ(result.scene, CustomLevelPlay::kSceneName);
 }
 
 TEST_F(EditorSessionTest, APieceThatBreaksARuleSaysSoOverItAndTheLevelSavesOnlyAsADraft) {
