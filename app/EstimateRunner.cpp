@@ -3,29 +3,6 @@
 #include "app/Workers.h"
 #include "game/editor/DifficultyEstimate.h"
 
-#include <nlohmann/json.hpp>
-
-#include <sstream>
-
-namespace {
-
-/// The outcome of a sim's result line, or nothing when it printed none.
-std::optional<EstimateMatch> readResultLine(const std::string& output) {
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
-        if (r.is_discarded() || !r.is_object() || !r.contains("outcome")) continue;
-        EstimateMatch m;
-        m.won = r.value("outcome", "") == "won";
-        m.seconds = r.value("fightSeconds", r.value("seconds", 0.0));
-        return m;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 void installEstimateRunner(const std::string& program, const std::filesystem::path& contentDir) {
     DifficultyEstimate::runner = [program, contentDir](const std::filesystem::path& level,
                                                        const std::vector<uint64_t>& seeds,
@@ -36,7 +13,7 @@ void installEstimateRunner(const std::string& program, const std::filesystem::pa
             jobs.push_back({"sim", "--level", level.string(), "--autoplay", "--seed", std::to_string(seed),
                             "--seconds", "400", "--content", contentDir.string()});
         runWorkers(program, jobs, 0, [&](size_t i, const WorkerResult& r) {
-            done(seeds[i], r.exitStatus >= 0 ? readResultLine(r.output) : std::nullopt);
+            done(seeds[i], r.exitStatus >= 0 ? DifficultyEstimate::fromSimOutput(r.output) : std::nullopt);
         });
     };
 }

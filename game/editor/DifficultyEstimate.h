@@ -4,9 +4,11 @@
 // process), and the editor reads the win rate and the mean match time once they are in, with the
 // campaign level whose bot figures lie nearest.
 //
-// The matches are played by a runner the program installs (the desktop build: worker processes
-// of this program, `ragfight sim --level FILE --autoplay --seed N`, on every core, from a thread
-// of their own). Without one the estimate says that it cannot run here.
+// The matches are played by a runner the program installs: the desktop build's plays worker
+// processes of this program, `ragfight sim --level FILE --autoplay --seed N`, on every core, from
+// a thread of its own; the browser build's starter hands each seed to a page worker running a
+// copy of the game of its own and returns at once, its answers coming in between frames. Without
+// either the estimate says that it cannot run here.
 #include "engine/core/Fields.h"
 
 #include <atomic>
@@ -50,10 +52,20 @@ public:
     using Runner = std::function<void(const std::filesystem::path& levelFile, const std::vector<uint64_t>& seeds,
                                       const std::function<void(uint64_t, std::optional<EstimateMatch>)>& done)>;
     static inline Runner runner;
+    /// Starts playing the level document `sceneText` once per seed and returns at once; `done`
+    /// is called later on the game's own thread, once per seed (nothing for a match that could
+    /// not be played). Used when no runner is installed.
+    using Starter = std::function<void(const std::string& sceneText, const std::vector<uint64_t>& seeds,
+                                       std::function<void(uint64_t, std::optional<EstimateMatch>)> done)>;
+    static inline Starter starter;
+    /// A runner or a starter is installed.
+    static bool available() { return runner || starter; }
+    /// The outcome in a sim's output (its JSON result line), or nothing when it printed none.
+    static std::optional<EstimateMatch> fromSimOutput(const std::string& output);
 
     ~DifficultyEstimate();
-    /// Starts playing the level document `scene` over seeds 1..seeds. False when no runner is
-    /// installed or one is still running.
+    /// Starts playing the level document `sceneText` over seeds 1..seeds (a runner reads it
+    /// from `workFile`). False when neither runner nor starter is installed or one still runs.
     bool start(const std::string& sceneText, int seeds, const std::filesystem::path& workFile);
     bool running() const;
     /// Matches played so far, of how many.
@@ -71,6 +83,7 @@ private:
         EstimateResult result;
         double secondsSum = 0;
         std::atomic<int> done{0};
+        int total = 0;
         std::atomic<bool> finished{false};
     };
     std::shared_ptr<Shared> m_shared;

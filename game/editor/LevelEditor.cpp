@@ -632,7 +632,7 @@ void LevelEditor::estimate() {
     if (work.empty()) work = std::filesystem::temp_directory_path() / "ragfight-estimate";
     work /= "estimate.level";
     if (!m_estimate.start(writeLevel(EditorSession::document).scene.dump(1), estimateSeeds, work)) {
-        m_note = DifficultyEstimate::runner ? "ESTIMATE could not start" : "ESTIMATE is not available in this build";
+        m_note = DifficultyEstimate::available() ? "ESTIMATE could not start" : "ESTIMATE is not available in this build";
     } else {
         m_note = "ESTIMATE: playing 0 of " + std::to_string(m_estimate.total());
         m_estimateShown = false;

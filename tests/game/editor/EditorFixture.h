@@ -111,6 +111,7 @@ protected:
         CustomLevelPlay::resetForTests();
         RAMMode::resetForTests();
         DifficultyEstimate::runner = nullptr;
+        DifficultyEstimate::starter = nullptr;
     }
 
     bool waitFor(const std::function<bool()>& done, double seconds = 10.0) {

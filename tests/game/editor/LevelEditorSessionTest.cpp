@@ -505,6 +505,76 @@ TEST_F(EditorSessionTest, TheDifficultyEstimatePlaysInTheBackgroundWhileTheEdito
     EXPECT_EQ(back->pieces.size(), 3u);
 }
 
+TEST_F(EditorSessionTest, TheBrowsersEstimateTakesItsAnswersBetweenFramesAndEndsOnTheLastOne) {
+    // The browser build's starter returns at once and its answers come in later on the game's
+    // thread, as the page workers' messages do: here the test answers them between frames.
+    std::string handedOver;
+    std::vector<uint64_t> asked;
+    std::function<void(uint64_t, std::optional<EstimateMatch>)> answer;
+    DifficultyEstimate::starter = [&](const std::string& sceneText, const std::vector<uint64_t>& seeds,
+                                      std::function<void(uint64_t, std::optional<EstimateMatch>)> done) {
+        handedOver = sceneText;
+        asked = seeds;
+        answer = std::move(done);
+    };
+    openEditor();
+    place("ROOM", {0, 0});
+    place("PLAYER", {-12, -3});
+    place("ENEMY", {6, -3});
+    ASSERT_TRUE(press("/Canvas/Toolbar/BtnEstimate"));
+    ASSERT_EQ(asked.size(), 20u);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(asked.front(), 1u);
+    EXPECT_EQ(asked.back(), 20u);
+    // Seeds 1..15 win in 30 s, 16..18 lose in 60 s, two could not be played at all.
+    for (uint64_t seed : asked) {
+        if (seed <= 18)
+            answer(seed, EstimateMatch{seed <= 15, seed <= 15 ? 30.0 : 60.0});
+        else
+            answer(seed, std::nullopt);
+        eng->stepFrames(2);
+        if (seed == 7) {
+            EXPECT_NE(editor().statusLine().find("ESTIMATE: playing 7 of 20"), std::string::npos) << editor().statusLine();
+            EXPECT_TRUE(editor().difficulty().running());
+            // The editor edits on while the answers come in.
+            place("SAW", {0, 6});
+            EXPECT_EQ(doc().pieces.size(), 4u);
+        }
+    }
+    EXPECT_FALSE(editor().difficulty().running());
+    const EstimateResult r = editor().difficulty().result();
+    EXPECT_EQ(r.matches, 18);
+    EXPECT_EQ(r.failed, 2);
+    EXPECT_EQ(r.wins, 15);
+    EXPECT_NEAR(r.meanSeconds, (15 * 30.0 + 3 * 60.0) / 18, 1e-9);
+    EXPECT_NE(editor().statusLine().find("BOT WINS 83% of 18, 35 s a match"), std::string::npos) << editor().statusLine();
+    // What was handed over is the level as it stood when ESTIMATE was pressed.
+    std::string error;
+    const auto back = readLevel(nlohmann::json::parse(handedOver, nullptr, false), palette, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->pieces.size(), 3u);
+}
+
+TEST(SimOutputTest, TheEstimateReadsTheOutcomeFromTheResultLineAmongOtherOutput) {
+    const struct {
+        const char* output;
+        std::optional<EstimateMatch> expected;
+    } cases[] = {
+        {"{\"scene\":\"MyLevel\",\"outcome\":\"won\",\"seconds\":20.5,\"fightSeconds\":16.25}\n", EstimateMatch{true, 16.25}},
+        {"[info] loading\n{\"outcome\":\"lost\",\"seconds\":12}\nbuttons\n", EstimateMatch{false, 12.0}},
+        {"{\"outcome\":\"timeout\",\"fightSeconds\":400}", EstimateMatch{false, 400.0}},
+        {"{\"scene\":\"MyLevel\"}\nnot json {\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto got = DifficultyEstimate::fromSimOutput(c.output);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.output;
+        if (!got) continue;
+        EXPECT_EQ(got->won, c.expected->won) << c.output;
+        EXPECT_DOUBLE_EQ(got->seconds, c.expected->seconds) << c.output;
+    }
+}
+
 TEST_F(EditorSessionTest, TheMissionsAndASawsSettingsAreSetFromTheirButtonsAndHeldToTheRules) {
     openEditor();
     place("ROOM", {0, 0});
