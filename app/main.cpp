@@ -422,8 +422,9 @@ int run(int argc, char** argv) {
     };
     ScriptedPressOptions pressing{presses, pressFrames, listButtons, listButtons && !*framesOpt && !*secondsOpt};
     play.sceneStarted = [pressing](engine::Engine& e) { startScriptedPresses(e, pressing); };
-    // The level editor's difficulty estimate plays its matches in worker processes of this program.
-    if (!engine::App::kFramesOutliveRun) installEstimateRunner(selfExecutable(argv[0]), play.contentDir);
+    // The level editor's difficulty estimate plays its matches in worker processes of this program
+    // (in a browser: in page workers, each with a copy of the game of its own).
+    installEstimateRunner(selfExecutable(argv[0]), play.contentDir);
     // Playing shows the game's own adverts.
     AdsManager::useHouseAds();
     recording->recordAdverts();

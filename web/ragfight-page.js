@@ -413,8 +413,45 @@
     fail("The browser took the game's drawing surface away (WebGL context lost). Reload the page to play again.");
   });
 
+  // ---- the level editor's difficulty estimate ----
+  // Each seed is a match in a worker of its own (estimate-worker.js), a few at a time and never
+  // more than the machine has cores beside the page's own, so the editor keeps its frame rate;
+  // each answer goes back to the game between its frames.
+  function runEstimate(ticket, level, seeds) {
+    const cores = navigator.hardwareConcurrency || 2;
+    const width = Math.max(1, Math.min(4, cores - 1));
+    const queue = seeds.slice();
+    const answer = (seed, output) => Module.ccall("ragfight_estimate_match", null, ["number", "number", "string"],
+      [ticket, seed, output]);
+    const next = () => {
+      if (!queue.length) return;
+      const seed = queue.shift();
+      let worker;
+      try {
+        worker = new Worker("estimate-worker.js");
+      } catch (e) {
+        answer(seed, "");
+        next();
+        return;
+      }
+      const done = (output) => {
+        worker.terminate();
+        answer(seed, output);
+        next();
+      };
+      worker.onmessage = (e) => done(String((e.data && e.data.output) || ""));
+      worker.onerror = (e) => {
+        e.preventDefault();
+        done("");
+      };
+      worker.postMessage({ level, seed });
+    };
+    for (let i = 0; i < width; i++) next();
+  }
+
   window.Module = {
     canvas: canvas,
+    runEstimate: runEstimate,
     arguments: cmd.args,
     print: logLine,
     printErr: logLine,

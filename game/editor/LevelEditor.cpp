@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -661,6 +662,8 @@ void LevelEditor::pollEstimate() {
         if (const CampaignDifficulty* near = DifficultyEstimate::nearest(r, campaignDifficulty))
             m_note += ": about as hard as " + near->level;
     }
+    // In the log too: the figures of a run of the editor can be read back from it.
+    engine::log::info("level editor: {}", m_note);
     updateStatus();
 }
 

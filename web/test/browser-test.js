@@ -504,7 +504,7 @@ async function loading(browser, base) {
 async function levelFiles(browser, base) {
   const viewport = { width: 1280, height: 720 };
   const context = await browser.newContext({ viewport, deviceScaleFactor: 1, acceptDownloads: true });
-  const { page, errors } = await openGame(context, base, "");
+  const { page, errors, log } = await openGame(context, base, "");
   const rect = (p) => page.evaluate((q) => window.ragfight.screenRect(q), p);
   const tap = async (p) => {
     const r = await rect(p);
@@ -548,6 +548,33 @@ async function levelFiles(browser, base) {
     }
   }
   check("levels: EXPORT downloads the same level", same, detail);
+
+  // EDIT opens the level in the editor; ESTIMATE plays the bot over 20 seeds in page workers while
+  // the editor goes on drawing, and says what it found as the desktop build does.
+  await tap(panel + "/Actions/BtnEdit");
+  const estimateButton = "/Canvas/Toolbar/BtnEstimate";
+  check("levels: EDIT opens the editor", !!(await rect(estimateButton)), "");
+  const costsBefore = (await page.evaluate(() => window.ragfight.frameCosts)).length;
+  const t0 = Date.now();
+  await tap(estimateButton);
+  const resultLine = () => log.find((l) => /level editor: (BOT WINS|ESTIMATE)/.test(l));
+  const editorFrames = [];
+  // The page's frames in each second while the matches are out (the game draws on each).
+  const framesInASecond = () => page.evaluate(() => new Promise((resolve) => {
+    const t = performance.now();
+    let n = 0;
+    const f = () => (++n, performance.now() - t < 1000 ? requestAnimationFrame(f) : resolve(n));
+    requestAnimationFrame(f);
+  }));
+  while (!resultLine() && Date.now() - t0 < 240000) editorFrames.push(await framesInASecond());
+  await page.screenshot({ path: path.join(outDir, "web-editor-estimate.png") });
+  const line = resultLine() || "";
+  check("levels: ESTIMATE plays 20 bot matches and names the nearest campaign level",
+    /BOT WINS \d+% of 20, [\d.]+ s a match: about as hard as \w+/.test(line), line || "no result in the log after 240 s");
+  const costs = (await page.evaluate(() => window.ragfight.frameCosts)).slice(costsBefore);
+  figures["estimate seconds"] = (Date.now() - t0) / 1000;
+  figures["estimate editor frame cost ms"] = costs;
+  figures["estimate editor frames a second"] = editorFrames;
   check("levels: no page errors", errors.length === 0, errors.slice(0, 3).join(" | "));
   await context.close();
 }
