@@ -554,18 +554,20 @@ async function levelFiles(browser, base) {
   await tap(panel + "/Actions/BtnEdit");
   const estimateButton = "/Canvas/Toolbar/BtnEstimate";
   check("levels: EDIT opens the editor", !!(await rect(estimateButton)), "");
-  const costsBefore = (await page.evaluate(() => window.ragfight.frameCosts)).length;
-  const t0 = Date.now();
-  await tap(estimateButton);
-  const resultLine = () => log.find((l) => /level editor: (BOT WINS|ESTIMATE)/.test(l));
-  const editorFrames = [];
-  // The page's frames in each second while the matches are out (the game draws on each).
+  // The page's frames in a second (the game draws on each): before ESTIMATE and while the
+  // matches are out.
   const framesInASecond = () => page.evaluate(() => new Promise((resolve) => {
     const t = performance.now();
     let n = 0;
     const f = () => (++n, performance.now() - t < 1000 ? requestAnimationFrame(f) : resolve(n));
     requestAnimationFrame(f);
   }));
+  figures["editor frames a second before the estimate"] = [await framesInASecond(), await framesInASecond()];
+  const costsBefore = (await page.evaluate(() => window.ragfight.frameCosts)).length;
+  const t0 = Date.now();
+  await tap(estimateButton);
+  const resultLine = () => log.find((l) => /level editor: (BOT WINS|ESTIMATE)/.test(l));
+  const editorFrames = [];
   while (!resultLine() && Date.now() - t0 < 240000) editorFrames.push(await framesInASecond());
   await page.screenshot({ path: path.join(outDir, "web-editor-estimate.png") });
   const line = resultLine() || "";
