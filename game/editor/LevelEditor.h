@@ -12,6 +12,7 @@
 #include "game/editor/DifficultyEstimate.h"
 #include "game/editor/LevelCheck.h"
 #include "game/editor/LevelDocument.h"
+#include "game/match/CustomLevelPlay.h"
 #include "game/editor/LiveLevel.h"
 
 #include <memory>
@@ -23,7 +24,7 @@ class LevelEditor : public engine::Component {
 public:
     static inline engine::Ref<LevelEditor> Instance;
     /// The scene TEST plays the level in.
-    static constexpr const char* kTestScene = "LevelTest";
+    static constexpr const char* kTestScene = CustomLevelPlay::kTestSceneName;
     /// The editor's own scene, where a TEST comes back to.
     static constexpr const char* kTestReturnScene = "LevelEditor";
 

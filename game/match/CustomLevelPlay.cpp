@@ -97,6 +97,12 @@ bool CustomLevelPlay::playing() {
     return engine::Engine::exists() && engine::Engine::current().scenes().activeName() == kSceneName;
 }
 
+bool CustomLevelPlay::playersLevel() {
+    if (!engine::Engine::exists()) return false;
+    const std::string& active = engine::Engine::current().scenes().activeName();
+    return active == kSceneName || active == kTestSceneName;
+}
+
 const std::string& CustomLevelPlay::playingId() {
     return chosen().id;
 }

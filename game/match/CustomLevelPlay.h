@@ -17,6 +17,8 @@ class CustomLevelPlay {
 public:
     /// The scene name the chosen level plays under.
     static constexpr const char* kSceneName = "MyLevel";
+    /// The scene the editor's TEST plays a level in.
+    static constexpr const char* kTestSceneName = "LevelTest";
 
     /// Registers the scene with `scenes` (every engine that may play a player's level).
     static void registerScene(engine::SceneManager& scenes);
@@ -33,6 +35,9 @@ public:
 
     /// True while the active scene plays a chosen level.
     static bool playing();
+    /// True while the active scene is a player's own level, played from MY LEVELS or by the
+    /// editor's TEST: such matches pay no coins, or a level made for it would be a coin tap.
+    static bool playersLevel();
     /// The store id of the level being played ("" for a file from outside the store).
     static const std::string& playingId();
     /// The progress key the level's missions and stars are kept under.

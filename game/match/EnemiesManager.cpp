@@ -1,9 +1,12 @@
 #include "game/match/EnemiesManager.h"
 
+#include "game/match/CustomLevelPlay.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "game/fighter/HealthScript.h"
 #include "game/fighter/TextCoinManager.h"
+#include "game/match/CustomLevelPlay.h"
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
 #include "game/match/MatchStats.h"
@@ -75,10 +78,12 @@ void EnemiesManager::removeEnemy_(engine::Vec3 pos) {
         }
     }
 
+    MatchStats::kills = StoredCount::add(MatchStats::kills, 1);
+    // A player's own level pays nothing: one made of many weak enemies would be a coin tap.
+    if (CustomLevelPlay::playersLevel()) return;
     // Kill reward: 10, 20, 30, then 30 for every further kill in this scene.
     if (coinTemp <= 20) coinTemp += 10;
     CoinManager::add(coinTemp);
-    MatchStats::kills = StoredCount::add(MatchStats::kills, 1);
     MatchStats::coinsPaid += coinTemp;
     if (TextCoinManager::Instance) TextCoinManager::Instance->playEffect(pos, std::to_string(coinTemp));
     if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->setCoin(CoinManager::coin);

@@ -11,6 +11,7 @@
 #include "engine/ui/TextField.h"
 #include "game/match/CustomLevelPlay.h"
 #include "game/match/HeadlessSession.h"
+#include "game/match/MatchStats.h"
 #include "game/menu/MyLevelRow.h"
 #include "game/menu/MyLevelsPanel.h"
 #include "game/movement/AutoplayBot.h"
@@ -272,6 +273,7 @@ TEST_F(MyLevels, ALevelMadeThroughTheStorePlaysToAnEndAndKeepsItsStarsApart) {
     Run run(*this);
     run.openMyLevels();
     ASSERT_EQ(run.row(0, "Name"), "Easy one");
+    const int coinsBefore = engine::SettingsStore::instance().getInt("COIN", 0);
     ASSERT_TRUE(run.press(kPanel + "/Actions/BtnPlay"));
     ASSERT_TRUE(run.runUntil(3, [&] { return run.scene() == CustomLevelPlay::kSceneName; }));
     EXPECT_TRUE(run.runUntil(5, [&] {
@@ -292,6 +294,8 @@ TEST_F(MyLevels, ALevelMadeThroughTheStorePlaysToAnEndAndKeepsItsStarsApart) {
     engine::SettingsStore& saved = engine::SettingsStore::instance();
     EXPECT_EQ(saved.getInt(CustomLevelPlay::progressKey("level-1"), 0), stars);
     EXPECT_EQ(saved.getInt("Classic4", 0), 0) << "the campaign's level keeps its own stars";
+    EXPECT_EQ(saved.getInt("COIN", 0), coinsBefore) << "a level of one's own pays no kill coins";
+    EXPECT_GE(MatchStats::kills, 1);
     EXPECT_FALSE(saved.hasKey("MODE_CONTINUE") && saved.getString("MODE_CONTINUE").rfind("MYLEVEL", 0) == 0)
         << "Continue never points at a level of one's own";
 
